@@ -1,0 +1,65 @@
+#include "engine/core/input.h"
+
+#include <array>
+
+namespace engine {
+
+namespace {
+struct InputState {
+  std::unordered_set<int> held, down, up;
+  std::array<bool, 3> buttons{}, buttonsDown{}, buttonsUp{};
+  Vector2 pointer;
+  Vector2 scroll;
+  std::string text;
+};
+InputState& State() {
+  static InputState s;
+  return s;
+}
+bool ValidButton(int b) { return b >= 0 && b < 3; }
+}  // namespace
+
+bool Input::GetKey(int key) { return State().held.contains(key); }
+bool Input::GetKeyDown(int key) { return State().down.contains(key); }
+bool Input::GetKeyUp(int key) { return State().up.contains(key); }
+bool Input::GetMouseButton(int b) { return ValidButton(b) && State().buttons[static_cast<size_t>(b)]; }
+bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && State().buttonsDown[static_cast<size_t>(b)]; }
+bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && State().buttonsUp[static_cast<size_t>(b)]; }
+Vector2 Input::mousePosition() { return State().pointer; }
+Vector2 Input::mouseScrollDelta() { return State().scroll; }
+const std::string& Input::inputString() { return State().text; }
+
+void Input::BeginFrame() {
+  InputState& s = State();
+  s.down.clear();
+  s.up.clear();
+  s.buttonsDown.fill(false);
+  s.buttonsUp.fill(false);
+  s.scroll = {};
+  s.text.clear();
+}
+
+void Input::FeedKey(int key, bool isDown) {
+  InputState& s = State();
+  if (isDown) {
+    if (s.held.insert(key).second) s.down.insert(key);  // key repeat is not a new press
+  } else if (s.held.erase(key)) {
+    s.up.insert(key);
+  }
+}
+
+void Input::FeedMouseButton(int b, bool isDown) {
+  if (!ValidButton(b)) return;
+  InputState& s = State();
+  const auto i = static_cast<size_t>(b);
+  if (s.buttons[i] == isDown) return;
+  s.buttons[i] = isDown;
+  (isDown ? s.buttonsDown : s.buttonsUp)[i] = true;
+}
+
+void Input::FeedMouseMove(Vector2 position) { State().pointer = position; }
+void Input::FeedScroll(Vector2 delta) { State().scroll = State().scroll + delta; }
+void Input::FeedText(const std::string& utf8) { State().text += utf8; }
+void Input::Reset() { State() = InputState{}; }
+
+}  // namespace engine

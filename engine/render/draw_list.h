@@ -1,0 +1,49 @@
+// One frame's drawing, as an ordered list of 2D commands in output pixels (origin top left, y down).
+// The world camera and the UI canvas fill it; a backend draws it in order. The same list is built whether
+// the frame goes to a window, to a software surface or nowhere at all.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct RectF {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(Vector2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+  bool operator==(const RectF&) const = default;
+};
+
+enum class DrawShape { Rect, RectOutline, Ellipse, Line, Text, Sprite };
+
+enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                       LowerLeft, LowerCenter, LowerRight };
+
+struct DrawCommand {
+  DrawShape shape = DrawShape::Rect;
+  RectF rect;             // target rectangle; for Line: from (x, y) to (x + w, y + h)
+  Color color;            // fill, outline, text colour or sprite tint
+  float thickness = 1;    // outlines and lines
+  // Text
+  std::string text;       // UTF-8
+  float fontSize = 24;    // pixel height
+  TextAlign align = TextAlign::MiddleCenter;
+  bool wrap = false;      // wrap at rect width
+  std::string language;   // display language code; picks the CJK face ("japanese", "korea", ...)
+  // Sprite: a named image, drawn from a resource file when one exists, else generated from the name.
+  std::string sprite;
+  RectF uv{0, 0, 1, 1};   // part of the sprite to draw, in [0, 1] (image fill amounts)
+  // Optional clip rectangle (scroll views); w <= 0 means no clip.
+  RectF clip;
+};
+
+struct DrawList {
+  Color clearColor{0.08f, 0.09f, 0.12f, 1};
+  std::vector<DrawCommand> commands;
+  void Clear() { commands.clear(); }
+  void Add(DrawCommand c) { commands.push_back(std::move(c)); }
+};
+
+}  // namespace engine

@@ -34,7 +34,7 @@ struct DrawCommand {
   std::string language;   // display language code; picks the CJK face ("japanese", "korea", ...)
   // Sprite: a named image, drawn from a resource file when one exists, else generated from the name.
   std::string sprite;
-  RectF uv{0, 0, 1, 1};   // part of the sprite to draw, in [0, 1] (image fill amounts)
+  RectF uv{0, 0, 1, 1};   // part of the sprite to draw, in [0, 1] from its top left (image fill amounts)
   // Optional clip rectangle (scroll views); w <= 0 means no clip.
   RectF clip;
 };

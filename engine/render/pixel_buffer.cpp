@@ -1,0 +1,49 @@
+#include "engine/render/pixel_buffer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+namespace engine {
+
+PixelBuffer::PixelBuffer(int w, int h, Rgba8 fill)
+    : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
+
+bool SavePng(const PixelBuffer& image, const std::string& path, std::string* error) {
+  if (image.empty()) {
+    if (error) *error = "nothing to save: the image is empty";
+    return false;
+  }
+  // The surface only borrows the pixels; IMG_SavePNG does not write through it.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<Rgba8*>(image.pixels.data()), image.width, image.height, 32, image.width * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok && error) *error = "cannot write '" + path + "': " + IMG_GetError();
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+bool LoadImageFile(const std::string& path, PixelBuffer& out, std::string* error) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    if (error) *error = "cannot read '" + path + "': " + IMG_GetError();
+    return false;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  out = PixelBuffer(rgba->w, rgba->h);
+  SDL_ConvertPixels(rgba->w, rgba->h, SDL_PIXELFORMAT_RGBA32, rgba->pixels, rgba->pitch,
+                    SDL_PIXELFORMAT_RGBA32, out.pixels.data(), out.width * 4);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+}  // namespace engine

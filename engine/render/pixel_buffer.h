@@ -1,0 +1,33 @@
+// An image in memory, 8-bit RGBA, rows top to bottom. What a backend captures from a frame, what the
+// sprite generator and the text rasteriser produce, and what PNG files load into.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Rgba8 {
+  std::uint8_t r = 0, g = 0, b = 0, a = 0;
+  bool operator==(const Rgba8&) const = default;
+};
+
+struct PixelBuffer {
+  int width = 0, height = 0;
+  std::vector<Rgba8> pixels;  // width * height, row-major
+
+  PixelBuffer() = default;
+  PixelBuffer(int w, int h, Rgba8 fill = {});
+  bool empty() const { return width <= 0 || height <= 0; }
+  Rgba8& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x]; }
+  const Rgba8& at(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x];
+  }
+};
+
+// PNG files (loading takes anything SDL_image reads). On failure they return false and set *error.
+bool SavePng(const PixelBuffer& image, const std::string& path, std::string* error);
+bool LoadImageFile(const std::string& path, PixelBuffer& out, std::string* error);
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+// Draws a DrawList with SDL2's renderer API: the one drawing path behind both the window and the offscreen
+// surface backends, so a screenshot from either shows the same frame.
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/render/draw_list.h"
+#include "engine/render/font_library.h"
+#include "engine/render/sprite_cache.h"
+#include "engine/render/text_texture_cache.h"
+
+namespace engine {
+
+class SdlFrameRenderer {
+ public:
+  explicit SdlFrameRenderer(SDL_Renderer* renderer);
+
+  // Clears with the list's clear colour, then draws every command in order.
+  void Draw(const DrawList& list);
+
+  const FontLibrary& fonts() const { return fonts_; }
+
+ private:
+  void SetClip(const RectF& clip);
+  void FillRect(const RectF& r, Color c);
+  void DrawOutline(const DrawCommand& cmd);
+  void DrawEllipse(const DrawCommand& cmd);
+  void DrawLine(const DrawCommand& cmd);
+  void DrawSprite(const DrawCommand& cmd);
+  void DrawText(const DrawCommand& cmd);
+
+  SDL_Renderer* renderer_;
+  FontLibrary fonts_;
+  SpriteCache sprites_;
+  TextTextureCache texts_;
+};
+
+}  // namespace engine

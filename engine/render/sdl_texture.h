@@ -1,0 +1,20 @@
+// SDL textures owned by unique pointers, made from our pixel buffers. Internal to the SDL backends.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/render/pixel_buffer.h"
+
+namespace engine {
+
+struct TextureDeleter {
+  void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+};
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+// A static, alpha-blended texture with the image's pixels; null when the image is empty or SDL refuses.
+TexturePtr MakeTexture(SDL_Renderer* renderer, const PixelBuffer& image);
+
+}  // namespace engine

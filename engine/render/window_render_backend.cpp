@@ -1,0 +1,145 @@
+#include "engine/render/window_render_backend.h"
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "engine/core/input.h"
+#include "engine/render/sdl_frame_renderer.h"
+
+namespace engine {
+
+namespace {
+
+std::optional<int> ButtonIndex(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return static_cast<int>(MouseButton::Left);
+    case SDL_BUTTON_RIGHT: return static_cast<int>(MouseButton::Right);
+    case SDL_BUTTON_MIDDLE: return static_cast<int>(MouseButton::Middle);
+    default: return std::nullopt;
+  }
+}
+
+// SDL's drivers that run without a screen: a "window" on them shows nobody anything.
+bool IsScreenless(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
+
+}  // namespace
+
+std::unique_ptr<WindowRenderBackend> WindowRenderBackend::Open(const RenderOptions& options, std::string* whyNot) {
+  auto fail = [&](std::string reason) {
+    if (whyNot) *whyNot = std::move(reason);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (whyNot) *whyNot = std::string("SDL video: ") + SDL_GetError();
+    return nullptr;
+  }
+  const char* current = SDL_GetCurrentVideoDriver();
+  const std::string driver = current ? current : "";
+  if (IsScreenless(driver)) return fail("video driver '" + driver + "'");
+
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, SDL_WINDOW_SHOWN);
+  if (!window) return fail(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    const std::string reason = std::string("cannot create a renderer: ") + SDL_GetError();
+    SDL_DestroyWindow(window);
+    return fail(reason);
+  }
+  return std::unique_ptr<WindowRenderBackend>(new WindowRenderBackend(window, renderer, options.wantScreenshot));
+}
+
+WindowRenderBackend::WindowRenderBackend(SDL_Window* window, SDL_Renderer* renderer, bool readBack)
+    : window_(window), renderer_(renderer), frame_(std::make_unique<SdlFrameRenderer>(renderer)),
+      readBack_(readBack) {}
+
+WindowRenderBackend::~WindowRenderBackend() {
+  frame_.reset();  // its textures belong to the renderer
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vector2 WindowRenderBackend::OutputSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void WindowRenderBackend::Present(const DrawList& list) {
+  frame_->Draw(list);
+  if (readBack_) {
+    // The back buffer is undefined after presenting, so the copy is taken now.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    PixelBuffer frame(w, h);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, frame.pixels.data(), w * 4) == 0) {
+      for (Rgba8& p : frame.pixels) p.a = 255;
+      lastFrame_ = std::move(frame);
+    } else {
+      Fail(std::string("cannot read the frame back: ") + SDL_GetError());
+    }
+  }
+  SDL_RenderPresent(renderer_);
+}
+
+bool WindowRenderBackend::CaptureFrame(PixelBuffer& out) {
+  if (!readBack_) return Fail("screenshots were not asked for when the window was opened");
+  if (lastFrame_.empty()) return Fail("no frame has been read back yet");
+  out = lastFrame_;
+  return true;
+}
+
+bool WindowRenderBackend::PumpEvents() {
+  // Mouse events come in window coordinates; the game works in output pixels (they differ on HiDPI).
+  int windowW = 1, windowH = 1;
+  SDL_GetWindowSize(window_, &windowW, &windowH);
+  const Vector2 output = OutputSize();
+  const float sx = output.x / static_cast<float>(windowW > 0 ? windowW : 1);
+  const float sy = output.y / static_cast<float>(windowH > 0 ? windowH : 1);
+  auto toOutput = [&](int x, int y) { return Vector2(static_cast<float>(x) * sx, static_cast<float>(y) * sy); };
+
+  bool keepRunning = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: keepRunning = false; break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
+        break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat) Input::FeedKey(e.key.keysym.sym, true);  // held keys give one "down" edge
+        break;
+      case SDL_KEYUP: Input::FeedKey(e.key.keysym.sym, false); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (const auto button = ButtonIndex(e.button.button)) {
+          Input::FeedMouseMove(toOutput(e.button.x, e.button.y));
+          Input::FeedMouseButton(*button, e.type == SDL_MOUSEBUTTONDOWN);
+        }
+        break;
+      case SDL_MOUSEMOTION: Input::FeedMouseMove(toOutput(e.motion.x, e.motion.y)); break;
+      case SDL_MOUSEWHEEL: {
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        Input::FeedScroll({e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+        break;
+      }
+      case SDL_TEXTINPUT: Input::FeedText(e.text.text); break;
+      default: break;
+    }
+  }
+  return keepRunning;
+}
+
+std::string WindowRenderBackend::Details() const {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return std::string("video driver '") + (driver ? driver : "?") + "', renderer '" +
+         (info.name ? info.name : "?") + "'";
+}
+
+}  // namespace engine

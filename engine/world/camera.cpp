@@ -1,0 +1,107 @@
+#include "engine/world/camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/world/world_visual.h"
+
+namespace engine {
+
+namespace {
+std::vector<Camera*>& LiveCameras() {
+  static std::vector<Camera*> v;
+  return v;
+}
+}  // namespace
+
+void Camera::OnEnable() {
+  LiveCameras().push_back(this);
+  DrawSources::Add(this);
+}
+
+void Camera::OnDisable() {
+  std::erase(LiveCameras(), this);
+  DrawSources::Remove(this);
+}
+
+Camera* Camera::main() {
+  for (Camera* c : LiveCameras())
+    if (c->CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+float Camera::PixelsPerUnit(float z, Vector2 screenSize) const {
+  const float focal = (screenSize.y * 0.5f) / std::tan(fieldOfView * 0.5f * mathf::Deg2Rad);
+  return focal / z;
+}
+
+std::optional<Vector3> Camera::WorldToScreenPoint(Vector3 world, Vector2 screenSize) const {
+  const Vector3 local = Quaternion::Inverse(transform()->rotation()) * (world - transform()->position());
+  if (local.z < nearClipPlane || local.z > farClipPlane) return std::nullopt;
+  const float ppu = PixelsPerUnit(local.z, screenSize);
+  return Vector3{screenSize.x * 0.5f + local.x * ppu, screenSize.y * 0.5f - local.y * ppu, local.z};
+}
+
+std::optional<Vector3> Camera::ScreenToPlanePoint(Vector2 screen, Vector2 screenSize, float planeY) const {
+  const float ppu = PixelsPerUnit(1, screenSize);
+  const Vector3 dirLocal{(screen.x - screenSize.x * 0.5f) / ppu, (screenSize.y * 0.5f - screen.y) / ppu, 1};
+  const Vector3 dir = transform()->rotation() * dirLocal;
+  const Vector3 origin = transform()->position();
+  if (std::fabs(dir.y) < 1e-6f) return std::nullopt;
+  const float t = (planeY - origin.y) / dir.y;
+  if (t <= 0) return std::nullopt;
+  return origin + dir * t;
+}
+
+void Camera::Draw(DrawList& out, Vector2 outputSize) {
+  if (clearsBackground) {
+    DrawCommand bg;
+    bg.rect = {0, 0, outputSize.x, outputSize.y};
+    bg.color = backgroundColor;
+    out.Add(bg);
+  }
+  struct Item {
+    const WorldVisual* visual;
+    Vector3 screen;
+  };
+  std::vector<Item> items;
+  for (const WorldVisual* v : WorldVisual::All()) {
+    if (auto p = WorldToScreenPoint(v->transform()->position() + v->offset, outputSize)) items.push_back({v, *p});
+  }
+  // Far first, so nearer visuals cover them; equal depths keep their order.
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.screen.z > b.screen.z; });
+  for (const Item& it : items) {
+    const WorldVisual& v = *it.visual;
+    const float ppu = PixelsPerUnit(it.screen.z, outputSize);
+    const Vector3 scale = v.transform()->lossyScale();
+    const float w = v.size.x * std::fabs(scale.x) * ppu;
+    const float h = v.size.y * std::fabs(scale.y) * ppu;
+    DrawCommand c;
+    c.rect = {it.screen.x - w * 0.5f, it.screen.y - h, w, h};  // the position is the shape's foot
+    c.color = v.color;
+    switch (v.shape) {
+      case WorldVisual::Shape::Box: c.shape = DrawShape::Rect; break;
+      case WorldVisual::Shape::Circle: c.shape = DrawShape::Ellipse; break;
+      case WorldVisual::Shape::Sprite:
+        c.shape = DrawShape::Sprite;
+        c.sprite = v.sprite;
+        break;
+    }
+    out.Add(c);
+    if (!v.label.empty()) {
+      DrawCommand t;
+      t.shape = DrawShape::Text;
+      t.text = v.label;
+      t.color = v.labelColor;
+      t.fontSize = std::max(8.0f, v.labelSize * ppu);
+      t.language = v.labelLanguage;
+      t.rect = {it.screen.x - 200, it.screen.y - h - t.fontSize * 1.3f, 400, t.fontSize * 1.3f};
+      t.align = TextAlign::LowerCenter;
+      out.Add(t);
+    }
+  }
+}
+
+}  // namespace engine

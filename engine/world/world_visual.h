@@ -1,0 +1,33 @@
+// A simple world visual: a coloured shape or a named sprite of a given size at the object's position, with
+// an optional label above it. Stands in for models and effects until real art exists.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+
+namespace engine {
+
+class WorldVisual : public Component {
+ public:
+  enum class Shape { Box, Circle, Sprite };
+  Shape shape = Shape::Box;
+  Color color = Color::white();
+  Vector2 size{1, 1};       // world units, width and height (multiplied by the object's world scale)
+  Vector3 offset;           // from the object's position, world units
+  std::string sprite;       // for Shape::Sprite
+  std::string label;
+  Color labelColor = Color::white();
+  float labelSize = 0.4f;   // world units
+  std::string labelLanguage;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Live visuals in the order they became live.
+  static const std::vector<WorldVisual*>& All();
+};
+
+}  // namespace engine

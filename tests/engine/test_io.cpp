@@ -1,0 +1,533 @@
+// The engine's input and output: system language, data folder, atomic files, preferences, JSON, resources.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <bit>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/core/system_language.h"
+#include "engine/io/atomic_file.h"
+#include "engine/io/data_folder.h"
+#include "engine/io/json.h"
+#include "engine/io/prefs.h"
+#include "engine/io/resources.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed afterwards; the data folder points into it, and every global store the
+// test may touch is put back.
+class IoTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(testing::TempDir()) / "brawnel-io-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    SetDataFolder(root_ / "data");
+  }
+  void TearDown() override {
+    testing_hooks::beforeRename = nullptr;
+    PlayerPrefs::Close();
+    SetDataFolder({});
+    Resources::SetRoot({});
+    std::error_code error;
+    fs::remove_all(root_, error);
+  }
+  static void WriteText(const fs::path& path, std::string_view text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  fs::path root_;
+  LogCapture log_;  // expected errors stay off the console
+};
+
+// A fake environment for the functions that read one.
+auto Environment(std::map<std::string, std::string> variables) {
+  return [variables = std::move(variables)](const char* name) -> const char* {
+    const auto found = variables.find(name);
+    return found == variables.end() ? nullptr : found->second.c_str();
+  };
+}
+
+TEST(SystemLanguage, FromLocale) {
+  const struct {
+    const char* locale;
+    const char* language;
+  } cases[] = {
+      {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh_SG", "ChineseSimplified"},   {"zh_Hans", "ChineseSimplified"},
+      {"zh-Hans-HK", "ChineseSimplified"},  {"zh_TW", "ChineseTraditional"},  {"zh_HK.Big5", "ChineseTraditional"},
+      {"zh_MO", "ChineseTraditional"},      {"zh_Hant", "ChineseTraditional"}, {"zh", "Chinese"},
+      {"pt_BR.UTF-8", "BrazilianPortuguese"}, {"pt-BR", "BrazilianPortuguese"}, {"pt_PT", "Portuguese"},
+      {"pt", "Portuguese"},                 {"ko_KR.EUC-KR", "Korean"},       {"ja_JP", "Japanese"},
+      {"de_DE@euro", "German"},             {"fr_CA", "French"},              {"es_MX", "Spanish"},
+      {"en_US.UTF-8", "English"},           {"EN_us", "English"},             {"nl_BE", "Dutch"},
+      {"ar_EG", "Arabic"},                  {"th_TH", "Thai"},                {"tr_TR", "Turkish"},
+      {"ru_RU.KOI8-R", "Russian"},          {"pl_PL", "Polish"},              {"it_IT", "Italian"},
+      {"vi_VN", "Vietnamese"},              {"id_ID", "Indonesian"},          {"nb_NO", "Norwegian"},
+      {"sr_RS@latin", "SerboCroatian"},     {"C", "Unknown"},                 {"POSIX", "Unknown"},
+      {"C.UTF-8", "Unknown"},               {"", "Unknown"},                  {"xx_YY", "Unknown"},
+      {"_US", "Unknown"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SystemLanguageNameFromLocale(c.locale), c.language) << c.locale;
+}
+
+TEST(SystemLanguage, FromEnvironmentInGettextOrder) {
+  const struct {
+    std::map<std::string, std::string> environment;
+    const char* language;
+  } cases[] = {
+      {{{"LANGUAGE", "fr:de"}, {"LANG", "en_US.UTF-8"}}, "French"},
+      {{{"LANGUAGE", ":ja"}, {"LANG", "en_US"}}, "Japanese"},
+      {{{"LANGUAGE", "pt_BR:pt"}}, "BrazilianPortuguese"},
+      {{{"LANGUAGE", ""}, {"LC_ALL", "de_DE.UTF-8"}, {"LANG", "en_US"}}, "German"},
+      {{{"LC_MESSAGES", "ko_KR.UTF-8"}, {"LANG", "en_US"}}, "Korean"},
+      {{{"LC_ALL", ""}, {"LANG", "zh_TW.UTF-8"}}, "ChineseTraditional"},
+      {{{"LC_ALL", "C"}, {"LANG", "fr_FR"}}, "Unknown"},  // LC_ALL decides, and C names no language
+      {{}, "Unknown"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SystemLanguageNameFromEnvironment(Environment(c.environment)), c.language) << c.language;
+}
+
+TEST(DataFolderTest, DefaultFollowsXdgThenHome) {
+  const struct {
+    std::map<std::string, std::string> environment;
+    fs::path folder;
+  } cases[] = {
+      {{{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/ana"}}, "/x/data/brawnel"},
+      {{{"XDG_DATA_HOME", "relative/data"}, {"HOME", "/home/ana"}}, "/home/ana/.local/share/brawnel"},
+      {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/ana"}}, "/home/ana/.local/share/brawnel"},
+      {{{"HOME", "/root"}}, "/root/.local/share/brawnel"},
+      {{}, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DefaultDataFolder(Environment(c.environment)), c.folder) << c.folder;
+}
+
+TEST_F(IoTest, DataFolderIsCreatedOnFirstUse) {
+  const fs::path folder = root_ / "nested" / "data";
+  SetDataFolder(folder);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_EQ(DataFolder(), folder);
+  EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST_F(IoTest, DataFolderThatCannotBeCreatedIsOneClearError) {
+  WriteText(root_ / "blocker", "a file where a folder should be");
+  const fs::path folder = root_ / "blocker" / "data";
+  SetDataFolder(folder);
+  EXPECT_EQ(DataFolder(), folder);
+  EXPECT_EQ(DataFolder(), folder);
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1u);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, folder.string()));
+}
+
+TEST_F(IoTest, AtomicWriteCreatesAndReplacesLeavingNoTemporary) {
+  const fs::path file = root_ / "save.json";
+  ASSERT_TRUE(WriteFileAtomic(file, "first"));
+  EXPECT_EQ(ReadFile(file), "first");
+  const std::string binary("two\0lines\n", 10);
+  ASSERT_TRUE(WriteFileAtomic(file, binary));
+  EXPECT_EQ(ReadFile(file), binary);
+  EXPECT_FALSE(fs::exists(root_ / "save.json.tmp"));
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(IoTest, AtomicWriteFailureNamesPathAndReasonAndKeepsTheOldFile) {
+  EXPECT_FALSE(WriteFileAtomic(root_ / "missing" / "save.json", "x"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, (root_ / "missing" / "save.json.tmp").string()));
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "No such file or directory"));
+
+  const fs::path file = root_ / "save.json";
+  ASSERT_TRUE(WriteFileAtomic(file, "old"));
+  fs::create_directory(root_ / "save.json.tmp");  // the temporary cannot be created
+  EXPECT_FALSE(WriteFileAtomic(file, "new"));
+  EXPECT_EQ(ReadFile(file), "old");
+}
+
+TEST_F(IoTest, WriteStoppedBeforeRenameLeavesTargetUntouched) {
+  const fs::path file = root_ / "save.json";
+  ASSERT_TRUE(WriteFileAtomic(file, "old"));
+  fs::path hookedTarget;
+  testing_hooks::beforeRename = [&](const fs::path& target) {
+    hookedTarget = target;
+    return false;
+  };
+  EXPECT_FALSE(WriteFileAtomic(file, "new"));
+  EXPECT_EQ(hookedTarget, file);
+  EXPECT_EQ(ReadFile(file), "old");
+  EXPECT_EQ(ReadFile(root_ / "save.json.tmp"), "new");  // what a dying process leaves behind
+}
+
+TEST_F(IoTest, ReadFileOfMissingFileOrFolderIsNothing) {
+  EXPECT_EQ(ReadFile(root_ / "absent"), std::nullopt);
+  EXPECT_EQ(ReadFile(root_), std::nullopt);
+}
+
+TEST_F(IoTest, PrefsSurviveCloseAndReopenBitForBit) {
+  const fs::path file = root_ / "prefs.json";
+  PlayerPrefs::Open(file);
+  const float floats[] = {0.1f, -0.0f, 1e-45f, 3.4028235e38f, std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(), 16777217.0f, 1.0f / 3.0f};
+  for (std::size_t i = 0; i < std::size(floats); ++i) PlayerPrefs::SetFloat("f" + std::to_string(i), floats[i]);
+  PlayerPrefs::SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  PlayerPrefs::SetInt("level", 42);
+  PlayerPrefs::SetInt("min", INT32_MIN);
+  PlayerPrefs::SetString("name", "Zoë 你好 🎮 \"quoted\" \\ back\nline");
+  PlayerPrefs::SetString("empty", "");
+  PlayerPrefs::SetString("ключ", "value under a unicode key");
+  PlayerPrefs::SetInt("gone", 1);
+  PlayerPrefs::DeleteKey("gone");
+  PlayerPrefs::Close();
+
+  PlayerPrefs::Open(file);
+  for (std::size_t i = 0; i < std::size(floats); ++i) {
+    const float back = PlayerPrefs::GetFloat("f" + std::to_string(i));
+    EXPECT_EQ(std::bit_cast<uint32_t>(back), std::bit_cast<uint32_t>(floats[i])) << floats[i];
+  }
+  EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
+  EXPECT_EQ(PlayerPrefs::GetInt("level"), 42);
+  EXPECT_EQ(PlayerPrefs::GetInt("min"), INT32_MIN);
+  EXPECT_EQ(PlayerPrefs::GetString("name"), "Zoë 你好 🎮 \"quoted\" \\ back\nline");
+  EXPECT_TRUE(PlayerPrefs::HasKey("empty"));
+  EXPECT_EQ(PlayerPrefs::GetString("empty", "default"), "");
+  EXPECT_EQ(PlayerPrefs::GetString("ключ"), "value under a unicode key");
+  EXPECT_FALSE(PlayerPrefs::HasKey("gone"));
+  EXPECT_FALSE(PlayerPrefs::IsDirty());
+  EXPECT_EQ(log_.entries().size(), 0u);
+}
+
+TEST_F(IoTest, PrefsGetOfMissingKeyOrOtherTypeGivesTheDefault) {
+  PlayerPrefs::Open(root_ / "prefs.json");
+  PlayerPrefs::SetInt("count", 3);
+  PlayerPrefs::SetFloat("volume", 0.5f);
+  PlayerPrefs::SetString("name", "x");
+  EXPECT_EQ(PlayerPrefs::GetInt("volume", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetFloat("count", 9.0f), 9.0f);
+  EXPECT_EQ(PlayerPrefs::GetString("count", "none"), "none");
+  EXPECT_EQ(PlayerPrefs::GetInt("name"), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("absent", 7), 7);
+  PlayerPrefs::SetString("count", "now text");  // a set replaces the type too
+  EXPECT_EQ(PlayerPrefs::GetInt("count", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("count"), "now text");
+  PlayerPrefs::DeleteAll();
+  EXPECT_FALSE(PlayerPrefs::HasKey("volume"));
+  PlayerPrefs::Close();
+  PlayerPrefs::Open(root_ / "prefs.json");
+  EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+}
+
+TEST_F(IoTest, PrefsOpenLazilyInTheDataFolderAndWriteOnlyWhenFlushed) {
+  PlayerPrefs::Close();
+  PlayerPrefs::SetInt("runs", 1);
+  const fs::path file = root_ / "data" / "prefs.json";
+  EXPECT_EQ(PlayerPrefs::FilePath(), file);
+  EXPECT_TRUE(PlayerPrefs::IsDirty());
+  EXPECT_FALSE(fs::exists(file));  // nothing written until the frame's flush
+  PlayerPrefs::FlushIfDirty();
+  EXPECT_FALSE(PlayerPrefs::IsDirty());
+
+  // The raw file, read as a restarted process would read it.
+  const std::optional<JsonValue> saved = JsonValue::Parse(ReadFile(file).value_or(""), nullptr);
+  ASSERT_TRUE(saved);
+  const JsonValue* runs = saved->Find("runs");
+  ASSERT_NE(runs, nullptr);
+  EXPECT_EQ(runs->Find("t")->AsString(), "int");
+  EXPECT_EQ(runs->Find("v")->AsInt32(), 1);
+}
+
+TEST_F(IoTest, PrefsFloatIsWrittenAsItsShortestText) {
+  const fs::path file = root_ / "prefs.json";
+  PlayerPrefs::Open(file);
+  PlayerPrefs::SetFloat("volume", 0.1f);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  const std::optional<JsonValue> saved = JsonValue::Parse(ReadFile(file).value_or(""), nullptr);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Find("volume")->Find("t")->AsString(), "float");
+  EXPECT_EQ(saved->Find("volume")->Find("v")->NumberText(), "0.1");
+}
+
+TEST_F(IoTest, PrefsWriteInterruptedBeforeRenameKeepsTheOldValues) {
+  const fs::path file = root_ / "prefs.json";
+  PlayerPrefs::Open(file);
+  PlayerPrefs::SetInt("gold", 100);
+  PlayerPrefs::SetString("hero", "knight");
+  ASSERT_TRUE(PlayerPrefs::Save());
+
+  PlayerPrefs::SetInt("gold", 250);
+  PlayerPrefs::SetInt("gems", 5);
+  testing_hooks::beforeRename = [](const fs::path&) { return false; };
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_TRUE(PlayerPrefs::IsDirty());
+  PlayerPrefs::Close();  // its flush dies before the rename too: the process is gone
+  testing_hooks::beforeRename = nullptr;
+
+  PlayerPrefs::Open(file);
+  EXPECT_EQ(PlayerPrefs::GetInt("gold"), 100);
+  EXPECT_EQ(PlayerPrefs::GetString("hero"), "knight");
+  EXPECT_FALSE(PlayerPrefs::HasKey("gems"));
+  EXPECT_EQ(log_.Count(LogLevel::Warning), 0u);  // the stale .tmp beside it is no problem
+}
+
+TEST_F(IoTest, PrefsFrameFlushRetriesAFailedWriteOnlyAfterTheNextChange) {
+  PlayerPrefs::Open(root_ / "prefs.json");
+  int attempts = 0;
+  testing_hooks::beforeRename = [&](const fs::path&) {
+    ++attempts;
+    return false;
+  };
+  PlayerPrefs::SetInt("a", 1);
+  PlayerPrefs::FlushIfDirty();
+  PlayerPrefs::FlushIfDirty();
+  PlayerPrefs::FlushIfDirty();
+  EXPECT_EQ(attempts, 1);
+  PlayerPrefs::SetInt("a", 2);
+  PlayerPrefs::FlushIfDirty();
+  EXPECT_EQ(attempts, 2);
+  EXPECT_FALSE(PlayerPrefs::Save());  // an explicit save always tries
+  EXPECT_EQ(attempts, 3);
+  testing_hooks::beforeRename = nullptr;
+  EXPECT_TRUE(PlayerPrefs::Save());
+  EXPECT_FALSE(PlayerPrefs::IsDirty());
+}
+
+TEST_F(IoTest, PrefsCorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
+  const fs::path file = root_ / "prefs.json";
+  const fs::path aside = root_ / "prefs.json.corrupt";
+  for (const std::string contents : {"{\"volume\": {\"t\": \"float\", \"v\": 0.5", "[1, 2]", "", "\x01\xff junk"}) {
+    log_.Clear();
+    fs::remove(aside);
+    WriteText(file, contents);
+    PlayerPrefs::Open(file);
+    EXPECT_FALSE(PlayerPrefs::HasKey("volume")) << contents;
+    EXPECT_EQ(log_.Count(LogLevel::Warning), 1u) << contents;
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, file.string())) << contents;
+    EXPECT_EQ(ReadFile(aside), contents);
+    PlayerPrefs::Close();
+  }
+  // The next run starts clean and quietly, and new values are saved normally.
+  log_.Clear();
+  PlayerPrefs::Open(file);
+  PlayerPrefs::SetFloat("volume", 0.75f);
+  PlayerPrefs::Close();
+  PlayerPrefs::Open(file);
+  EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.75f);
+  EXPECT_EQ(log_.entries().size(), 0u);
+}
+
+TEST_F(IoTest, PrefsFileWithSomeBadEntriesKeepsTheGoodOnes) {
+  const fs::path file = root_ / "prefs.json";
+  const std::string contents =
+      R"({"good": {"t": "int", "v": 5}, "bad": {"t": "int", "v": "five"}, "odd": {"t": "colour", "v": 1},)"
+      R"( "frac": {"t": "int", "v": 1.5}, "text": {"t": "string", "v": "ok"}})";
+  WriteText(file, contents);
+  PlayerPrefs::Open(file);
+  EXPECT_EQ(PlayerPrefs::GetInt("good"), 5);
+  EXPECT_EQ(PlayerPrefs::GetString("text"), "ok");
+  EXPECT_FALSE(PlayerPrefs::HasKey("bad"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("frac"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "3 unreadable entries"));
+  EXPECT_EQ(ReadFile(root_ / "prefs.json.corrupt"), contents);
+  EXPECT_TRUE(PlayerPrefs::IsDirty());  // the good ones are written back to a clean file
+  PlayerPrefs::Close();
+  PlayerPrefs::Open(file);
+  EXPECT_EQ(PlayerPrefs::GetInt("good"), 5);
+}
+
+TEST(Json, CompactDumpGivesBackTheTextInFileOrder) {
+  const std::string text =
+      R"({"zeta":1,"alpha":[true,false,null],"mid":{"y":"b","x":"a"},"num":-0.5e3,"big":18446744073709551615,)"
+      R"("neg":-9223372036854775808,"f":0.10,"s":"tab\tquote\"slash\\","empty":{},"none":[]})";
+  std::string error;
+  const std::optional<JsonValue> value = JsonValue::Parse(text, &error);
+  ASSERT_TRUE(value) << error;
+  EXPECT_EQ(value->Dump(), text);
+  ASSERT_EQ(value->members().size(), 10u);
+  EXPECT_EQ(value->members()[0].first, "zeta");
+  EXPECT_EQ(value->members()[1].first, "alpha");
+  EXPECT_EQ(value->Find("mid")->members()[0].first, "y");
+  EXPECT_EQ(JsonValue::Parse(value->Dump(2), nullptr), value);
+}
+
+TEST(Json, IndentedDump) {
+  JsonValue value = JsonValue::MakeObject();
+  value.Set("name", "Ana");
+  value.Set("list", JsonValue::MakeArray()).Push(1);
+  value.Find("list")->Push(JsonValue::MakeObject());
+  EXPECT_EQ(value.Dump(2), "{\n  \"name\": \"Ana\",\n  \"list\": [\n    1,\n    {}\n  ]\n}");
+}
+
+TEST(Json, ParseErrorsNameLineAndColumn) {
+  const struct {
+    const char* text;
+    const char* where;
+  } cases[] = {
+      {"{\n  \"a\": 1,\n  \"b\": }", "line 3, column 8"},
+      {"[1, 2,\n tru]", "line 2, column 5"},
+      {"", "line 1, column 1"},
+      {"{\"a\": 1} x", "line 1, column 10"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_EQ(JsonValue::Parse(c.text, &error), std::nullopt) << c.text;
+    EXPECT_NE(error.find(c.where), std::string::npos) << error;
+    EXPECT_EQ(error.find("json.exception"), std::string::npos) << error;
+  }
+}
+
+TEST(Json, UnicodeEscapesAndRawTextBothReadAsUtf8) {
+  const std::optional<JsonValue> value =
+      JsonValue::Parse(R"(["\u00e9\u4f60\ud83c\udfae", "é你🎮", "\u0001"])", nullptr);
+  ASSERT_TRUE(value);
+  EXPECT_EQ((*value)[0].AsString(), "é你🎮");
+  EXPECT_EQ((*value)[1].AsString(), "é你🎮");
+  // UTF-8 is written as is; control characters are escaped.
+  EXPECT_EQ(value->Dump(), R"(["é你🎮","é你🎮","\u0001"])");
+  // Bytes that are not UTF-8 never make a file that cannot be read back.
+  const JsonValue broken(std::string("a\xff" "b\xe4\xbd"));
+  EXPECT_EQ(broken.Dump(), "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\"");
+  EXPECT_TRUE(JsonValue::Parse(broken.Dump(), nullptr));
+  EXPECT_EQ(JsonValue::Parse("\"\xff\"", nullptr), std::nullopt);
+}
+
+TEST(Json, NumberAccessors) {
+  const struct {
+    const char* text;
+    int64_t asInt64;  // with fallback -1
+    double asDouble;
+  } cases[] = {
+      {"3", 3, 3.0},      {"-3.0", -3, -3.0},   {"3e2", 300, 300.0},     {"1.5", -1, 1.5},
+      {"1e20", -1, 1e20}, {"9223372036854775807", INT64_MAX, 9223372036854775807.0},
+  };
+  for (const auto& c : cases) {
+    const std::optional<JsonValue> value = JsonValue::Parse(c.text, nullptr);
+    ASSERT_TRUE(value && value->IsNumber()) << c.text;
+    EXPECT_EQ(value->NumberText(), c.text);
+    EXPECT_EQ(value->AsInt64(-1), c.asInt64) << c.text;
+    EXPECT_EQ(value->AsDouble(), c.asDouble) << c.text;
+  }
+  EXPECT_EQ(JsonValue::Parse("0.1", nullptr)->AsFloat(), 0.1f);
+  EXPECT_EQ(JsonValue::Parse("3000000000", nullptr)->AsInt32(-1), -1);
+  EXPECT_EQ(JsonValue(0.1f).NumberText(), "0.1");
+  EXPECT_TRUE(std::signbit(JsonValue::Parse(JsonValue(-0.0f).Dump(), nullptr)->AsFloat(1)));
+  EXPECT_EQ(JsonValue(UINT64_MAX).NumberText(), "18446744073709551615");
+  EXPECT_TRUE(JsonValue(std::numeric_limits<double>::infinity()).IsNull());
+  // Another type gives the fallback.
+  const JsonValue text("12");
+  EXPECT_EQ(text.AsInt32(-1), -1);
+  EXPECT_EQ(text.AsFloat(2.5f), 2.5f);
+  EXPECT_EQ(JsonValue(12).AsString(), "");
+  EXPECT_EQ(JsonValue(12).AsBool(true), true);
+}
+
+TEST(Json, ObjectsAndArraysEdit) {
+  JsonValue value;  // null turns into an object on the first Set
+  value.Set("a", 1);
+  value.Set("b", 2);
+  value.Set("a", "replaced");  // keeps its place
+  EXPECT_EQ(value.Dump(), R"({"a":"replaced","b":2})");
+  EXPECT_EQ(value.Find("missing"), nullptr);
+  EXPECT_EQ(value.size(), 2u);
+  EXPECT_THROW(value.Push(1), std::logic_error);
+  EXPECT_THROW(value[0], std::out_of_range);
+
+  JsonValue list;
+  list.Push(true);
+  list.Push(nullptr);
+  EXPECT_EQ(list.size(), 2u);
+  EXPECT_TRUE(list[0].AsBool());
+  EXPECT_TRUE(list[1].IsNull());
+  EXPECT_THROW(list[2], std::out_of_range);
+  EXPECT_THROW(list.Set("k", 1), std::logic_error);
+  EXPECT_EQ(list.Find("k"), nullptr);
+
+  // A key repeated in a file: the last value wins, at the first one's place.
+  EXPECT_EQ(JsonValue::Parse(R"({"k":1,"j":2,"k":3})", nullptr)->Dump(), R"({"k":3,"j":2})");
+}
+
+TEST(Json, LargeObjectsFindEveryKeyAndKeepOrder) {
+  constexpr int kRows = 5000;
+  JsonValue table = JsonValue::MakeObject();
+  for (int i = kRows - 1; i >= 0; --i) table.Set("row" + std::to_string(i), i);
+  table.Set("row17", -17);  // a replace once the index exists
+  ASSERT_EQ(table.size(), static_cast<std::size_t>(kRows));
+  EXPECT_EQ(table.members().front().first, "row4999");
+  std::optional<JsonValue> reparsed = JsonValue::Parse(table.Dump(), nullptr);
+  ASSERT_TRUE(reparsed);
+  for (int i = 0; i < kRows; ++i) {
+    const JsonValue* row = reparsed->Find("row" + std::to_string(i));
+    ASSERT_NE(row, nullptr) << i;
+    EXPECT_EQ(row->AsInt32(), i == 17 ? -17 : i);
+  }
+  EXPECT_EQ(reparsed->Find("row5000"), nullptr);
+  *reparsed->Find("row3") = JsonValue("three");  // edited in place through Find
+  EXPECT_EQ(reparsed->Find("row3")->AsString(), "three");
+}
+
+TEST_F(IoTest, ResourcesLoadTextTriesJsonThenTxtThenTheExactName) {
+  const fs::path resources = root_ / "resources";
+  WriteText(resources / "Config" / "NpcConfig.json", R"({"npc": 1})");
+  WriteText(resources / "Config" / "Both.json", "json wins");
+  WriteText(resources / "Config" / "Both.txt", "txt loses");
+  WriteText(resources / "Text" / "Only.txt", "plain text");
+  WriteText(resources / "Text" / "Bare", "no extension");
+  WriteText(resources / "Text" / "Bom.txt", "\xEF\xBB\xBFwith mark");
+  Resources::SetRoot(resources);
+
+  const struct {
+    const char* path;
+    std::optional<std::string> text;
+  } cases[] = {
+      {"Config/NpcConfig", R"({"npc": 1})"}, {"Config/Both", "json wins"}, {"Text/Only", "plain text"},
+      {"Text/Bare", "no extension"},         {"Config/NpcConfig.json", R"({"npc": 1})"},
+      {"Text/Bom", "with mark"},             {"Missing", std::nullopt},  {"Config", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Resources::LoadText(c.path), c.text) << c.path;
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(IoTest, ResourcesRefusePathsThatLeaveTheRoot) {
+  WriteText(root_ / "secret.json", "outside");
+  WriteText(root_ / "resources" / "Config" / "x.json", "inside");
+  Resources::SetRoot(root_ / "resources");
+  for (const char* path : {"../secret", "Config/../../secret", "..\\secret", "/etc/passwd", ""}) {
+    log_.Clear();
+    EXPECT_EQ(Resources::LoadText(path), std::nullopt) << path;
+    EXPECT_TRUE(log_.Contains(LogLevel::Error, "\"" + std::string(path) + "\"")) << path;
+  }
+  EXPECT_EQ(Resources::LoadText("Config\\x"), "inside");  // a name written with the other separator
+}
+
+TEST_F(IoTest, ResourcesFindFileByExtensionsInOrder) {
+  const fs::path resources = root_ / "resources";
+  WriteText(resources / "Sprites" / "hero.jpg", "j");
+  WriteText(resources / "Sprites" / "hero.png", "p");
+  WriteText(resources / "Sounds" / "hit.ogg", "o");
+  Resources::SetRoot(resources);
+  EXPECT_EQ(Resources::FindFile("Sprites/hero", {".png", ".jpg"}), resources / "Sprites" / "hero.png");
+  EXPECT_EQ(Resources::FindFile("Sprites/hero", {".gif", ".jpg"}), resources / "Sprites" / "hero.jpg");
+  EXPECT_EQ(Resources::FindFile("Sprites/hero", {".gif"}), std::nullopt);
+  EXPECT_TRUE(Resources::Exists("Sounds/hit", ".ogg"));
+  EXPECT_FALSE(Resources::Exists("Sounds/hit", ".wav"));
+}
+
+TEST_F(IoTest, ResourcesRootComesFromTheEnvironmentElseTheBuild) {
+  ::setenv("BRAWNEL_RESOURCES", root_.c_str(), 1);
+  Resources::SetRoot({});
+  EXPECT_EQ(Resources::Root(), root_);
+  ::unsetenv("BRAWNEL_RESOURCES");
+  Resources::SetRoot({});
+  EXPECT_TRUE(fs::is_directory(Resources::Root())) << Resources::Root();
+  EXPECT_EQ(Resources::Root().filename(), "resources");
+}
+
+}  // namespace
+}  // namespace engine

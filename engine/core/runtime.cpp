@@ -67,6 +67,7 @@ Runtime& Runtime::Get() {
 void Runtime::Reset() {
   Runtime& rt = Get();
   rt.Shutdown();
+  rt.backgroundLoadSeconds_ = 0;
   Time::Reset();
   Input::Reset();
   Application::ClearQuit();
@@ -589,16 +590,22 @@ void Runtime::ActivateScene(Scene& scene) {
 }
 
 void Runtime::ProcessLoads() {
-  // A held background load activates once allowed (never in the frame it was built).
-  if (loading_ && loadingOp_ && loadingOp_->allowSceneActivation && !pendingLoad_) {
-    if (active_) UnloadScene(*active_);
-    active_ = std::move(loading_);
-    Time::levelLoadTime_ = Time::time_;
-    ActivateScene(*active_);
-    loadingOp_->progress_ = 1.0f;
-    loadingOp_->done_ = true;
-    loadingOp_.reset();
-    return;
+  if (loading_ && loadingOp_) {
+    const float seconds = backgroundLoadSeconds_;
+    const double elapsed = Time::unscaledTimeAsDouble() - loadStartedAt_;
+    const double fraction = seconds > 0 ? std::min(1.0, elapsed / static_cast<double>(seconds)) : 1.0;
+    loadingOp_->progress_ = std::max(loadingOp_->progress_, static_cast<float>(0.9 * fraction));
+    // A held background load activates once it has reached 0.9 and is allowed (never in the frame it was built).
+    if (fraction >= 1.0 && loadingOp_->allowSceneActivation && !pendingLoad_) {
+      if (active_) UnloadScene(*active_);
+      active_ = std::move(loading_);
+      Time::levelLoadTime_ = Time::time_;
+      ActivateScene(*active_);
+      loadingOp_->progress_ = 1.0f;
+      loadingOp_->done_ = true;
+      loadingOp_.reset();
+      return;
+    }
   }
   if (!pendingLoad_) return;
   PendingLoad load = std::move(*pendingLoad_);
@@ -613,7 +620,8 @@ void Runtime::ProcessLoads() {
   if (load.op) {
     loading_ = std::move(scene);
     loadingOp_ = load.op;
-    loadingOp_->progress_ = 0.9f;
+    loadStartedAt_ = Time::unscaledTimeAsDouble();
+    loadingOp_->progress_ = backgroundLoadSeconds_ > 0 ? 0.0f : 0.9f;
     return;
   }
   if (active_) UnloadScene(*active_);
@@ -654,6 +662,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 }
 
 Scene& SceneManager::GetActiveScene() { return Runtime::Get().ActiveScene(); }
+
+void SceneManager::SetBackgroundLoadSeconds(float seconds) {
+  Runtime::Get().backgroundLoadSeconds() = seconds > 0 ? seconds : 0.0f;
+}
+float SceneManager::BackgroundLoadSeconds() { return Runtime::Get().backgroundLoadSeconds(); }
 
 void Prefabs::Register(std::string path, PrefabBuilder build) {
   auto prefab = std::make_unique<Prefab>(path, std::move(build));

@@ -60,6 +60,7 @@ class Runtime {
   void StopRoutine(Component* owner, uint64_t id);
   void StopRoutinesOf(Component* owner);
   void RequestLoad(std::string name, std::shared_ptr<AsyncOperation> op);
+  float& backgroundLoadSeconds() { return backgroundLoadSeconds_; }
   GameObject* InstantiateFrom(const Prefab& prefab, Transform* parent, const Vector3* pos, const Quaternion* rot);
 
  private:
@@ -96,6 +97,8 @@ class Runtime {
   std::unique_ptr<Scene> loading_;          // built, waiting for activation
   std::shared_ptr<AsyncOperation> loadingOp_;
   std::optional<PendingLoad> pendingLoad_;  // requested, not yet built
+  double loadStartedAt_ = 0;                // unscaled time the held load was built
+  float backgroundLoadSeconds_ = 0;
   Scene* buildTarget_ = nullptr;            // the scene a builder is filling
 
   std::vector<Component*> updateList_;

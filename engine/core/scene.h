@@ -58,6 +58,11 @@ class SceneManager {
   // Loads in the background (see AsyncOperation); null for an unknown name.
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
   static Scene& GetActiveScene();
+
+  // How long a background load takes to reach 0.9, in real seconds (0: at the end of the frame it was asked
+  // for). Loads are quick here; a longer time makes loading screens and their tests see progress rise.
+  static void SetBackgroundLoadSeconds(float seconds);
+  static float BackgroundLoadSeconds();
 };
 
 // Object templates by resource path ("Prefabs/Npc"): a builder fills a fresh root object each time one is

@@ -80,6 +80,19 @@ TEST_F(SceneLoading, AsyncLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
   EXPECT_NE(GameObject::Find("x"), nullptr);
 }
 
+TEST_F(SceneLoading, ASlowBackgroundLoadRisesToNinetyPercentOverItsTime) {
+  SceneManager::SetBackgroundLoadSeconds(0.5f);
+  auto op = SceneManager::LoadSceneAsync("Second");
+  Step();
+  EXPECT_FLOAT_EQ(op->progress(), 0.0f);
+  RunFor(0.25);
+  EXPECT_NEAR(op->progress(), 0.45f, 1e-5);
+  EXPECT_FALSE(op->isDone());
+  RunFor(0.25);
+  EXPECT_TRUE(op->isDone()) << "activation was allowed all along";
+  EXPECT_EQ(SceneManager::GetActiveScene().name(), "Second");
+}
+
 TEST_F(SceneLoading, ObjectsMarkedToSurviveLoadsAreKept) {
   SceneManager::LoadScene("First");
   Step();

@@ -1,0 +1,133 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/screen.h"
+
+namespace engine {
+
+namespace {
+std::vector<Canvas*>& LiveCanvases() {
+  static std::vector<Canvas*> v;
+  return v;
+}
+
+RectF Intersect(const RectF& a, const RectF& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+}  // namespace
+
+float Canvas::scaleFactor() const {
+  const Vector2 screen = Screen::size();
+  auto logRatio = [](float size, float reference) { return reference > 0 ? std::log(size / reference) : 0.0f; };
+  return std::exp(mathf::Lerp(logRatio(screen.x, referenceResolution.x), logRatio(screen.y, referenceResolution.y),
+                              matchWidthOrHeight));
+}
+
+bool Canvas::isRootCanvas() const {
+  for (const Transform* t = transform()->parent(); t; t = t->parent())
+    if (t->gameObject()->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+LayoutFrame Canvas::RootFrame() const {
+  const float s = scaleFactor();
+  const Vector2 screen = Screen::size();
+  LayoutFrame f;
+  f.origin = screen * 0.5f;
+  f.scale = {s, s};
+  f.rectSize = screen / s;
+  f.rectMin = f.rectSize * -0.5f;
+  return f;
+}
+
+void Canvas::DriveRootRect() {
+  if (!isRootCanvas()) return;
+  if (auto* rt = dynamic_cast<RectTransform*>(transform())) {
+    const float s = scaleFactor();
+    rt->DriveAsCanvasRoot(Screen::size() / s, s);
+  }
+}
+
+void Canvas::OnEnable() {
+  LiveCanvases().push_back(this);
+  DrawSources::Add(this);
+  DriveRootRect();
+}
+
+void Canvas::OnDisable() {
+  std::erase(LiveCanvases(), this);
+  DrawSources::Remove(this);
+}
+
+void Canvas::LateUpdate() { DriveRootRect(); }
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+  std::vector<Canvas*> roots;
+  for (Canvas* c : LiveCanvases())
+    if (c->isRootCanvas()) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->drawOrder() < b->drawOrder(); });
+  return roots;
+}
+
+void Canvas::Walk(const std::function<void(const Visit&)>& visit) {
+  if (!isRootCanvas()) return;
+  DriveRootRect();
+  WalkNode(*transform(), LayoutFrame{}, 1, true, nullptr, visit);
+}
+
+void Canvas::WalkNode(Transform& t, const LayoutFrame& parent, float alpha, bool blocks, const RectF* clip,
+                      const std::function<void(const Visit&)>& visit) {
+  GameObject* go = t.gameObject();
+  if (!go->activeSelf() || go->destroying()) return;
+  if (const Canvas* nested = go->GetComponent<Canvas>(); nested && nested != this && !nested->enabled()) return;
+
+  // Keep localPosition current for code that reads positions through the Transform base.
+  if (auto* rt = dynamic_cast<RectTransform*>(&t)) rt->SyncLocalPosition(parent);
+  const LayoutFrame frame = LayoutChild(parent, t);
+  const RectF screenRect = WorldToScreenRect(frame.WorldRect());
+
+  for (const CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
+    if (!g->enabled()) continue;
+    alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+  }
+  RectF masked;
+  if (const RectMask2D* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+    masked = clip ? Intersect(*clip, screenRect) : screenRect;
+    clip = &masked;
+  }
+
+  const float pixelsPerUnit = std::fabs(frame.scale.y);
+  for (Graphic* g : go->GetComponents<Graphic>())
+    if (g->enabled()) visit({*g, screenRect, alpha, blocks, clip, pixelsPerUnit});
+  for (Transform* child : t.children()) WalkNode(*child, frame, alpha, blocks, clip, visit);
+}
+
+void Canvas::Draw(DrawList& out, Vector2 /*outputSize*/) {
+  Walk([&](const Visit& v) {
+    if (v.alpha <= 0) return;
+    if (v.clip && (v.clip->w <= 0 || v.clip->h <= 0)) return;  // masked away entirely
+    const size_t first = out.commands.size();
+    v.graphic.Populate(out, v.screenRect, v.alpha, v.pixelsPerUnit);
+    if (v.clip)
+      for (size_t i = first; i < out.commands.size(); ++i) out.commands[i].clip = *v.clip;
+  });
+}
+
+void Canvas::Raycast(Vector2 screenPoint, std::vector<RaycastResult>& hits) {
+  Walk([&](const Visit& v) {
+    if (!v.graphic.raycastTarget || !v.blocksRaycasts) return;
+    if (!v.screenRect.Contains(screenPoint) || (v.clip && !v.clip->Contains(screenPoint))) return;
+    hits.push_back({v.graphic.gameObject(), &v.graphic, v.screenRect});
+  });
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "game/data/language.h"
+
+#include "engine/io/prefs.h"
+#include "engine/ui/text.h"
+#include "game/data/game_manager.h"
+#include "game/data/my_read_csv.h"
+
+namespace game {
+
+void Language::Start() {
+  SetText();
+  GameManager::config().textLanguageList.emplace_back(gameObject());
+}
+
+void Language::SetText() {
+  auto* text = GetComponent<engine::Text>();
+  if (!text) return;
+  GameManager& config = GameManager::config();
+  text->set_text(MyReadCSV::FindInList(config.languageList, languageID, config.language));
+}
+
+void Language::ChangeLanguage(const std::string& code) {
+  engine::PlayerPrefs::SetString("language", code);
+  GameManager& config = GameManager::config();
+  config.language = code;
+  auto& live = config.textLanguageList;
+  std::erase_if(live, [](const engine::Ref<engine::GameObject>& go) { return !go; });
+  for (const auto& go : live)
+    if (auto* lang = go->GetComponent<Language>()) lang->SetText();
+}
+
+}  // namespace game

@@ -1,0 +1,30 @@
+// A localised text: shows one row of the Language table in the column of the display language, and stays
+// registered so that a language switch re-texts every live instance.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class Language : public engine::Component {
+ public:
+  int32_t languageID = 0;  // key of the Language-table row to show (set in the scene)
+
+  void Start() override;
+  // Re-texts the text display on this object from the current display language.
+  void SetText();
+
+  // The live language switch: stores `code` under "language" and as the display language, then re-texts every
+  // registered text whose object still exists. Entries whose object is gone are dropped on the way.
+  static void ChangeLanguage(const std::string& code);
+};
+
+}  // namespace game

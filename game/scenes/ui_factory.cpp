@@ -1,0 +1,60 @@
+#include "game/scenes/ui_factory.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+namespace game::ui {
+
+using engine::GameObject;
+using engine::RectTransform;
+
+RectTransform* RectOf(GameObject* go) { return static_cast<RectTransform*>(go->transform()); }
+
+GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
+  GameObject* go = GameObject::CreateWith<RectTransform>(name);
+  go->AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
+  if (!engine::GameObject::Find("EventSystem")) GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  return go;
+}
+
+GameObject* MakeNode(const std::string& name, engine::Transform* parent, const Place& place) {
+  GameObject* go = GameObject::CreateWith<RectTransform>(name, parent);
+  RectTransform* rt = RectOf(go);
+  rt->SetAnchors(place.anchorMin, place.anchorMax);
+  rt->set_pivot(place.pivot);
+  rt->set_sizeDelta(place.size);
+  rt->set_anchoredPosition(place.position);
+  return go;
+}
+
+engine::Image* MakeImage(const std::string& name, engine::Transform* parent, const Place& place, engine::Color color,
+                         const std::string& sprite) {
+  auto* image = MakeNode(name, parent, place)->AddComponent<engine::Image>();
+  image->color = color;
+  image->sprite = sprite;
+  return image;
+}
+
+engine::Text* MakeText(const std::string& name, engine::Transform* parent, const Place& place, const std::string& text,
+                       float fontSize, engine::Color color, engine::TextAlign align) {
+  auto* label = MakeNode(name, parent, place)->AddComponent<engine::Text>();
+  label->set_text(text);
+  label->fontSize = fontSize;
+  label->color = color;
+  label->alignment = align;
+  label->raycastTarget = false;
+  return label;
+}
+
+engine::Button* MakeButton(const std::string& name, engine::Transform* parent, const Place& place,
+                           const std::string& label, engine::Color background) {
+  engine::Image* image = MakeImage(name, parent, place, background);
+  MakeText("Text", image->transform(), Place::Fill(), label, place.size.y * 0.45f);
+  return image->gameObject()->AddComponent<engine::Button>();
+}
+
+}  // namespace game::ui

@@ -17,6 +17,7 @@ void Language::SetText() {
   if (!text) return;
   GameManager& config = GameManager::config();
   text->set_text(MyReadCSV::FindInList(config.languageList, languageID, config.language));
+  text->language = config.language;  // picks the right face for Chinese, Japanese and Korean
 }
 
 void Language::ChangeLanguage(const std::string& code) {

@@ -80,7 +80,7 @@ class ListTable {
   const std::vector<std::string>& header() const { return header_; }
   // The data rows (the header excluded), in file order.
   const std::vector<std::vector<std::string>>& rows() const { return rows_; }
-  bool empty() const { return rows_.empty(); }
+  bool empty() const { return rows_.empty(); }  // no data rows
 
   // Index of the first data row whose key cell is `key`, or npos.
   std::size_t RowOf(std::string_view key) const;

@@ -1,5 +1,6 @@
 // The screen-space UI: rect layout on a scaled canvas, what a canvas draws, and pointer events from the event
 // system (clicks, blocking groups, bubbling, drags) driven with synthetic pointer frames.
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -419,6 +420,7 @@ TEST_F(UiTest, ARectMaskClipsDrawingAndHitsToItsRect) {
   ASSERT_EQ(EventSystem::RaycastAll(inside).size(), 1u);
 
   Rect(row)->set_anchoredPosition({0, 600});  // scrolled out of view entirely
+  { const DrawList l2 = DrawFrame(); const DrawCommand* d = FindDrawn(l2, "row"); if (d) printf("DBG rect %f %f %f %f clip %f %f %f %f\n", d->rect.x, d->rect.y, d->rect.w, d->rect.h, d->clip.x, d->clip.y, d->clip.w, d->clip.h); }
   EXPECT_EQ(FindDrawn(DrawFrame(), "row"), nullptr);
 }
 
@@ -526,6 +528,7 @@ TEST_F(UiEvents, APressReleasedOutsideOrADoubleClickIsCountedAsTheMouseWould) {
   StepPointer(es);
   EXPECT_EQ(log, (std::vector<std::string>{"t.enter", "t.down", "t.exit", "t.up"}));
 
+  RunFor(0.5);  // past the double-click time
   log.clear();
   es->SimulateClick(target);
   es->SimulateClick(target);
@@ -574,7 +577,8 @@ TEST_F(UiEvents, ANonInteractableGroupMakesTheButtonIgnoreClicksAndShowDisabled)
   EXPECT_EQ(clicks, 0);
   EXPECT_FALSE(button->IsInteractable());
   EXPECT_EQ(button->currentSelectionState(), Selectable::SelectionState::Disabled);
-  const DrawCommand* drawn = FindDrawn(DrawFrame(), "button");
+  const DrawList list = DrawFrame();
+  const DrawCommand* drawn = FindDrawn(list, "button");
   ASSERT_NE(drawn, nullptr);
   ExpectColorNear(drawn->color, Color{0.5f, 1, 1, 1} * button->colors.disabledColor, "disabled tint");
 
@@ -697,7 +701,8 @@ TEST_F(UiEvents, ButtonTintFadesBetweenStatesWithoutTouchingTheImageColour) {
   EXPECT_GT(partway, 0.5f);
   Step(16);
   ExpectColorNear(image->tint(), button->colors.highlightedColor, "highlighted");
-  const DrawCommand* drawn = FindDrawn(DrawFrame(), "button");
+  const DrawList list = DrawFrame();
+  const DrawCommand* drawn = FindDrawn(list, "button");
   ASSERT_NE(drawn, nullptr);
   ExpectColorNear(drawn->color, {0.5f, 0.25f, 0.25f, 1}, "draw colour is colour x tint");
   EXPECT_EQ(image->color, (Color{1, 0.5f, 0.5f, 1}));

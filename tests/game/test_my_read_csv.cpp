@@ -164,7 +164,7 @@ TEST(TableLoadTest, NumbersAndNullAreCellsOtherValuesReadEmptyWithAWarning) {
   EXPECT_EQ(MyReadCSV::FindInList(table, 7, "a"), "1.50");
   EXPECT_EQ(MyReadCSV::FindInList(table, 7, "b"), "");
   EXPECT_EQ(MyReadCSV::FindInList(table, 7, "c"), "");
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Config/Fixture: 1 cell(s)")) << log.Count(engine::LogLevel::Warning);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Config/Fixture: 1 cell(s)"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "column \"c\""));
 }
 

@@ -259,7 +259,6 @@ TEST_F(PoolTest, ASceneLoadDropsIdleObjectsAndTheNewScenesManagerTakesOver) {
   EXPECT_NE(next, first);
   EXPECT_EQ(GameObjectPoolManager::FindPool("Npc")->queueCount(), 0u);
   EXPECT_NE(next->GetGameObject("Npc", Vector3(), Quaternion::identity(), false), nullptr);
-  engine::SceneManager::ClearRegistry();
 }
 
 }  // namespace

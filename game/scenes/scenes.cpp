@@ -1,0 +1,14 @@
+#include "game/scenes/scenes.h"
+
+#include "game/scenes/prefabs.h"
+#include "game/scenes/startup_scenes.h"
+
+namespace game {
+
+void RegisterScenes() {
+  RegisterStartupScenes();  // the splash is registered first: the program starts there
+  RegisterMainScreenScene();
+  RegisterPrefabs();
+}
+
+}  // namespace game

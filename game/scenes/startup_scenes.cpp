@@ -1,0 +1,94 @@
+// The scenes the program starts with: the splash, then the loading scene (which holds the shop object that
+// lives for the whole program), then the main screen.
+#include "game/scenes/startup_scenes.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/data/dont_destory.h"
+#include "game/data/initialize.h"
+#include "game/run/shop_config.h"
+#include "game/scenes/ui_factory.h"
+#include "game/sdk/z_splash_screen.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using ui::Place;
+
+const Color kBackdrop{0.06f, 0.07f, 0.1f, 1};
+const Color kAccent{0.95f, 0.62f, 0.2f, 1};
+
+void BuildSplash() {
+  GameObject* canvas = ui::MakeCanvas("Canvas");
+  ui::MakeImage("Backdrop", canvas->transform(), Place::Fill(), kBackdrop);
+  ui::MakeText("Title", canvas->transform(), Place::Centered({0, 60}, {1400, 220}), "BRAWNEL", 180, kAccent);
+  ui::MakeText("Subtitle", canvas->transform(), Place::Centered({0, -90}, {1400, 80}), "a card auto-battler", 48,
+               Color(0.8f, 0.82f, 0.88f));
+  auto* splash = GameObject::Create("Splash")->AddComponent<ZSplashScreen>();
+  splash->startSceneName = kLoadingScene;
+  splash->loadingTime = 1.5f;
+}
+
+// The shop object: tagged "shopConfig", kept across every scene load, carrying the shop controller and the
+// music. Its canvas holds the shop's panels (filled in by the shop itself).
+void BuildShopObject() {
+  GameObject* shopObject = GameObject::CreateWith<engine::RectTransform>("ShopConfig");
+  shopObject->set_tag("shopConfig");
+  shopObject->AddComponent<engine::Canvas>()->sortingOrder = 10;
+  // Invisible until a run starts and shows it.
+  auto* group = shopObject->AddComponent<engine::CanvasGroup>();
+  group->alpha = 0;
+  group->interactable = false;
+  group->blocksRaycasts = false;
+  shopObject->AddComponent<DontDestory>();
+  auto* shop = shopObject->AddComponent<ShopConfig>();
+  engine::Transform* root = shopObject->transform();
+  shop->shop = ui::MakeImage("Shop", root, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 420}},
+                             Color(0.1f, 0.08f, 0.06f, 0.92f))->gameObject();
+  shop->startGame = ui::MakeButton("StartGame", root, {{1, 0}, {1, 0}, {1, 0}, {-40, 440}, {300, 100}}, "Fight",
+                                   kAccent)->gameObject();
+  shop->shopCards = ui::MakeNode("ShopCards", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 300}, {1400, 200}});
+  shop->myCards = ui::MakeNode("MyCards", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 540}, {1400, 200}});
+  shop->headCards = ui::MakeNode("HeadCards", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 80}, {1400, 200}});
+  shop->kizunaList = ui::MakeNode("KizunaList", root, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {260, 700}});
+
+  auto* music = GameObject::Create("Music", root)->AddComponent<engine::AudioSource>();
+  music->clip = engine::AudioClip::SynthesizeMusic("Music/Main", 32);
+  music->loop = true;
+  music->volume = 0.4f;
+  music->playOnAwake = true;
+}
+
+void BuildLoading() {
+  GameObject* canvas = ui::MakeCanvas("Canvas");
+  engine::Transform* root = canvas->transform();
+  ui::MakeImage("Backdrop", root, Place::Fill(), kBackdrop);
+  ui::MakeText("Title", root, Place::Centered({0, 160}, {1400, 160}), "BRAWNEL", 120, kAccent);
+  ui::MakeImage("BarBack", root, Place::Centered({0, -120}, {1200, 36}), Color(0.2f, 0.22f, 0.28f));
+  engine::Image* fill = ui::MakeImage("BarFill", root, Place::Centered({0, -120}, {1200, 36}), kAccent);
+  fill->type = engine::Image::Type::Filled;
+  fill->fillAmount = 0;
+  engine::Text* percent = ui::MakeText("Percentage", root, Place::Centered({0, -200}, {600, 80}), "0%", 56);
+
+  auto* init = GameObject::Create("Initialize")->AddComponent<Initialize>();
+  init->percentageText = percent;
+  init->percentageImageFill = fill;
+  BuildShopObject();
+}
+
+}  // namespace
+
+void RegisterStartupScenes() {
+  engine::SceneManager::RegisterScene(kSplashScene, [](engine::Scene&) { BuildSplash(); });
+  engine::SceneManager::RegisterScene(kLoadingScene, [](engine::Scene&) { BuildLoading(); });
+}
+
+}  // namespace game

@@ -388,7 +388,7 @@ GameObject* Runtime::InstantiateFrom(const Prefab& prefab, Transform* parent, co
   Scene* previousTarget = buildTarget_;
   buildTarget_ = &staging;
   GameObject* root = CreateObject(prefab.path().substr(prefab.path().rfind('/') + 1), nullptr,
-                                  std::make_unique<Transform>());
+                                  prefab.MakeRootTransform());
   RunGuarded("prefab builder", root, [&] { prefab.builder()(*root); });
   buildTarget_ = previousTarget;
   // Objects the builder made beside the root join the target scene as roots.
@@ -668,8 +668,12 @@ void SceneManager::SetBackgroundLoadSeconds(float seconds) {
 }
 float SceneManager::BackgroundLoadSeconds() { return Runtime::Get().backgroundLoadSeconds(); }
 
-void Prefabs::Register(std::string path, PrefabBuilder build) {
-  auto prefab = std::make_unique<Prefab>(path, std::move(build));
+std::unique_ptr<Transform> Prefab::MakeRootTransform() const {
+  return makeRoot_ ? makeRoot_() : std::make_unique<Transform>();
+}
+
+void Prefabs::Register(std::string path, PrefabBuilder build, TransformFactory makeRoot) {
+  auto prefab = std::make_unique<Prefab>(path, std::move(build), std::move(makeRoot));
   PrefabRegistry()[std::move(path)] = std::move(prefab);
 }
 

@@ -11,6 +11,7 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 
 class Scene {
  public:
@@ -68,21 +69,32 @@ class SceneManager {
 // Object templates by resource path ("Prefabs/Npc"): a builder fills a fresh root object each time one is
 // instantiated. The copy's lifecycle starts only once the builder is done.
 using PrefabBuilder = std::function<void(GameObject& root)>;
+// Makes the copy's root transform: a plain Transform unless the template says otherwise (UI templates have a
+// RectTransform root).
+using TransformFactory = std::function<std::unique_ptr<Transform>()>;
 
 class Prefab {
  public:
-  Prefab(std::string path, PrefabBuilder build) : path_(std::move(path)), build_(std::move(build)) {}
+  Prefab(std::string path, PrefabBuilder build, TransformFactory makeRoot = {})
+      : path_(std::move(path)), build_(std::move(build)), makeRoot_(std::move(makeRoot)) {}
   const std::string& path() const { return path_; }
   const PrefabBuilder& builder() const { return build_; }
+  std::unique_ptr<Transform> MakeRootTransform() const;
 
  private:
   std::string path_;
   PrefabBuilder build_;
+  TransformFactory makeRoot_;
 };
 
 class Prefabs {
  public:
-  static void Register(std::string path, PrefabBuilder build);
+  static void Register(std::string path, PrefabBuilder build, TransformFactory makeRoot = {});
+  // A template whose root carries a transform subclass, such as the UI's RectTransform.
+  template <class TTransform>
+  static void RegisterWith(std::string path, PrefabBuilder build) {
+    Register(std::move(path), std::move(build), [] { return std::unique_ptr<Transform>(new TTransform()); });
+  }
   // The template registered under the path, or null.
   static const Prefab* Find(std::string_view path);
   static void ClearRegistry();

@@ -114,7 +114,10 @@ void Canvas::WalkNode(Transform& t, const LayoutFrame& parent, float alpha, bool
 void Canvas::Draw(DrawList& out, Vector2 /*outputSize*/) {
   Walk([&](const Visit& v) {
     if (v.alpha <= 0) return;
-    if (v.clip && (v.clip->w <= 0 || v.clip->h <= 0)) return;  // masked away entirely
+    if (v.clip) {
+      const RectF visible = Intersect(*v.clip, v.screenRect);
+      if (visible.w <= 0 || visible.h <= 0) return;  // masked away entirely
+    }
     const size_t first = out.commands.size();
     v.graphic.Populate(out, v.screenRect, v.alpha, v.pixelsPerUnit);
     if (v.clip)

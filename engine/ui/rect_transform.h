@@ -3,7 +3,8 @@
 // Anchors and pivot are fractions (0..1) with y up: (0, 0) is the bottom left of the parent's rectangle. The
 // rectangle's size is (anchorMax - anchorMin) x parent size + sizeDelta, and its pivot sits anchoredPosition
 // away from the anchor reference point (the anchors blended by the pivot). Sizes and positions are in canvas
-// units (the root canvas is referenceResolution-sized, give or take the aspect ratio).
+// units: the root canvas is about referenceResolution in size, stretched to the screen's proportions. Outside
+// any canvas there is nothing to anchor to and a unit is a pixel.
 //
 // The Transform base keeps its meaning, so generic code works on UI objects:
 //  - World space for UI is output pixels, y up, origin at the bottom left of the screen: a root canvas sits at

@@ -79,7 +79,6 @@ int32_t ParseCellInt(const std::string& cell, std::string_view column) {
 // ---- DictionaryRow / DictionaryTable ----
 
 const std::string* DictionaryRow::Find(std::string_view column) const {
-  if (!columns_) return nullptr;
   const auto found = columns_->find(column);
   if (found == columns_->end()) return nullptr;
   const std::optional<std::string>& cell = cells_[found->second];

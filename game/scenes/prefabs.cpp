@@ -38,7 +38,7 @@ void DamageNumber(GameObject& root) {
   auto* visual = root.AddComponent<WorldVisual>();
   visual->size = {0, 0};
   visual->color = Color::clear();
-  visual->label = "0";
+  visual->label = std::string(1, '0');  // not = "0": GCC 12 warns falsely (-Wrestrict) on that
   visual->labelSize = 0.5f;
   root.AddComponent<DamageText>();  // after the visual: it reads the label size when it wakes
 }

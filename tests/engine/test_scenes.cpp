@@ -155,6 +155,10 @@ TEST_F(SceneTest, TemplatesAreBuiltBeforeTheirLifecycleStarts) {
   EXPECT_EQ(copy->transform()->position(), (Vector3{1, 2, 3}));
   GameObject* placed = Instantiate(*Prefabs::Find("Prefabs/Thing"), {5, 0, 0}, Quaternion::identity());
   EXPECT_EQ(placed->transform()->position(), (Vector3{5, 0, 0}));
+  struct MarkedTransform : Transform {};
+  Prefabs::RegisterWith<MarkedTransform>("Prefabs/Marked", [](GameObject&) {});
+  EXPECT_NE(dynamic_cast<MarkedTransform*>(Instantiate("Prefabs/Marked")->transform()), nullptr)
+      << "a template can give its root a transform subclass";
   LogCapture log;
   EXPECT_EQ(Instantiate("Prefabs/Missing"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Prefabs/Missing"));

@@ -2,6 +2,7 @@
 // system (clicks, blocking groups, bubbling, drags) driven with synthetic pointer frames.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -250,6 +251,27 @@ TEST_F(UiTest, MovesThroughTheTransformBaseAreTakenInAsAnchoredPositions) {
   EXPECT_NEAR(Rect(card)->anchoredPosition().y, anchored.y, 1e-3f);
 }
 
+TEST_F(UiTest, AUiTemplateKeepsItsAnchoredLayoutWhenInstantiatedUnderAParent) {
+  Prefabs::Register(
+      "Prefabs/TestBadge",
+      [](GameObject& root) {
+        RectTransform* rt = Rect(&root);
+        rt->SetAnchors({0, 1}, {0, 1});
+        rt->set_pivot({0, 1});
+        rt->set_sizeDelta({150, 150});
+        rt->set_anchoredPosition({30, -30});
+      },
+      [] { return std::make_unique<RectTransform>(); });
+  GameObject* canvas = MakeCanvas();
+  GameObject* panel = MakeUi("panel", canvas, {900, 600}, {150, 60});
+  GameObject* badge = Instantiate("Prefabs/TestBadge", panel->transform());
+  Prefabs::ClearRegistry();
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(Rect(badge)->anchoredPosition(), (Vector2{30, -30}));
+  // The panel spans canvas x 660..1560 and y 300..900: the badge hangs 30 units inside its top left corner.
+  ExpectRectNear(Rect(badge)->GetCanvasRect(), {690, 720, 150, 150}, "badge");
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // Drawing
 
@@ -420,27 +442,21 @@ TEST_F(UiTest, ARectMaskClipsDrawingAndHitsToItsRect) {
   ASSERT_EQ(EventSystem::RaycastAll(inside).size(), 1u);
 
   Rect(row)->set_anchoredPosition({0, 600});  // scrolled out of view entirely
-  { const DrawList l2 = DrawFrame(); const DrawCommand* d = FindDrawn(l2, "row"); if (d) printf("DBG rect %f %f %f %f clip %f %f %f %f\n", d->rect.x, d->rect.y, d->rect.w, d->rect.h, d->clip.x, d->clip.y, d->clip.w, d->clip.h); }
   EXPECT_EQ(FindDrawn(DrawFrame(), "row"), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------------------
 // Raycasts and pointer events
 
-// Records every pointer event as "<id>.<event>".
-class PointerRecorder : public Component,
-                        public IPointerEnterHandler,
-                        public IPointerExitHandler,
-                        public IPointerDownHandler,
-                        public IPointerUpHandler,
-                        public IPointerClickHandler,
-                        public IBeginDragHandler,
-                        public IDragHandler,
-                        public IEndDragHandler,
-                        public IDropHandler,
-                        public IScrollHandler {
+// Records pointer events as "<id>.<event>": presses and hover only, or every event.
+class ClickRecorder : public Component,
+                      public IPointerEnterHandler,
+                      public IPointerExitHandler,
+                      public IPointerDownHandler,
+                      public IPointerUpHandler,
+                      public IPointerClickHandler {
  public:
-  PointerRecorder(std::vector<std::string>& log, std::string id) : log_(log), id_(std::move(id)) {}
+  ClickRecorder(std::vector<std::string>& log, std::string id) : log_(log), id_(std::move(id)) {}
   void OnPointerEnter(PointerEventData&) override { Log("enter"); }
   void OnPointerExit(PointerEventData&) override { Log("exit"); }
   void OnPointerDown(PointerEventData&) override { Log("down"); }
@@ -449,6 +465,24 @@ class PointerRecorder : public Component,
     Log("click");
     lastClickCount = e.clickCount;
   }
+  int lastClickCount = 0;
+
+ protected:
+  void Log(const char* what) { log_.push_back(id_ + "." + what); }
+
+ private:
+  std::vector<std::string>& log_;
+  std::string id_;
+};
+
+class PointerRecorder : public ClickRecorder,
+                        public IBeginDragHandler,
+                        public IDragHandler,
+                        public IEndDragHandler,
+                        public IDropHandler,
+                        public IScrollHandler {
+ public:
+  using ClickRecorder::ClickRecorder;
   void OnBeginDrag(PointerEventData& e) override {
     Log("beginDrag");
     beginPressPosition = e.pressPosition;
@@ -467,14 +501,8 @@ class PointerRecorder : public Component,
     scrolled = e.scrollDelta;
   }
 
-  int lastClickCount = 0;
   Vector2 beginPressPosition, dragged, scrolled;
   Ref<GameObject> droppedFrom;
-
- private:
-  void Log(const char* what) { log_.push_back(id_ + "." + what); }
-  std::vector<std::string>& log_;
-  std::string id_;
 };
 
 class UiEvents : public UiTest {
@@ -517,16 +545,18 @@ TEST_F(UiEvents, AClickOnAButtonInvokesItsListenersOnce) {
   EXPECT_TRUE(es->IsPointerOverGameObject()) << "the simulated pointer stays over the button";
 }
 
-TEST_F(UiEvents, APressReleasedOutsideOrADoubleClickIsCountedAsTheMouseWould) {
+TEST_F(UiEvents, APressReleasedElsewhereIsNoClickAndADoubleClickIsCounted) {
   EventSystem* es = MakeEventSystem();
   GameObject* canvas = MakeCanvas();
   GameObject* target = MakeImage("target", canvas, {300, 300});
-  auto* rec = target->AddComponent<PointerRecorder>(log, "t");
+  auto* rec = target->AddComponent<ClickRecorder>(log, "t");
+  GameObject* other = MakeImage("other", canvas, {300, 300}, {600, 0});
+  other->AddComponent<ClickRecorder>(log, "o");
 
   es->SimulatePointer(CentreOf(target), true);
-  es->SimulatePointer({5, 5}, false);  // released away from it
+  es->SimulatePointer(CentreOf(other), false);  // released over another clickable object
   StepPointer(es);
-  EXPECT_EQ(log, (std::vector<std::string>{"t.enter", "t.down", "t.exit", "t.up"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"t.enter", "t.down", "t.exit", "o.enter", "t.up"}));
 
   RunFor(0.5);  // past the double-click time
   log.clear();

@@ -17,8 +17,8 @@ using engine::Color;
 using ui::Place;
 
 // Language-table rows this screen shows.
-constexpr int32_t kTitleRow = 200;
-constexpr int32_t kSwitchLanguageRow = 201;
+constexpr int32_t kTitleRow = 900;
+constexpr int32_t kSwitchLanguageRow = 901;
 
 engine::Text* MakeLocalisedText(const std::string& name, engine::Transform* parent, const Place& place, int32_t row,
                                 float fontSize) {

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/numbers.h"
 #include "engine/io/prefs.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
@@ -193,6 +194,27 @@ TEST_F(LanguageTest, ASwitchRetextsEveryLiveTextAndDropsTheGoneOnes) {
   EXPECT_EQ(PlayerPrefs::GetString("language"), "japanese");
   EXPECT_EQ(GameManager::config().language, "japanese");
   for (const auto& entry : GameManager::config().textLanguageList) EXPECT_TRUE(entry) << "dead entries are dropped";
+}
+
+using MainScreenTest = engine::testing::SceneTest;
+
+TEST_F(MainScreenTest, LanguageButtonSwitchesEveryTextLive) {
+  GameManager& config = GameManager::config();
+  const std::string saved = config.language;
+  Language::ChangeLanguage("english");
+  SceneManager::ClearRegistry();
+  RegisterMainScreenScene();
+  SceneManager::LoadScene(kMainScreenScene);
+  Step(2);
+  auto textOf = [](const char* path) { return GameObject::Find(path)->GetComponent<engine::Text>()->text(); };
+  EXPECT_EQ(textOf("Canvas/Title"), "Main Screen");
+  ASSERT_TRUE(engine::EventSystem::current()->SimulateClick(GameObject::Find("Canvas/SwitchLanguage")));
+  Step(3);
+  EXPECT_EQ(config.language, "japanese") << "the next of the fourteen";
+  EXPECT_EQ(textOf("Canvas/Title"), "メイン画面");
+  EXPECT_EQ(textOf("Canvas/SwitchLanguage/Text"), "言語：日本語");
+  Language::ChangeLanguage(saved);
+  SceneManager::ClearRegistry();
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/world/world_visual.h"
+#include "game/battle/attack_control.h"
+#include "game/battle/buff_config.h"
 #include "game/battle/damage_text.h"
+#include "game/battle/move_control.h"
 #include "game/battle/sound_vfx.h"
+#include "game/battle/status_info.h"
+#include "game/battle/world_slider.h"
 
 namespace game {
 
@@ -43,6 +48,40 @@ void DamageNumber(GameObject& root) {
   root.AddComponent<DamageText>();  // after the visual: it reads the label size when it wakes
 }
 
+// A unit: its record and fight components, and the body the unit's kind shapes when it is built
+// (ShowUnitKind); its model, taken from the model's pool, hangs under it.
+void Npc(GameObject& root) {
+  Shape(WorldVisual::Shape::Box, {0.9f, 1.5f}, Color(0.5f, 0.5f, 0.5f))(root);
+  root.AddComponent<StatusInfo>();
+  root.AddComponent<AttackControl>();
+  root.AddComponent<MoveControl>();
+  root.AddComponent<BuffConfig>();
+}
+
+// The health and shield bar, drawn in the world: a dark frame with the shield slider on the bar itself (its
+// fill the thin strip along the top), the health slider on the first child, and the health fill, which the unit
+// colours by side, on the second child.
+void HealthBar(GameObject& root) {
+  const auto part = [&root](const char* name, engine::Vector2 size, float height, Color color) {
+    GameObject* child = GameObject::Create(name, root.transform());
+    child->transform()->set_localPosition({0, height, 0});
+    Shape(WorldVisual::Shape::Box, size, color)(*child);
+    return child;
+  };
+  Shape(WorldVisual::Shape::Box, {1.06f, 0.27f}, Color(0.08f, 0.08f, 0.1f, 0.85f))(root);
+  GameObject* health = GameObject::Create("HP", root.transform());
+  GameObject* healthFill = part("Fill", {1, 0.15f}, 0.03f, Color(0, 1, 90 / 255.0f));
+  GameObject* shieldFill = part("ES", {1, 0.06f}, 0.19f, Color(0.45f, 0.8f, 1));
+  root.AddComponent<WorldSlider>()->fillRect = shieldFill->transform();
+  health->AddComponent<WorldSlider>()->fillRect = healthFill->transform();
+}
+
+// The energy shield around a unit (centred on the point it is raised to), and the fire look's flames.
+void ShieldEffect(GameObject& root, Color color, float diameter) {
+  Shape(WorldVisual::Shape::Circle, {diameter, diameter}, color)(root);
+  root.GetComponent<WorldVisual>()->offset = {0, -diameter * 0.5f, 0};
+}
+
 void DeathEffect(GameObject& root) {
   Shape(WorldVisual::Shape::Circle, {1.5f, 1.5f}, Color(0.55f, 0.1f, 0.1f, 0.8f))(root);
   auto* spawner = root.AddComponent<SoundVFX>();
@@ -67,9 +106,14 @@ void RegisterPrefabs() {
   for (std::string_view path : kSoundPrefabPaths) RegisterSoundPrefab(std::string(path));
 
   using engine::Prefabs;
-  Prefabs::Register("Prefabs/Npc", Shape(WorldVisual::Shape::Box, {1, 2}, Color(0.3f, 0.55f, 0.85f)));
+  Prefabs::Register("Prefabs/Npc", Npc);
   Prefabs::Register("Prefabs/Bullet", Shape(WorldVisual::Shape::Circle, {0.3f, 0.3f}, Color(1, 0.85f, 0.2f)));
-  Prefabs::Register("Prefabs/HP_Slider", Shape(WorldVisual::Shape::Box, {1, 0.12f}, Color(0.2f, 0.8f, 0.3f)));
+  Prefabs::Register("Prefabs/HP_Slider", HealthBar);
+  Prefabs::Register("VFX_New/Shield", [](GameObject& root) { ShieldEffect(root, Color(0.45f, 0.8f, 1, 0.35f), 1.6f); });
+  Prefabs::Register("VFX_New/Shield_Fire",
+                    [](GameObject& root) { ShieldEffect(root, Color(1, 0.55f, 0.2f, 0.35f), 1.6f); });
+  Prefabs::Register("VFX_New/Shield_Fire_1",
+                    [](GameObject& root) { ShieldEffect(root, Color(1, 0.3f, 0.05f, 0.6f), 0.6f); });
   Prefabs::Register("Prefabs/DamageText", DamageNumber);
   Prefabs::Register("Prefabs/ShopCard", CardSlot);
   Prefabs::Register("Prefabs/MyCard", CardSlot);

@@ -1,0 +1,343 @@
+#include "engine/nav/nav_crowd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <cstdio>
+
+#include "engine/nav/nav_internal.h"
+
+namespace engine {
+
+using nav_detail::FromDetour;
+using nav_detail::ToDetour;
+
+namespace {
+
+// Longest path (in polygons) an agent follows; the crowd's corridors hold as many.
+constexpr int kMaxPath = 256;
+// A destination is moved onto the mesh from at most this far away on each axis.
+constexpr Vector3 kDestinationReach{5, 5, 5};
+// Arrival is declared this close to the stopping distance (the last approach ends on it, give or take rounding).
+constexpr float kArrivalTolerance = 0.01f;
+
+constexpr unsigned char kSteeringFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                         DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+
+struct CrowdDeleter {
+  void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+void ZeroVelocity(dtCrowdAgent& ag) {
+  dtVset(ag.vel, 0, 0, 0);
+  dtVset(ag.dvel, 0, 0, 0);
+  dtVset(ag.nvel, 0, 0, 0);
+}
+
+float Distance2D(const float a[3], Vector3 b) {
+  const float dx = b.x - a[0], dz = b.z - a[2];
+  return std::sqrt(dx * dx + dz * dz);
+}
+
+}  // namespace
+
+struct NavCrowd::Impl {
+  // What the crowd does not keep itself: whether the agent still has somewhere to go, and how it gets there.
+  struct Member {
+    bool used = false;
+    bool hasPath = false;
+    bool stopped = false;
+    bool approaching = false;  // on the last straight stretch, steered by velocity so it brakes to a stop
+    Vector3 target;
+    dtPolyRef targetRef = 0;   // the polygon the path ends on
+    bool partial = false;      // the path ends short of the requested point (it is unreachable)
+    AgentParams params;
+  };
+
+  const NavMeshData::Impl& mesh;
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+  std::vector<Member> members = std::vector<Member>(kMaxAgents);
+  int count = 0;
+
+  explicit Impl(const NavMeshData::Impl& m) : mesh(m) {}
+
+  dtCrowdAgent& agent(int slot) const { return *crowd->getEditableAgent(slot); }
+
+  dtCrowdAgentParams DetourParams(const Member& m) const {
+    dtCrowdAgentParams p{};
+    p.radius = std::clamp(m.params.radius, 0.01f, kMaxAgentRadius);
+    p.height = std::max(m.params.height, 0.01f);
+    p.maxAcceleration = std::max(m.params.acceleration, 0.0f);
+    p.maxSpeed = std::max(m.params.speed, 0.0f);
+    p.collisionQueryRange = p.radius * 12;
+    p.pathOptimizationRange = p.radius * 30;
+    p.separationWeight = 2;
+    // A stopped agent neither steers nor side-steps; others still avoid it and collisions still push it.
+    p.updateFlags = m.stopped ? 0 : kSteeringFlags;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    return p;
+  }
+  void PushParams(int slot) {
+    const dtCrowdAgentParams p = DetourParams(members[slot]);
+    crowd->updateAgentParameters(slot, &p);
+  }
+
+  // Gives the agent a full path to `endPos` on polygon `endRef`, written straight into its corridor: the crowd's
+  // own request queue plans only a few polygons a frame, far too slow for hundreds of units retargeting.
+  bool Plan(int slot, dtPolyRef endRef, const float endPos[3]) {
+    dtCrowdAgent& ag = agent(slot);
+    const dtPolyRef startRef = ag.corridor.getFirstPoly();
+    if (!startRef || !endRef) return false;
+    dtPolyRef path[kMaxPath];
+    int n = 0;
+    const dtStatus st = mesh.query->findPath(startRef, endRef, ag.npos, endPos, &mesh.filter, path, &n, kMaxPath);
+    if (dtStatusFailed(st) || n == 0) return false;
+    float target[3];
+    dtVcopy(target, endPos);
+    const bool partial = path[n - 1] != endRef;
+    if (partial && dtStatusFailed(mesh.query->closestPointOnPoly(path[n - 1], endPos, target, nullptr)))
+      return false;
+    ag.corridor.setCorridor(target, path, n);
+    ag.targetRef = path[n - 1];
+    dtVcopy(ag.targetPos, target);
+    ag.targetState = DT_CROWDAGENT_TARGET_VALID;
+    ag.targetReplan = false;
+    ag.targetReplanTime = 0;
+    ag.targetPathqRef = DT_PATHQ_INVALID;
+    ag.partial = partial;
+    ag.ncorners = 0;  // the old look-ahead is stale; the next update finds the new corners
+    Member& m = members[slot];
+    m.target = FromDetour(target);
+    m.targetRef = path[n - 1];
+    m.partial = partial;
+    m.hasPath = true;
+    m.approaching = false;
+    return true;
+  }
+  // Plans again to the destination already chosen (after a warp, a resume, or being pushed off the last stretch).
+  void Replan(int slot) {
+    float onMesh[3];
+    const dtPolyRef ref = mesh.Nearest(members[slot].target, kDestinationReach, onMesh);
+    if (!Plan(slot, ref, onMesh)) ResetPath(slot);
+  }
+  void ResetPath(int slot) {
+    Member& m = members[slot];
+    m.hasPath = false;
+    m.approaching = false;
+    crowd->resetMoveTarget(slot);
+    ZeroVelocity(agent(slot));
+  }
+  void Hold(int slot) {
+    crowd->resetMoveTarget(slot);
+    ZeroVelocity(agent(slot));
+  }
+
+  // Detour slows an agent down within two radii of its goal in proportion to the distance left, so it never
+  // quite arrives. On the last straight stretch we steer by velocity instead and brake at the agent's
+  // acceleration to stop at its stopping distance.
+  void SteerLastStretch(int slot, float dt) {
+    Member& m = members[slot];
+    dtCrowdAgent& ag = agent(slot);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING) return;
+    const float dist = Distance2D(ag.npos, m.target);
+    const float left = std::max(dist - m.params.stoppingDistance, 0.0f);
+    const float speed = std::max(m.params.speed, 0.0f);
+    const float accel = std::max(m.params.acceleration, 0.0f);
+    const float brakeZone = std::max(2 * m.params.radius, accel > 0 ? speed * speed / (2 * accel) : 0.0f);
+    if (!m.approaching) {
+      const bool goalIsNext = ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.ncorners == 1 &&
+                              (ag.cornerFlags[0] & DT_STRAIGHTPATH_END);
+      if (!goalIsNext || left > brakeZone) return;
+      m.approaching = true;
+    } else if (left > brakeZone * 1.5f + 0.25f) {
+      Replan(slot);  // pushed well back: follow a path again
+      return;
+    }
+    const float v = std::min({speed, std::sqrt(2 * accel * left), left / dt});
+    float vel[3] = {0, 0, 0};
+    if (dist > 1e-6f) {
+      vel[0] = (m.target.x - ag.npos[0]) / dist * v;
+      vel[2] = (m.target.z - ag.npos[2]) / dist * v;
+    }
+    crowd->requestMoveVelocity(slot, vel);
+    if (slot == 2) fprintf(stderr, "slot2 appr d=%.3f left=%.3f v=%.3f state=%d vel=(%.3f %.3f) nvel=(%.3f %.3f)\n", dist, left, v, ag.targetState, ag.vel[0], ag.vel[2], ag.nvel[0], ag.nvel[2]);
+  }
+
+  // Path length left by the crowd's look-ahead corners; unknown (infinite) while the goal is not among them.
+  float CornerDistance(int slot) const {
+    const Member& m = members[slot];
+    const dtCrowdAgent& ag = agent(slot);
+    if (m.approaching) return (FromDetour(ag.npos) - m.target).magnitude();
+    if (ag.ncorners == 0 || !(ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END))
+      return std::numeric_limits<float>::infinity();
+    float sum = dtVdist(ag.npos, ag.cornerVerts);
+    for (int i = 1; i < ag.ncorners; ++i) sum += dtVdist(&ag.cornerVerts[(i - 1) * 3], &ag.cornerVerts[i * 3]);
+    return sum;
+  }
+};
+
+NavCrowd::NavCrowd(const NavMeshData& mesh) : impl_(std::make_unique<Impl>(*mesh.impl())) {
+  impl_->crowd.reset(dtAllocCrowd());
+  impl_->crowd->init(kMaxAgents, kMaxAgentRadius, impl_->mesh.mesh.get());
+  impl_->crowd->getEditableFilter(0)->setIncludeFlags(nav_detail::kWalkableFlag);
+  impl_->crowd->getEditableFilter(0)->setExcludeFlags(0);
+  // Adaptive velocity sampling, a little coarser than Detour's default: fights hold hundreds of units.
+  dtObstacleAvoidanceParams avoid = *impl_->crowd->getObstacleAvoidanceParams(0);
+  avoid.velBias = 0.5f;
+  avoid.adaptiveDivs = 7;
+  avoid.adaptiveRings = 2;
+  avoid.adaptiveDepth = 3;
+  impl_->crowd->setObstacleAvoidanceParams(0, &avoid);
+}
+
+NavCrowd::~NavCrowd() = default;
+
+int NavCrowd::Add(Vector3 position, const AgentParams& params) {
+  float onMesh[3];
+  if (!impl_->mesh.NearestWithin(position, kPlacementDistance, onMesh)) return -1;
+  Impl::Member m;
+  m.used = true;
+  m.params = params;
+  const dtCrowdAgentParams p = impl_->DetourParams(m);
+  const int slot = impl_->crowd->addAgent(onMesh, &p);
+  if (slot < 0) return -1;
+  impl_->members[slot] = m;
+  ++impl_->count;
+  return slot;
+}
+
+void NavCrowd::Remove(int slot) {
+  impl_->crowd->removeAgent(slot);
+  impl_->members[slot] = {};
+  --impl_->count;
+}
+
+void NavCrowd::SetParams(int slot, const AgentParams& params) {
+  Impl::Member& m = impl_->members[slot];
+  if (m.params == params) return;
+  m.params = params;
+  impl_->PushParams(slot);
+}
+
+void NavCrowd::SetStopped(int slot, bool stopped) {
+  Impl::Member& m = impl_->members[slot];
+  if (m.stopped == stopped) return;
+  m.stopped = stopped;
+  impl_->PushParams(slot);
+  if (stopped) {
+    m.approaching = false;
+    impl_->Hold(slot);
+  } else if (m.hasPath) {
+    impl_->Replan(slot);
+  }
+}
+
+bool NavCrowd::Warp(int slot, Vector3 position) {
+  float onMesh[3];
+  const dtPolyRef ref = impl_->mesh.NearestWithin(position, kPlacementDistance, onMesh);
+  if (!ref) return false;
+  dtCrowdAgent& ag = impl_->agent(slot);
+  ag.corridor.reset(ref, onMesh);
+  ag.boundary.reset();
+  dtVcopy(ag.npos, onMesh);
+  dtVset(ag.disp, 0, 0, 0);
+  ZeroVelocity(ag);
+  ag.ncorners = 0;
+  ag.nneis = 0;
+  ag.topologyOptTime = 0;
+  ag.state = DT_CROWDAGENT_STATE_WALKING;
+  Impl::Member& m = impl_->members[slot];
+  m.approaching = false;
+  impl_->crowd->resetMoveTarget(slot);
+  if (m.hasPath && !m.stopped) impl_->Replan(slot);
+  return true;
+}
+
+bool NavCrowd::SetDestination(int slot, Vector3 target) {
+  float onMesh[3];
+  const dtPolyRef ref = impl_->mesh.Nearest(target, kDestinationReach, onMesh);
+  if (!ref) return false;
+  Impl::Member& m = impl_->members[slot];
+  if (m.stopped) {  // planned when it resumes
+    m.target = FromDetour(onMesh);
+    m.targetRef = ref;
+    m.partial = false;
+    m.hasPath = true;
+    return true;
+  }
+  if (m.hasPath && m.targetRef == ref && !m.partial) {
+    // Same goal polygon (a unit chasing another re-aims every frame): the path stays, only its end moves.
+    if (m.approaching) {
+      m.target = FromDetour(onMesh);
+      return true;
+    }
+    dtCrowdAgent& ag = impl_->agent(slot);
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getLastPoly() == ref) {
+      m.target = FromDetour(onMesh);
+      dtVcopy(ag.targetPos, onMesh);
+      dtPolyRef path[kMaxPath];
+      const int n = ag.corridor.getPathCount();
+      std::copy_n(ag.corridor.getPath(), n, path);
+      ag.corridor.setCorridor(onMesh, path, n);
+      return true;
+    }
+  }
+  return impl_->Plan(slot, ref, onMesh);
+}
+
+void NavCrowd::ResetPath(int slot) { impl_->ResetPath(slot); }
+
+bool NavCrowd::hasPath(int slot) const { return impl_->members[slot].hasPath; }
+Vector3 NavCrowd::destination(int slot) const { return impl_->members[slot].target; }
+
+float NavCrowd::remainingDistance(int slot) const {
+  const Impl::Member& m = impl_->members[slot];
+  if (!m.hasPath) return 0;
+  // Planned afresh: the crowd's corridor is cut short while an agent is stopped or on its last stretch.
+  const dtCrowdAgent& ag = impl_->agent(slot);
+  float end[3];
+  const dtPolyRef endRef = impl_->mesh.Nearest(m.target, kDestinationReach, end);
+  const dtPolyRef startRef = ag.corridor.getFirstPoly();
+  dtPolyRef path[kMaxPath];
+  int n = 0;
+  dtNavMeshQuery& q = *impl_->mesh.query;
+  if (!endRef || !startRef ||
+      dtStatusFailed(q.findPath(startRef, endRef, ag.npos, end, &impl_->mesh.filter, path, &n, kMaxPath)) || n == 0)
+    return std::numeric_limits<float>::infinity();
+  constexpr int kMaxPoints = 64;
+  float points[kMaxPoints * 3];
+  int count = 0;
+  if (dtStatusFailed(q.findStraightPath(ag.npos, end, path, n, points, nullptr, nullptr, &count, kMaxPoints)) ||
+      count == 0)
+    return std::numeric_limits<float>::infinity();
+  float sum = dtVdist(ag.npos, points);
+  for (int i = 1; i < count; ++i) sum += dtVdist(&points[(i - 1) * 3], &points[i * 3]);
+  return sum + dtVdist(&points[(count - 1) * 3], end);  // non-zero only when the point list ran out
+}
+
+Vector3 NavCrowd::position(int slot) const { return FromDetour(impl_->agent(slot).npos); }
+Vector3 NavCrowd::velocity(int slot) const { return FromDetour(impl_->agent(slot).vel); }
+bool NavCrowd::onMesh(int slot) const { return impl_->agent(slot).state == DT_CROWDAGENT_STATE_WALKING; }
+int NavCrowd::agentCount() const { return impl_->count; }
+
+void NavCrowd::Update(float dt) {
+  if (!(dt > 0)) return;
+  for (int slot = 0; slot < kMaxAgents; ++slot) {
+    const Impl::Member& m = impl_->members[slot];
+    if (!m.used) continue;
+    if (m.stopped)
+      impl_->Hold(slot);
+    else if (m.hasPath)
+      impl_->SteerLastStretch(slot, dt);
+  }
+  impl_->crowd->update(dt, nullptr);
+  for (int slot = 0; slot < kMaxAgents; ++slot) {
+    const Impl::Member& m = impl_->members[slot];
+    if (m.used && m.hasPath && !m.stopped &&
+        impl_->CornerDistance(slot) <= m.params.stoppingDistance + kArrivalTolerance)
+      impl_->ResetPath(slot);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+// Stand-in art of a unit until real models exist: the body shape that tells the unit kinds apart, and the model
+// templates made from their resource paths.
+//
+// A model template holds an animation controller on its child, named after the path's last segment
+// ("Models/Monster/Goblin" plays controller "Goblin"), which keys the unit's AnimConfig row. A template
+// registered at a model path (a real model) always wins over the stand-in.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
+namespace game {
+
+// The animation controller's name of a model path: its last segment.
+std::string_view ModelControllerName(std::string_view modelPath);
+
+// The template at `modelPath`; the stand-in model is registered there first when no template is. Null for
+// an empty path.
+const engine::Prefab* UnitModelPrefab(const std::string& modelPath);
+
+// Gives the unit's body (the WorldVisual on the unit object) the shape and colour of its kind (NpcConfig
+// "type": "player", "monster", "boss", "pet", "skeletons", "spellTotem", "cannibal", "summonStrike",
+// "triggerElf"; any other kind gets a plain grey box). The unit's scale sizes it further.
+void ShowUnitKind(engine::GameObject& unit, std::string_view npcType);
+
+}  // namespace game

@@ -16,7 +16,7 @@ struct RectF {
   bool operator==(const RectF&) const = default;
 };
 
-enum class DrawShape { Rect, RectOutline, Ellipse, Line, Text, Sprite };
+enum class DrawShape { Rect, RectOutline, Ellipse, Line, Text, Sprite, Polygon };
 
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                        LowerLeft, LowerCenter, LowerRight };
@@ -35,6 +35,8 @@ struct DrawCommand {
   // Sprite: a named image, drawn from a resource file when one exists, else generated from the name.
   std::string sprite;
   RectF uv{0, 0, 1, 1};   // part of the sprite to draw, in [0, 1] from its top left (image fill amounts)
+  // Polygon: a filled convex polygon through these points, in order (floors seen in perspective).
+  std::vector<Vector2> points;
   // Optional clip rectangle (scroll views); w <= 0 means no clip.
   RectF clip;
 };

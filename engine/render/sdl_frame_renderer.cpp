@@ -39,6 +39,7 @@ void SdlFrameRenderer::Draw(const DrawList& list) {
       case DrawShape::Line: DrawLine(cmd); break;
       case DrawShape::Sprite: DrawSprite(cmd); break;
       case DrawShape::Text: DrawText(cmd); break;
+      case DrawShape::Polygon: DrawPolygon(cmd); break;
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -106,6 +107,23 @@ void SdlFrameRenderer::DrawLine(const DrawCommand& cmd) {
                               {{bx + nx, by + ny}, color, {0, 0}}, {{bx - nx, by - ny}, color, {0, 0}}};
   const int indices[6] = {0, 1, 2, 1, 3, 2};
   SDL_RenderGeometry(renderer_, nullptr, quad, 4, indices, 6);
+}
+
+// A triangle fan from the first point: right for the convex polygons the world camera emits.
+void SdlFrameRenderer::DrawPolygon(const DrawCommand& cmd) {
+  if (cmd.points.size() < 3) return;
+  const SDL_Color color = ToSdl(cmd.color);
+  std::vector<SDL_Vertex> vertices;
+  vertices.reserve(cmd.points.size());
+  for (const Vector2& p : cmd.points) vertices.push_back({{p.x, p.y}, color, {0, 0}});
+  std::vector<int> indices;
+  for (size_t i = 1; i + 1 < cmd.points.size(); ++i) {
+    indices.push_back(0);
+    indices.push_back(static_cast<int>(i));
+    indices.push_back(static_cast<int>(i + 1));
+  }
+  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
 }
 
 // uv picks the part of the image to draw, in [0, 1] with (0, 0) at the image's top left, as fill amounts

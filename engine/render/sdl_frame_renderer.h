@@ -28,6 +28,7 @@ class SdlFrameRenderer {
   void DrawLine(const DrawCommand& cmd);
   void DrawSprite(const DrawCommand& cmd);
   void DrawText(const DrawCommand& cmd);
+  void DrawPolygon(const DrawCommand& cmd);
 
   SDL_Renderer* renderer_;
   FontLibrary fonts_;

@@ -55,6 +55,36 @@ std::optional<Vector3> Camera::ScreenToPlanePoint(Vector2 screen, Vector2 screen
   return origin + dir * t;
 }
 
+// A flat rectangle on the floor, projected corner by corner. Corners behind the near plane are pulled in along
+// their edges, so a floor reaching under the camera still draws.
+void Camera::DrawGround(const WorldVisual& v, DrawList& out, Vector2 outputSize) const {
+  const Vector3 centre = v.transform()->position() + v.offset;
+  const Vector3 scale = v.transform()->lossyScale();
+  const float hx = v.size.x * std::fabs(scale.x) * 0.5f, hz = v.size.y * std::fabs(scale.z) * 0.5f;
+  const Vector3 corners[4] = {centre + Vector3{-hx, 0, -hz}, centre + Vector3{hx, 0, -hz},
+                              centre + Vector3{hx, 0, hz}, centre + Vector3{-hx, 0, hz}};
+  const Quaternion toCamera = Quaternion::Inverse(transform()->rotation());
+  Vector3 local[4];
+  for (int i = 0; i < 4; ++i) local[i] = toCamera * (corners[i] - transform()->position());
+  const float nearZ = nearClipPlane;
+  std::vector<Vector3> clipped;
+  for (int i = 0; i < 4; ++i) {
+    const Vector3& a = local[i];
+    const Vector3& b = local[(i + 1) % 4];
+    if (a.z >= nearZ) clipped.push_back(a);
+    if ((a.z >= nearZ) != (b.z >= nearZ)) clipped.push_back(Vector3::LerpUnclamped(a, b, (nearZ - a.z) / (b.z - a.z)));
+  }
+  if (clipped.size() < 3) return;
+  DrawCommand c;
+  c.shape = DrawShape::Polygon;
+  c.color = v.color;
+  for (const Vector3& p : clipped) {
+    const float ppu = PixelsPerUnit(p.z, outputSize);
+    c.points.push_back({outputSize.x * 0.5f + p.x * ppu, outputSize.y * 0.5f - p.y * ppu});
+  }
+  out.Add(std::move(c));
+}
+
 void Camera::Draw(DrawList& out, Vector2 outputSize) {
   if (clearsBackground) {
     DrawCommand bg;
@@ -68,6 +98,10 @@ void Camera::Draw(DrawList& out, Vector2 outputSize) {
   };
   std::vector<Item> items;
   for (const WorldVisual* v : WorldVisual::All()) {
+    if (v->shape == WorldVisual::Shape::Ground) {
+      DrawGround(*v, out, outputSize);
+      continue;
+    }
     if (auto p = WorldToScreenPoint(v->transform()->position() + v->offset, outputSize)) items.push_back({v, *p});
   }
   // Far first, so nearer visuals cover them; equal depths keep their order.
@@ -88,6 +122,7 @@ void Camera::Draw(DrawList& out, Vector2 outputSize) {
         c.shape = DrawShape::Sprite;
         c.sprite = v.sprite;
         break;
+      case WorldVisual::Shape::Ground: break;  // drawn before the others
     }
     out.Add(c);
     if (!v.label.empty()) {

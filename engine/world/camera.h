@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class WorldVisual;
+
 class Camera : public Component, public DrawSource {
  public:
   float fieldOfView = 60;  // vertical, degrees
@@ -35,6 +37,9 @@ class Camera : public Component, public DrawSource {
 
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  void DrawGround(const WorldVisual& v, DrawList& out, Vector2 outputSize) const;
 };
 
 }  // namespace engine

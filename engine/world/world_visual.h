@@ -12,7 +12,8 @@ namespace engine {
 
 class WorldVisual : public Component {
  public:
-  enum class Shape { Box, Circle, Sprite };
+  // Ground lies flat on the floor: a rectangle of size.x by size.y in world x and z, drawn under everything else.
+  enum class Shape { Box, Circle, Sprite, Ground };
   Shape shape = Shape::Box;
   Color color = Color::white();
   Vector2 size{1, 1};       // world units, width and height (multiplied by the object's world scale)

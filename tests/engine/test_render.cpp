@@ -142,6 +142,8 @@ struct ShapeCase {
 TEST(RenderFrame, ShapesCoverTheirOwnPixels) {
   DrawCommand clipped = Shape(DrawShape::Rect, {0, 0, kWidth, kHeight}, Color::green());
   clipped.clip = {50, 50, 20, 20};
+  DrawCommand quad = Shape(DrawShape::Polygon, {}, Color::green());
+  quad.points = {{100, 20}, {200, 20}, {240, 120}, {60, 120}};  // a floor seen in perspective
   const std::vector<ShapeCase> cases = {
       {"outline", Shape(DrawShape::RectOutline, {20, 20, 100, 60}, Color::green(), 4),
        {{21, 21}, {118, 50}, {70, 78}, {23, 50}}, {{70, 50}, {25, 50}, {10, 10}}},
@@ -152,6 +154,7 @@ TEST(RenderFrame, ShapesCoverTheirOwnPixels) {
       {"diagonal line", Shape(DrawShape::Line, {10, 10, 100, 100}, Color::green(), 3),
        {{50, 50}, {90, 90}}, {{50, 80}, {80, 50}}},
       {"clipped rect", clipped, {{50, 50}, {69, 69}}, {{49, 60}, {70, 60}, {10, 10}}},
+      {"polygon", quad, {{150, 70}, {70, 115}, {230, 115}, {110, 25}}, {{70, 25}, {230, 25}, {150, 125}}},
   };
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.name);

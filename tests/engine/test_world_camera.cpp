@@ -56,5 +56,30 @@ TEST_F(SceneTest, FarVisualsDrawFirstAndInactiveOnesNotAtAll) {
   EXPECT_GT(list.commands[2].rect.w, list.commands[1].rect.w) << "nearer is bigger";
 }
 
+TEST_F(SceneTest, GroundIsAPolygonUnderEverythingAndIsCutAtTheNearPlane) {
+  Camera* cam = MakeMapCamera();
+  GameObject* unit = GameObject::Create("unit");
+  unit->AddComponent<WorldVisual>()->color = Color::red();
+  GameObject* floor = GameObject::Create("floor");
+  auto* ground = floor->AddComponent<WorldVisual>();
+  ground->shape = WorldVisual::Shape::Ground;
+  ground->size = {10, 10};
+  ground->color = Color::green();
+  DrawList list;
+  cam->Draw(list, kScreen);
+  ASSERT_EQ(list.commands.size(), 3u);
+  EXPECT_EQ(list.commands[1].shape, DrawShape::Polygon) << "the floor comes before the units on it";
+  ASSERT_EQ(list.commands[1].points.size(), 4u);
+  // The far edge (z = 5) is narrower on screen than the near edge (z = -5).
+  const auto& pts = list.commands[1].points;
+  EXPECT_LT(pts[2].x - pts[3].x, pts[1].x - pts[0].x);
+
+  ground->size = {10, 60};  // reaches behind the camera (at z = -12)
+  list.Clear();
+  cam->Draw(list, kScreen);
+  EXPECT_GE(list.commands[1].points.size(), 4u);
+  for (const Vector2& p : list.commands[1].points) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+}
+
 }  // namespace
 }  // namespace engine

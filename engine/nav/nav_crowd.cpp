@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdio>
 
 #include "engine/nav/nav_internal.h"
 
@@ -69,11 +68,12 @@ struct NavCrowd::Impl {
     p.height = std::max(m.params.height, 0.01f);
     p.maxAcceleration = std::max(m.params.acceleration, 0.0f);
     p.maxSpeed = std::max(m.params.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 12;
+    p.collisionQueryRange = p.radius * 8;
     p.pathOptimizationRange = p.radius * 30;
-    p.separationWeight = 2;
-    // A stopped agent neither steers nor side-steps; others still avoid it and collisions still push it.
-    p.updateFlags = m.stopped ? 0 : kSteeringFlags;
+    p.separationWeight = 0.5f;
+    // A stopped agent neither steers nor side-steps; others still avoid it and collisions still push it. On its
+    // last stretch an agent stops keeping its distance, or a neighbour standing by would hold it off its goal.
+    p.updateFlags = m.stopped ? 0 : m.approaching ? kSteeringFlags & ~DT_CROWD_SEPARATION : kSteeringFlags;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
@@ -81,6 +81,11 @@ struct NavCrowd::Impl {
   void PushParams(int slot) {
     const dtCrowdAgentParams p = DetourParams(members[slot]);
     crowd->updateAgentParameters(slot, &p);
+  }
+  void SetApproaching(int slot, bool on) {
+    if (members[slot].approaching == on) return;
+    members[slot].approaching = on;
+    PushParams(slot);
   }
 
   // Gives the agent a full path to `endPos` on polygon `endRef`, written straight into its corridor: the crowd's
@@ -112,7 +117,7 @@ struct NavCrowd::Impl {
     m.targetRef = path[n - 1];
     m.partial = partial;
     m.hasPath = true;
-    m.approaching = false;
+    SetApproaching(slot, false);
     return true;
   }
   // Plans again to the destination already chosen (after a warp, a resume, or being pushed off the last stretch).
@@ -122,9 +127,8 @@ struct NavCrowd::Impl {
     if (!Plan(slot, ref, onMesh)) ResetPath(slot);
   }
   void ResetPath(int slot) {
-    Member& m = members[slot];
-    m.hasPath = false;
-    m.approaching = false;
+    members[slot].hasPath = false;
+    SetApproaching(slot, false);
     crowd->resetMoveTarget(slot);
     ZeroVelocity(agent(slot));
   }
@@ -149,7 +153,7 @@ struct NavCrowd::Impl {
       const bool goalIsNext = ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.ncorners == 1 &&
                               (ag.cornerFlags[0] & DT_STRAIGHTPATH_END);
       if (!goalIsNext || left > brakeZone) return;
-      m.approaching = true;
+      SetApproaching(slot, true);
     } else if (left > brakeZone * 1.5f + 0.25f) {
       Replan(slot);  // pushed well back: follow a path again
       return;
@@ -161,7 +165,6 @@ struct NavCrowd::Impl {
       vel[2] = (m.target.z - ag.npos[2]) / dist * v;
     }
     crowd->requestMoveVelocity(slot, vel);
-    if (slot == 2) fprintf(stderr, "slot2 appr d=%.3f left=%.3f v=%.3f state=%d vel=(%.3f %.3f) nvel=(%.3f %.3f)\n", dist, left, v, ag.targetState, ag.vel[0], ag.vel[2], ag.nvel[0], ag.nvel[2]);
   }
 
   // Path length left by the crowd's look-ahead corners; unknown (infinite) while the goal is not among them.
@@ -226,7 +229,7 @@ void NavCrowd::SetStopped(int slot, bool stopped) {
   m.stopped = stopped;
   impl_->PushParams(slot);
   if (stopped) {
-    m.approaching = false;
+    impl_->SetApproaching(slot, false);
     impl_->Hold(slot);
   } else if (m.hasPath) {
     impl_->Replan(slot);
@@ -247,9 +250,9 @@ bool NavCrowd::Warp(int slot, Vector3 position) {
   ag.nneis = 0;
   ag.topologyOptTime = 0;
   ag.state = DT_CROWDAGENT_STATE_WALKING;
-  Impl::Member& m = impl_->members[slot];
-  m.approaching = false;
+  impl_->SetApproaching(slot, false);
   impl_->crowd->resetMoveTarget(slot);
+  const Impl::Member& m = impl_->members[slot];
   if (m.hasPath && !m.stopped) impl_->Replan(slot);
   return true;
 }

@@ -35,9 +35,10 @@ class GridBroadPhase {
   // Corners rather than centre and extents: the overlap test and the owning cell then agree to the last bit.
   struct Box {
     Vector3 lo, hi;
+    // Without early outs: the outcome of each comparison is unpredictable, so branches would cost more.
     bool Intersects(const Box& o) const {
-      return lo.x <= o.hi.x && o.lo.x <= hi.x && lo.y <= o.hi.y && o.lo.y <= hi.y && lo.z <= o.hi.z &&
-             o.lo.z <= hi.z;
+      return (lo.x <= o.hi.x) & (o.lo.x <= hi.x) & (lo.y <= o.hi.y) & (o.lo.y <= hi.y) & (lo.z <= o.hi.z) &
+             (o.lo.z <= hi.z);
     }
   };
   Cell CellOf(float x, float z) const { return {CellIndex(x), CellIndex(z)}; }

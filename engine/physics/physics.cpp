@@ -5,6 +5,7 @@
 namespace engine {
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask, bool includeTriggers) {
+  if (radius < 0) return {};
   return physics::World::Get().Overlap(physics::Shape::Sphere(center, radius), layerMask, includeTriggers);
 }
 

@@ -18,7 +18,7 @@ class Physics {
 
   // The colliders taking part now that touch the sphere, in creation order (instance id). Positions are read
   // at the call, so objects moved earlier in the frame are found where they are. The pointers are good for the
-  // current frame.
+  // current frame. A negative radius finds nothing.
   static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = AllLayers,
                                               bool includeTriggers = true);
 

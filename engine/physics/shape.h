@@ -48,7 +48,7 @@ Vector3 ClosestPoint(const Shape& s, Vector3 p);
 bool Overlaps(const Shape& a, const Shape& b);
 
 // What happened between two shapes during one step in which `a` moved from `aFrom` to a.center and `b` from
-// `bFrom` to b.center, both in straight lines at constant speed.
+// `bFrom` to b.center, both in straight lines at constant speed (keeping their size and turn at the end).
 struct StepContact {
   bool overlapping = false;  // whether the pair counts as overlapping for this step
   float time = 0;            // 0..1: when they first touched during the step (0 if they touched at its start)

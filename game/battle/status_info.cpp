@@ -21,6 +21,7 @@
 #include "engine/core/numbers.h"
 #include "engine/core/time.h"
 #include "engine/io/prefs.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/world/world_visual.h"
 #include "game/battle/game_object_pool_manager.h"
 #include "game/battle/status_info_config.h"
@@ -311,7 +312,8 @@ void StatusInfo::NpcInitialized(int32_t id, std::string_view unitTag, std::strin
   // 4-5.
   shieldVFX = nullptr;
   shieldVFX_1 = nullptr;
-  Seam<UnitMoveSeams>().EnableAgent(*this);
+  auto* agent = GetComponent<engine::NavMeshAgent>();
+  if (agent) agent->set_enabled(true);
   if (auto* side = SideList(unitTag)) side->emplace_back(gameObject());
 
   // 6.
@@ -320,7 +322,8 @@ void StatusInfo::NpcInitialized(int32_t id, std::string_view unitTag, std::strin
   if (NPCtype == "skeletons")
     if (auto* skeletons = SkeletonList(unitTag)) skeletons->emplace_back(gameObject());
 
-  // 7. The navigation agent (nav) is still to come; its requests go through the movement seams.
+  // 7.
+  nav = agent;
   master = summoner;
   master_Status = summoner ? summoner->GetComponent<StatusInfo>() : nullptr;  // nothing of an old master stays
 
@@ -456,7 +459,7 @@ void StatusInfo::propertyInitialized(std::string_view newLevelType, int32_t leve
   range_Base = row.Number("range") / 1000;
   range = range_Base * size;
   moveSpeed_Base = moveSpeed = row.Number("moveSpeed") / 1000;
-  Seam<UnitMoveSeams>().SetAgentSpeed(*this, moveSpeed);
+  if (auto* agent = dynamic_cast<engine::NavMeshAgent*>(nav.get())) agent->speed = moveSpeed;
   atkSpeed_Base = atkSpeed = row.Number("atkSpeed") / 1000;
   skillSpeed_Base = skillSpeed = row.Number("skillSpeed") / 1000;
   atkSpeed_Add = 0;

@@ -1,12 +1,9 @@
 // Calls of the unit record's construction and per-frame work (status_info.cpp) into battle work that is not
-// written yet: the pet upkeep, the attack and movement components' hold on the animation controller, and the
-// navigation agent. They follow unit_seams.h: one small virtual function per call, whose default body only
-// records the request in SeamLog; the work that answers it replaces the body, and tests install their own with
-// ScopedSeam. The buff removal of a dead unit uses SkillSlotBuffSeams::RemoveBuffList, the same call as the
-// skill rebuild's.
+// written yet: the pet upkeep and the attack and movement components' hold on the animation controller. They
+// follow unit_seams.h: one small virtual function per call, whose default body only records the request in
+// SeamLog; the work that answers it replaces the body, and tests install their own with ScopedSeam. The buff
+// removal of a dead unit uses SkillSlotBuffSeams::RemoveBuffList, the same call as the skill rebuild's.
 #pragma once
-
-#include <string>
 
 #include "game/battle/unit_seams.h"
 
@@ -32,7 +29,7 @@ class UnitAttackSeams {
   virtual void AnimRebound(StatusInfo& unit) { SeamLog::Record({"AttackControl.anim", &unit}); }
 };
 
-// The unit's movement component and navigation agent.
+// The unit's movement component.
 class UnitMoveSeams {
  public:
   virtual ~UnitMoveSeams() = default;
@@ -41,12 +38,6 @@ class UnitMoveSeams {
   // After a model change: the new controller fires the trigger "Run_1" if the movement component reports the
   // unit running (MoveControl.m_Run); the movement work knows whether it does.
   virtual void RunAgain(StatusInfo& unit) { SeamLog::Record({"MoveControl.RunAgain", &unit}); }
-  // The unit's navigation agent is enabled (NavMeshAgent.enabled).
-  virtual void EnableAgent(StatusInfo& unit) { SeamLog::Record({"NavMeshAgent.enabled", &unit}); }
-  // The agent walks at `speed`, the unit's moveSpeed (NavMeshAgent.speed).
-  virtual void SetAgentSpeed(StatusInfo& unit, float speed) {
-    SeamLog::Record({"NavMeshAgent.speed", &unit, -1, {}, {}, nullptr, speed});
-  }
 };
 
 }  // namespace game

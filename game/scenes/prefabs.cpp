@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/world/world_visual.h"
 #include "game/battle/attack_control.h"
 #include "game/battle/buff_config.h"
@@ -56,6 +57,7 @@ void Npc(GameObject& root) {
   root.AddComponent<AttackControl>();
   root.AddComponent<MoveControl>();
   root.AddComponent<BuffConfig>();
+  root.AddComponent<engine::NavMeshAgent>();
 }
 
 // The health and shield bar, drawn in the world: a dark frame with the shield slider on the bar itself (its

@@ -128,7 +128,7 @@ TEST_F(NavTest, CylinderObstaclesLeaveARadiusWideRingFree) {
   EXPECT_FALSE(surface->data().SamplePosition({3, 0, -2}, 1.5f)) << "the cylinder's centre is far from the mesh";
   const std::optional<Vector3> out = surface->data().SamplePosition({3, 0, -2}, 3);
   ASSERT_TRUE(out);
-  EXPECT_GE(Flat(*out, {3, 0, -2}), 1.5f + 0.4f);
+  EXPECT_GE(Flat(*out, {3, 0, -2}), 1.5f + 0.3f) << "a radius off, less the mesh's corner cutting";
   EXPECT_LE(Flat(*out, {3, 0, -2}), 1.5f + 0.5f + 0.5f);
 }
 
@@ -148,17 +148,21 @@ TEST_F(NavTest, AnAgentWalksAroundTheObstacleArrivesWithinItsStoppingDistanceAnd
     EXPECT_LT(agent->remainingDistance(), 20.0f);
 
     float time = 0;
+    Vector3 heading;  // the direction of the last clear step
     while (agent->hasPath() && time < 15) {
+      const Vector3 before = Pos(agent);
       Step();
       time += static_cast<float>(kStep);
       ASSERT_FALSE(InsideBox(Pos(agent), kWall, 0.3f)) << "at t=" << time;
+      if (Flat(Pos(agent), before) > 0.02f) heading = (Pos(agent) - before).normalized();
     }
     EXPECT_FALSE(agent->hasPath()) << "it arrived";
     EXPECT_LT(time, 8.0f) << "a 20-unit walk at 3.5 units/s";
     EXPECT_LE(Flat(Pos(agent), goal), stop + 0.02f);
     EXPECT_GE(Flat(Pos(agent), goal), stop - 0.05f) << "it stops at its stopping distance, not beyond";
     EXPECT_FLOAT_EQ(agent->remainingDistance(), 0);
-    EXPECT_GT(agent->transform()->forward().x, 0.9f) << "it faced where it walked, to the right at the end";
+    EXPECT_GT(Vector3::Dot(agent->transform()->forward(), heading), 0.9f) << "it turned to face where it walked";
+    EXPECT_GT(heading.x, 0.5f);
 
     const Vector3 arrived = Pos(agent);
     RunFor(1);

@@ -139,6 +139,20 @@ TEST_F(PhysicsTest, AtLeastOneTriggerMakesBothSidesHear) {
   }
 }
 
+TEST_F(PhysicsTest, PairThatStopsQualifyingEndsWithAnExit) {
+  GameObject* a = Make("a", Kind::Sphere, {0, 0, 0});
+  Make("b", Kind::Sphere, {0.5f, 0, 0}, false);
+  Step();
+  j.lines.clear();
+  a->GetComponent<Collider>()->isTrigger = false;
+  Step(2);
+  EXPECT_EQ(j.lines, (std::vector<std::string>{"a exit b", "b exit a"}));
+  j.lines.clear();
+  a->GetComponent<Collider>()->isTrigger = true;
+  Step();
+  EXPECT_EQ(j.lines, (std::vector<std::string>{"a enter b", "b enter a"}));
+}
+
 TEST_F(PhysicsTest, CollidersOfOneObjectIgnoreEachOther) {
   GameObject* go = Make("unit", Kind::Sphere, {0, 0, 0});
   AddShape(go, Kind::Box, false);

@@ -860,14 +860,17 @@ TEST_F(ShippedSkillSlotTest, EveryUnitsSlotsRebuildAndItsBasicAttackIsChosenWhen
     StatusInfo& unit = *GameObject::Create("Unit")->AddComponent<StatusInfo>();
     unit.range = 1;
     unit.m_currentNpcList = config.npcList.Find(id);
+    unit.NPCtype = MyReadCSV::FindInList(unit.m_currentNpcList, "type");
     unit.skillsList = unit.GetSkillsList();
     ASSERT_NO_THROW(unit.GetSkillsConfigList());
-    ASSERT_FALSE(unit.skillsList.empty());
     for (std::size_t slot = 0; slot < unit.skillsList.size(); ++slot)
       EXPECT_NE(unit.skillsList_Dictionary[slot], config.skillsList.Find("404")) << "slot " << slot;
     unit.silence = 1;
     unit.FindNextSkill();
-    EXPECT_TRUE(unit.skillReady);
+    // Units without slots of their own (totems, trigger elves) get theirs from their summoner.
+    const bool attacks = !MyReadCSV::FindInList(unit.m_currentNpcList, "attackSkill").empty();
+    EXPECT_EQ(unit.skillsList.empty(), !attacks);
+    EXPECT_EQ(unit.skillReady, attacks);
     EXPECT_EQ(unit.nextSkillNum, 0);
   }
 }

@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
 #include "engine/io/prefs.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/world/world_visual.h"
 #include "game/battle/game_object_pool_manager.h"
 #include "game/battle/status_info.h"
@@ -259,13 +260,16 @@ TEST_F(StatusInfoTest, AUnitIsBuiltFromItsRowOnItsSideWithModelBarAndStats) {
   EXPECT_EQ(BarColour(unit), kFriendColour);
   EXPECT_FLOAT_EQ(unit.slider->transform()->position().y, 2.1f);
 
-  // The movement, attack and navigation work not written yet is asked for its part, in the order of the build.
+  // The agent is on and walks at the unit's speed; the attack and movement work not written yet is asked to
+  // take the controller (the attack component with new lists), before the skill rebuild asks for its part.
+  ASSERT_TRUE(unit.nav);
+  EXPECT_EQ(unit.nav.get(), obj->GetComponent<engine::NavMeshAgent>());
+  EXPECT_TRUE(unit.nav->enabled());
+  EXPECT_EQ(obj->GetComponent<engine::NavMeshAgent>()->speed, 3.0f);
   const std::vector<std::string> calls = CallsFor(unit);
-  ASSERT_GE(calls.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 4),
-            (std::vector<std::string>{"NavMeshAgent.enabled", "NavMeshAgent.speed", "AttackControl.NewLife",
-                                      "MoveControl.anim"}));
-  EXPECT_EQ(SeamLog::Of("NavMeshAgent.speed").at(0).factor, 3.0f);
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3),
+            (std::vector<std::string>{"AttackControl.NewLife", "MoveControl.anim", "BuffConfig.RemoveBuffList"}));
 }
 
 TEST_F(StatusInfoTest, EachUnitKindJoinsItsSideItsSkeletonListAndHasItsOwnBody) {
@@ -571,6 +575,7 @@ TEST_F(StatusInfoTest, AUnitObjectReusedForAnotherUnitPlaysTheNewModelsLengths) 
   EXPECT_EQ(again->GetComponentsInChildren<engine::Animator>().size(), 1u);
   EXPECT_EQ(goblin.anim->controllerName, "Goblin");
   EXPECT_EQ(Atk(goblin), 900);
+  EXPECT_TRUE(goblin.nav->enabled()) << "the death switched the agent off";
   EXPECT_EQ(again->tag(), "enemy");
   EXPECT_TRUE(Listed(GameManager::config().enemyList, again));
 }

@@ -1,0 +1,103 @@
+// NpcInitialized for one unit of each kind, from the shipped tables: the row check, the model and bar taken
+// from their pools, the stats and level scaling, the fight multipliers and the skill rebuild. Between two builds
+// (outside the measured time) the model and bar go back to their pools and the side lists are emptied, as the
+// death timeline would do, so every build finds warm pools and short lists.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/io/data_folder.h"
+#include "engine/io/prefs.h"
+#include "game/battle/game_object_pool_manager.h"
+#include "game/battle/status_info.h"
+#include "game/data/game_manager.h"
+#include "game/scenes/prefabs.h"
+
+namespace {
+
+using engine::GameObject;
+using game::GameManager;
+using game::GameObjectPoolManager;
+using game::StatusInfo;
+
+struct Kind {
+  int32_t id;
+  const char* tag;
+  const char* levelType;
+  int32_t level;
+  bool summoned;  // built with the hero (row 101) as master
+};
+
+// Args index this table.
+constexpr Kind kKinds[] = {
+    {101, "friend", "star", 12, false},  // hero
+    {201, "enemy", "layer", 40, false},  // monster
+    {251, "enemy", "layer", 45, false},  // mini-boss
+    {111, "enemy", "star", 60, false},   // boss record's hero
+    {401, "friend", "star", 12, true},   // pet
+    {501, "friend", "star", 12, true},   // skeleton
+    {601, "friend", "star", 12, true},   // totem
+    {701, "friend", "star", 12, true},   // cannibal
+    {801, "friend", "star", 12, true},   // summon strike
+    {901, "friend", "star", 12, true},   // trigger elf
+};
+
+// The player's own data folder is never touched: settings go to a throwaway one.
+void UseThrowawayDataFolder() {
+  static const bool once = [] {
+    const auto dir = std::filesystem::temp_directory_path() / ("brawnel-bench-" + std::to_string(::getpid()));
+    engine::SetDataFolder(dir);
+    engine::PlayerPrefs::Open(dir / "prefs.json");
+    return true;
+  }();
+  static_cast<void>(once);
+}
+
+void ReturnBuild(GameObjectPoolManager& pools, StatusInfo& unit) {
+  pools.RemoveGameObject(unit.modelName, unit.model.get());
+  unit.model = nullptr;
+  pools.RemoveGameObject("Slider", unit.slider.get());
+  unit.slider = nullptr;
+  GameManager& config = GameManager::config();
+  config.friendList.clear();
+  config.enemyList.clear();
+  config.friendSkeletonsList.clear();
+  config.enemySkeletonsList.clear();
+}
+
+void BM_NpcInitialized(benchmark::State& state) {
+  const Kind& kind = kKinds[state.range(0)];
+  UseThrowawayDataFolder();
+  engine::Runtime::Reset();
+  engine::Debug::SetConsoleEnabled(false);  // the seams' requests are not logged, but keep stray lines out
+  game::RegisterPrefabs();
+  engine::PlayerPrefs::SetString("mode", "normal");
+  engine::GameObject::Create("HP bars")->set_tag("HP_Parent");
+  auto* pools = engine::GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
+
+  GameObject* master = nullptr;
+  if (kind.summoned) {
+    master = pools->GetGameObject("Npc", {}, engine::Quaternion::identity());
+    master->GetComponent<StatusInfo>()->NpcInitialized(101, "friend", "star", 12, nullptr);
+  }
+  StatusInfo& unit = *pools->GetGameObject("Npc", {}, engine::Quaternion::identity())->GetComponent<StatusInfo>();
+  for (auto _ : state) {
+    unit.NpcInitialized(kind.id, kind.tag, kind.levelType, kind.level, master);
+    benchmark::DoNotOptimize(unit.maxHP);
+    state.PauseTiming();
+    ReturnBuild(*pools, unit);
+    state.ResumeTiming();
+  }
+  state.SetLabel(unit.NPCtype);
+  engine::Runtime::Reset();
+  engine::Debug::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_NpcInitialized)->DenseRange(0, std::size(kKinds) - 1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -52,8 +52,13 @@ class Component : public Object {
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
-  // Components that take no part in the frame (the transform) opt out of the update lists.
-  virtual bool takesFrameCallbacks() const { return true; }
+  // The transform takes no part in the lifecycle at all.
+  virtual bool takesLifecycle() const { return true; }
+  // Components with nothing to do per frame (colliders, markers) skip the Update and LateUpdate passes but
+  // keep the rest of the lifecycle.
+  virtual bool takesUpdates() const { return true; }
+  // Destroy has been called on it (or its object); it goes at the end of the frame.
+  bool destroying() const { return destroying_; }
 
  private:
   friend class Runtime;

@@ -164,6 +164,13 @@ void Runtime::RunUpdates(bool late) {
   }
 }
 
+void Runtime::LeaveUpdateList(Component* c) {
+  if (c->updateSlot_ < 0) return;
+  updateList_[static_cast<size_t>(c->updateSlot_)] = nullptr;
+  c->updateSlot_ = -1;
+  ++updateHoles_;
+}
+
 void Runtime::CompactUpdateList() {
   if (updateHoles_ == 0) return;
   size_t out = 0;
@@ -220,7 +227,7 @@ void Runtime::Reconcile(GameObject* go) {
 }
 
 void Runtime::ReconcileComponent(Component* c) {
-  if (!c->takesFrameCallbacks()) return;
+  if (!c->takesLifecycle()) return;
   GameObject* go = c->gameObject_;
   if (!go->scene_->activated_) return;
   bool active = go->activeInHierarchy() && !c->destroying_;
@@ -232,8 +239,10 @@ void Runtime::ReconcileComponent(Component* c) {
   const bool want = active && c->enabled_;
   if (want && !c->live_) {
     c->live_ = true;
-    c->updateSlot_ = static_cast<int>(updateList_.size());
-    updateList_.push_back(c);
+    if (c->takesUpdates()) {
+      c->updateSlot_ = static_cast<int>(updateList_.size());
+      updateList_.push_back(c);
+    }
     if (!c->started_ && !c->startQueued_) {
       c->startQueued_ = true;
       startQueue_.push_back(c);
@@ -241,9 +250,7 @@ void Runtime::ReconcileComponent(Component* c) {
     Call(c, &Component::OnEnable, "OnEnable");
   } else if (!want && c->live_) {
     c->live_ = false;
-    updateList_[static_cast<size_t>(c->updateSlot_)] = nullptr;
-    c->updateSlot_ = -1;
-    ++updateHoles_;
+    LeaveUpdateList(c);
     // Deactivating the object stops its routines; disabling only the component does not.
     if (!go->activeInHierarchy() || c->destroying_) StopRoutinesOf(c);
     Call(c, &Component::OnDisable, "OnDisable");
@@ -335,10 +342,7 @@ void Runtime::FreeObject(GameObject* go) {
   go->transform_->children_.clear();
   for (Component* c : go->components_) {
     StopRoutinesOf(c);
-    if (c->live_) {  // only when OnDisable could not run (scene never activated)
-      updateList_[static_cast<size_t>(c->updateSlot_)] = nullptr;
-      ++updateHoles_;
-    }
+    if (c->live_) LeaveUpdateList(c);  // only when OnDisable could not run (scene never activated)
     if (c->startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), c, static_cast<Component*>(nullptr));
     c->MarkDead();
   }

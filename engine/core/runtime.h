@@ -89,6 +89,7 @@ class Runtime {
   void ActivateScene(Scene& scene);
   void UnloadScene(Scene& scene);
   void CompactUpdateList();
+  void LeaveUpdateList(Component* c);
   void Shutdown();
 
   std::vector<std::unique_ptr<GameObject>> objects_;

@@ -12,7 +12,7 @@ namespace engine {
 
 class Transform : public Component {
  public:
-  bool takesFrameCallbacks() const override { return false; }
+  bool takesLifecycle() const override { return false; }
 
   // Local pose, relative to the parent.
   Vector3 localPosition() const { return localPosition_; }

@@ -23,6 +23,7 @@ class World;
 class Collider : public Component {
  public:
   ~Collider() override;
+  bool takesUpdates() const override { return false; }  // the physics step drives colliders, not Update
 
   // A trigger reports overlaps to the handlers of both objects; a pair of two non-triggers reports nothing.
   bool isTrigger = false;

@@ -55,7 +55,7 @@ void World::Unregister(Collider& c) {
 Collider* World::Resolve(Handle h) const {
   if (h.slot >= slots_.size()) return nullptr;
   const Slot& slot = slots_[h.slot];
-  if (slot.generation != h.generation || !slot.collider || slot.collider->gameObject()->destroying()) return nullptr;
+  if (slot.generation != h.generation || !slot.collider || slot.collider->destroying()) return nullptr;
   return slot.collider;
 }
 
@@ -84,7 +84,7 @@ void World::GatherLive() {
   for (uint32_t s = 0; s < slots_.size(); ++s) {
     Slot& slot = slots_[s];
     Collider* c = slot.collider;
-    if (!c || c->gameObject()->destroying()) continue;
+    if (!c || c->destroying()) continue;
     const Shape shape = c->worldShape();
     const Vector3 from = slot.hasPrevious ? slot.previousCenter : shape.center;
     slot.previousCenter = shape.center;
@@ -167,7 +167,7 @@ std::vector<Collider*> World::Overlap(const Shape& query, int layerMask, bool in
   std::vector<Collider*> out;
   for (const Slot& slot : slots_) {
     Collider* c = slot.collider;
-    if (!c || c->gameObject()->destroying()) continue;
+    if (!c || c->destroying()) continue;
     if ((!includeTriggers && c->isTrigger) || !MaskHas(layerMask, c->gameObject()->layer)) continue;
     if (Overlaps(query, c->worldShape())) out.push_back(c);
   }

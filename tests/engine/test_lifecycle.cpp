@@ -199,6 +199,20 @@ TEST_F(Lifecycle, ChildrenByIndexAndNameAndSiblingOrder) {
   EXPECT_NE(root->GetComponentInChildren<Recorder>(true), nullptr);
 }
 
+class Marker : public Recorder {
+ public:
+  using Recorder::Recorder;
+  bool takesUpdates() const override { return false; }
+};
+
+TEST_F(Lifecycle, AComponentWithoutUpdatesKeepsTheRestOfItsLifecycle) {
+  GameObject* go = GameObject::Create("m");
+  go->AddComponent<Marker>(j, "m");
+  Step(2);
+  go->SetActive(false);
+  EXPECT_EQ(j.lines, (std::vector<std::string>{"m.Awake", "m.OnEnable", "m.Start", "m.OnDisable"}));
+}
+
 class Thrower : public Component {
  public:
   void Update() override { throw std::runtime_error("boom"); }

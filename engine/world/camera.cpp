@@ -130,7 +130,7 @@ void Camera::Draw(DrawList& out, Vector2 outputSize) {
       t.shape = DrawShape::Text;
       t.text = v.label;
       t.color = v.labelColor;
-      t.fontSize = std::max(8.0f, v.labelSize * ppu);
+      t.fontSize = std::max(8.0f, v.labelSize * std::fabs(scale.y) * ppu);
       t.language = v.labelLanguage;
       t.rect = {it.screen.x - 200, it.screen.y - h - t.fontSize * 1.3f, 400, t.fontSize * 1.3f};
       t.align = TextAlign::LowerCenter;

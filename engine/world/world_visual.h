@@ -21,7 +21,7 @@ class WorldVisual : public Component {
   std::string sprite;       // for Shape::Sprite
   std::string label;
   Color labelColor = Color::white();
-  float labelSize = 0.4f;   // world units
+  float labelSize = 0.4f;   // height in the object's own units (times its world scale)
   std::string labelLanguage;
 
   void OnEnable() override;

@@ -75,6 +75,7 @@ void AddConversion(DamageMulList& list, std::string_view type, float share, floa
 struct NumberLook {
   std::string text;
   engine::Color colour;
+  float size = 40;  // text height in HP_Parent's units
 };
 
 constexpr engine::Color kHealGreen{0, 1, 0};
@@ -87,13 +88,14 @@ NumberLook LookOf(int64_t amount, std::string_view type, const std::string& evaT
   if (type == "eva") {
     look.text = evaText;
     look.colour = engine::Color::white();
+    look.size = 30;
   } else if (type == "parry") {
     look.colour = engine::Color::white();
   } else if (type != "cri" && type != "criparry" && amount >= 0) {
     look.colour = engine::Color::white();
   }
-  // The sizes of the look (30 for "eva", 50 for "cri", else 40) and its italic style wait for the number
-  // component to take a text size; its label keeps the template's size meanwhile.
+  if (type == "cri") look.size = 50;
+  // The evasion text's italic style is not drawn: world labels have one style.
   return look;
 }
 
@@ -313,6 +315,7 @@ void DamageConfig::DamageText(StatusInfo& targetStatus, int64_t amount, std::str
     NumberLook look = LookOf(amount, type, StaticTexts().evaText);
     visual->label = std::move(look.text);
     visual->labelColor = look.colour;
+    visual->labelSize = look.size;
   }
 }
 

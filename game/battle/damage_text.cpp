@@ -12,10 +12,6 @@ namespace game {
 
 using engine::mathf::Clamp;
 
-void DamageText::Awake() {
-  if (auto* visual = GetComponent<engine::WorldVisual>()) labelSizeAtScaleOne_ = visual->labelSize;
-}
-
 // Every use from the pool swells; the very first use of a new number (its Start, after its first activation)
 // shrinks instead.
 void DamageText::OnEnable() { StartLife(1.0f, 0.4f); }
@@ -39,7 +35,6 @@ void DamageText::StartLife(float extraLarge, float finalValue) {
 
 void DamageText::SetScale(float scale) {
   transform()->set_localScale({scale, scale, scale});
-  if (auto* visual = GetComponent<engine::WorldVisual>()) visual->labelSize = labelSizeAtScaleOne_ * scale;
 }
 
 void DamageText::Update() {

@@ -2,10 +2,9 @@
 // which the number returns itself to the pool "DamageText" (0.5 s per use). The first use of a new number
 // shrinks (towards 0.1, ending at 0.3); later uses swell (towards 1.0, ending at 0.4).
 //
-// The number is drawn as the label of the object's WorldVisual. The camera sizes labels by labelSize alone, so
-// the animation scales the label with the object: labelSize = (the template's labelSize) x scale. The drift
-// is measured in the parent's units (moveSpeed 50 per second in HP_Parent's space), so the scene sets how far
-// a number travels through HP_Parent's scale.
+// The number is drawn as the label of the object's WorldVisual, which the camera sizes by the object's world
+// scale, so the animation's scale sizes the number. Sizes and the drift (moveSpeed 50 per second) are in
+// HP_Parent's units, so the scene sets how big numbers are and how far they travel through HP_Parent's scale.
 #pragma once
 
 #include "engine/core/component.h"
@@ -27,7 +26,6 @@ class DamageText : public engine::Component {
   float moveSpeed = 0;
   engine::Vector2 randomDirection;
 
-  void Awake() override;
   void OnEnable() override;
   void Start() override;
   void Update() override;
@@ -35,7 +33,6 @@ class DamageText : public engine::Component {
  private:
   void StartLife(float extraLarge, float finalValue);
   void SetScale(float scale);
-  float labelSizeAtScaleOne_ = 0;
 };
 
 }  // namespace game

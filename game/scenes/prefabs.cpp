@@ -45,7 +45,7 @@ void DamageNumber(GameObject& root) {
   visual->size = {0, 0};
   visual->color = Color::clear();
   visual->label = std::string(1, '0');  // not = "0": GCC 12 warns falsely (-Wrestrict) on that
-  visual->labelSize = 0.5f;
+  visual->labelSize = 40;  // in HP_Parent's units, like the bars
   root.AddComponent<DamageText>();  // after the visual: it reads the label size when it wakes
 }
 
@@ -62,23 +62,30 @@ void Npc(GameObject& root) {
 
 // The health and shield bar, drawn in the world: a dark frame with the shield slider on the bar itself (its
 // fill the thin strip along the top), the health slider on the first child, and the health fill, which the unit
-// colours by side, on the second child.
+// colours by side, on the second child. Bars live under HP_Parent with the damage numbers and are measured in
+// its units, the bar 100 long: a battle scene scales HP_Parent so that this makes about one world unit, which
+// also sets how far the numbers drift (50 of those units a second).
 void HealthBar(GameObject& root) {
+  constexpr float kLength = 100;
   const auto part = [&root](const char* name, engine::Vector2 size, float height, Color color) {
     GameObject* child = GameObject::Create(name, root.transform());
     child->transform()->set_localPosition({0, height, 0});
     Shape(WorldVisual::Shape::Box, size, color)(*child);
     return child;
   };
-  Shape(WorldVisual::Shape::Box, {1.06f, 0.27f}, Color(0.08f, 0.08f, 0.1f, 0.85f))(root);
+  Shape(WorldVisual::Shape::Box, {106, 30}, Color(0.08f, 0.08f, 0.1f, 0.85f))(root);
   GameObject* health = GameObject::Create("HP", root.transform());
-  GameObject* healthFill = part("Fill", {1, 0.15f}, 0.03f, Color(0, 1, 90 / 255.0f));
-  GameObject* shieldFill = part("ES", {1, 0.06f}, 0.19f, Color(0.45f, 0.8f, 1));
-  root.AddComponent<WorldSlider>()->fillRect = shieldFill->transform();
-  health->AddComponent<WorldSlider>()->fillRect = healthFill->transform();
+  GameObject* healthFill = part("Fill", {kLength, 15}, 3, Color(0, 1, 90 / 255.0f));
+  GameObject* shieldFill = part("ES", {kLength, 8}, 20, Color(0.45f, 0.8f, 1));
+  auto* shield = root.AddComponent<WorldSlider>();
+  shield->fillRect = shieldFill->transform();
+  shield->length = kLength;
+  auto* healthSlider = health->AddComponent<WorldSlider>();
+  healthSlider->fillRect = healthFill->transform();
+  healthSlider->length = kLength;
 }
 
-// The energy shield around a unit (centred on the point it is raised to), and the fire look's flames.
+// The energy shield around a unit, and the fire look's flames: centred on the point they are raised to at scale 1.
 void ShieldEffect(GameObject& root, Color color, float diameter) {
   Shape(WorldVisual::Shape::Circle, {diameter, diameter}, color)(root);
   root.GetComponent<WorldVisual>()->offset = {0, -diameter * 0.5f, 0};
@@ -111,9 +118,9 @@ void RegisterPrefabs() {
   Prefabs::Register("Prefabs/Npc", Npc);
   Prefabs::Register("Prefabs/Bullet", Shape(WorldVisual::Shape::Circle, {0.3f, 0.3f}, Color(1, 0.85f, 0.2f)));
   Prefabs::Register("Prefabs/HP_Slider", HealthBar);
-  Prefabs::Register("VFX_New/Shield", [](GameObject& root) { ShieldEffect(root, Color(0.45f, 0.8f, 1, 0.35f), 1.6f); });
+  Prefabs::Register("VFX_New/Shield", [](GameObject& root) { ShieldEffect(root, Color(0.45f, 0.8f, 1, 0.3f), 1.3f); });
   Prefabs::Register("VFX_New/Shield_Fire",
-                    [](GameObject& root) { ShieldEffect(root, Color(1, 0.55f, 0.2f, 0.35f), 1.6f); });
+                    [](GameObject& root) { ShieldEffect(root, Color(1, 0.55f, 0.2f, 0.3f), 1.3f); });
   Prefabs::Register("VFX_New/Shield_Fire_1",
                     [](GameObject& root) { ShieldEffect(root, Color(1, 0.3f, 0.05f, 0.6f), 0.6f); });
   Prefabs::Register("Prefabs/DamageText", DamageNumber);

@@ -241,7 +241,7 @@ TEST_F(DamageTextTest, TheFirstUseShrinksAndLaterUsesSwell) {
     ASSERT_LT(i, frames.size());
     EXPECT_FLOAT_EQ(frames[i].scale, c.stageOneEnd);
     EXPECT_FLOAT_EQ(frames.back().scale, c.last);
-    for (const Frame& f : frames) EXPECT_FLOAT_EQ(f.labelSize, 0.5f * f.scale);  // the label follows the scale
+    for (const Frame& f : frames) EXPECT_FLOAT_EQ(f.labelSize, 40) << "the camera scales the label by the object";
     Step(8);
   }
 }

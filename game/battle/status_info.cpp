@@ -62,8 +62,6 @@ class RowReader {
   RowReader(std::string_view table, std::string key, const DictionaryRow* row)
       : table_(table), key_(std::move(key)), row_(row) {}
 
-  const DictionaryRow* row() const { return row_; }
-
   const std::string& Text(std::string_view column) const {
     Require(column);
     return MyReadCSV::FindInList(row_, column);
@@ -212,7 +210,12 @@ void ReturnShield(StatusInfo& unit) {
 // bar or shield effect of that build stays in the world without an owner.
 void ReleaseLeftovers(StatusInfo& unit) {
   if (unit.model) ReturnModel(unit);
-  if (unit.slider) ReturnToPool(kSliderPool, unit.slider.get());
+  if (unit.slider) {
+    ReturnToPool(kSliderPool, unit.slider.get());
+    unit.slider = nullptr;
+    unit.slider_HP = nullptr;
+    unit.slider_ES = nullptr;
+  }
   if (unit.shieldVFX || unit.shieldVFX_1) ReturnShield(unit);
 }
 
@@ -337,9 +340,6 @@ void StatusInfo::NpcInitialized(int32_t id, std::string_view unitTag, std::strin
   transform()->set_localScale(Uniform(size));
 
   // 11.
-  slider = nullptr;
-  slider_ES = nullptr;
-  slider_HP = nullptr;
   if (GameObjectPoolManager* pools = Pools())
     slider = pools->GetGameObject(std::string(kSliderPool), pools->HP_Parent.get());
   sliderHeight = row.Number("sliderHeight") / 1000;

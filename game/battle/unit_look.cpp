@@ -36,7 +36,7 @@ struct KindLook {
 constexpr KindLook kKindLooks[] = {
     {"player", WorldVisual::Shape::Box, {0.8f, 1.8f}, Color(0.3f, 0.55f, 0.85f)},
     {"monster", WorldVisual::Shape::Box, {0.9f, 1.3f}, Color(0.55f, 0.4f, 0.25f)},
-    {"boss", WorldVisual::Shape::Box, {1.4f, 2.4f}, Color(0.45f, 0.1f, 0.35f)},
+    {"boss", WorldVisual::Shape::Box, {1.3f, 1.9f}, Color(0.45f, 0.1f, 0.35f)},
     {"pet", WorldVisual::Shape::Circle, {1.0f, 0.9f}, Color(0.35f, 0.7f, 0.35f)},
     {"skeletons", WorldVisual::Shape::Box, {0.7f, 1.6f}, Color(0.85f, 0.85f, 0.75f)},
     {"spellTotem", WorldVisual::Shape::Box, {0.4f, 2.0f}, Color(0.55f, 0.35f, 0.8f)},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -13,11 +14,14 @@
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/core/draw_sources.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
 #include "engine/io/prefs.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/render/surface_render_backend.h"
+#include "engine/world/camera.h"
 #include "engine/world/world_visual.h"
 #include "game/battle/game_object_pool_manager.h"
 #include "game/battle/status_info.h"
@@ -38,20 +42,16 @@ using Cells = DictionaryTable::Cells;
 
 // A complete unit row: a hero of 1000 health, 50 attack and 10 defence, with `changes` applied.
 Cells UnitRow(std::vector<std::pair<std::string, std::string>> changes) {
-  Cells cells = {{"model", "Models/Test/Hero"},  {"modelSize", "1200"},   {"type", "player"},     {"repel", "2"},
-                 {"maxHP", "1000"},              {"healthRegeneration_Percent", "50"},            {"atk", "50"},
-                 {"def", "10"},                  {"hit", "1000"},         {"eva", "100"},         {"cri", "50"},
-                 {"criDamage", "1500"},          {"parry", "0"},          {"damage", "1000"},     {"size", "1000"},
-                 {"range", "1500"},              {"moveSpeed", "3000"},   {"atkSpeed", "1000"},   {"skillSpeed", "1000"},
-                 {"corpse", "1"},                {"sliderHeight", "1000"}, {"sliderSize", "800"}, {"skillHeight", "1000"},
-                 {"attackSkill", ""}};
+  Cells cells = {{"model", "Models/Test/Hero"}, {"modelSize", "1200"}, {"type", "player"}, {"repel", "2"},
+                 {"maxHP", "1000"}, {"healthRegeneration_Percent", "50"}, {"atk", "50"}, {"def", "10"},
+                 {"hit", "1000"}, {"eva", "100"}, {"cri", "50"}, {"criDamage", "1500"}, {"parry", "0"},
+                 {"damage", "1000"}, {"size", "1000"}, {"range", "1500"}, {"moveSpeed", "3000"},
+                 {"atkSpeed", "1000"}, {"skillSpeed", "1000"}, {"corpse", "1"}, {"sliderHeight", "1000"},
+                 {"sliderSize", "800"}, {"skillHeight", "1000"}, {"attackSkill", ""}};
   for (int i = 1; i <= 9; ++i) cells.emplace_back("skill" + std::to_string(i), "");
-  for (auto& [column, text] : changes) {
-    bool replaced = false;
+  for (auto& [column, text] : changes)
     for (auto& cell : cells)
-      if (cell.first == column) cell.second = text, replaced = true;
-    if (!replaced) cells.emplace_back(column, text);
-  }
+      if (cell.first == column) cell.second = text;
   return cells;
 }
 
@@ -133,6 +133,7 @@ class StatusInfoTest : public engine::testing::SceneTest {
     RegisterPrefabs();
     hpParent = GameObject::Create("HP bars");
     hpParent->set_tag("HP_Parent");
+    hpParent->transform()->set_localScale({0.01f, 0.01f, 0.01f});  // a bar of 100 is one world unit
     pools = GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
   }
   void TearDown() override {
@@ -796,8 +797,9 @@ TEST_F(StatusInfoTest, TheBarShowsHealthAgainstTheLargerMaximumAndTheShieldShare
     EXPECT_FLOAT_EQ(unit.slider_ES->value(), c.shield);
     // The fill is that share of the bar, its left end in place.
     const engine::Transform* fill = HealthSlider(unit).fillRect.get();
+    const float length = HealthSlider(unit).length;
     EXPECT_FLOAT_EQ(fill->localScale().x, c.health);
-    EXPECT_FLOAT_EQ(fill->localPosition().x - 0.5f * fill->localScale().x, -0.5f);
+    EXPECT_FLOAT_EQ(fill->localPosition().x - 0.5f * length * fill->localScale().x, -0.5f * length);
   }
 }
 
@@ -882,6 +884,143 @@ TEST_F(StatusInfoTest, WakingReadsTheTextsInTheDisplayLanguage) {
   EXPECT_EQ(unit.parryText, "Parry");
   EXPECT_EQ(unit.criText, "Crit");
   EXPECT_TRUE(unit.satelliteBulletList.empty());
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Drawing.
+
+// Units of five kinds on a floor, their bars over them: each health fill shows its side's colour and the shield
+// strip of a shielded unit is drawn. With BRAWNEL_SHOT_DIR set the frame is also written there as a PNG (with
+// a few damage numbers of hits on the units).
+TEST_F(StatusInfoTest, UnitsStandOnTheFloorWithTheirBarsOverThem) {
+  constexpr engine::Vector2 kScreen{960, 540};
+  GameObject* cameraObject = GameObject::Create("Main Camera");
+  cameraObject->set_tag("MainCamera");
+  cameraObject->transform()->set_position({0, 6, -9});
+  cameraObject->transform()->LookAt(Vector3{0, 1, 0});
+  auto* camera = cameraObject->AddComponent<engine::Camera>();
+  auto* floor = GameObject::Create("Floor")->AddComponent<engine::WorldVisual>();
+  floor->shape = engine::WorldVisual::Shape::Ground;
+  floor->size = {16, 10};
+  floor->color = engine::Color(0.28f, 0.36f, 0.24f);
+
+  const struct {
+    int32_t id;
+    const char* tag;
+    float x;
+    float health;  // share of health left
+    float shield;  // share of the shield maximum
+  } units[] = {{10, "friend", -5, 1, 0},   {30, "friend", -2.5f, 0.7f, 0.6f}, {50, "friend", 0, 1, 0},
+               {20, "enemy", 2.5f, 0.4f, 0}, {21, "enemy", 5.5f, 0.85f, 0.3f}};
+  std::vector<StatusInfo*> built;
+  for (const auto& u : units) {
+    StatusInfo& unit = Build(u.id, u.tag);
+    unit.transform()->set_position({u.x, 0, 0});
+    unit.HP = static_cast<int64_t>(u.health * static_cast<float>(unit.maxHP));
+    unit.ES = static_cast<int64_t>(u.shield * static_cast<float>(unit.maxES));
+    unit.GetSlider();
+    built.push_back(&unit);
+  }
+  Step();  // places the bars and the shield effects
+
+  // A point inside the drawn fill: its foot raised by half its height.
+  const auto inside = [&](const engine::Transform& fill, float height) {
+    const Vector3 world = fill.position() + Vector3::up() * (0.5f * height * fill.lossyScale().y);
+    return *camera->WorldToScreenPoint(world, kScreen);
+  };
+  // The colour is drawn at the point or at a pixel next to it (thin shapes land on whole pixel rows).
+  const auto shows = [](const engine::PixelBuffer& frame, Vector3 point, engine::Color colour) {
+    const auto close = [](std::uint8_t byte, float channel) { return std::abs(byte - channel * 255) <= 1.5f; };
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const engine::Rgba8 pixel = frame.at(static_cast<int>(point.x) + dx, static_cast<int>(point.y) + dy);
+        if (close(pixel.r, colour.r) && close(pixel.g, colour.g) && close(pixel.b, colour.b)) return true;
+      }
+    return false;
+  };
+  engine::SurfaceRenderBackend backend(static_cast<int>(kScreen.x), static_cast<int>(kScreen.y));
+  const auto draw = [&backend, kScreen] {
+    engine::DrawList list;
+    engine::DrawSources::DrawAll(list, kScreen);
+    backend.Present(list);
+  };
+  draw();
+  engine::PixelBuffer frame;
+  ASSERT_TRUE(backend.CaptureFrame(frame)) << backend.LastError();
+  for (std::size_t i = 0; i < built.size(); ++i) {
+    SCOPED_TRACE(units[i].id);
+    const StatusInfo& unit = *built[i];
+    const Vector3 health = inside(*HealthSlider(unit).fillRect, 15);
+    const bool enemy = std::string_view(units[i].tag) == "enemy";
+    EXPECT_TRUE(shows(frame, health, enemy ? kEnemyColour : kFriendColour));
+    if (units[i].shield > 0) {
+      EXPECT_TRUE(shows(frame, inside(*unit.slider_ES->fillRect, 8), engine::Color(0.45f, 0.8f, 1)));
+    }
+  }
+
+  if (const char* dir = std::getenv("BRAWNEL_SHOT_DIR")) {
+    built[3]->DamageText(137, "");
+    built[4]->DamageText(0, "eva");
+    built[1]->DamageText(-25, "");
+    Step(4);
+    draw();
+    EXPECT_TRUE(backend.SaveScreenshot(std::string(dir) + "/units_and_bars.png")) << backend.LastError();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The shipped tables.
+
+class ShippedUnitsTest : public engine::testing::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    RegisterPrefabs();
+    GameObject::Create("HP bars")->set_tag("HP_Parent");
+    pools = GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
+    PlayerPrefs::SetString("mode", "normal");
+  }
+  void TearDown() override {
+    SceneTest::TearDown();
+    GameManager& config = GameManager::config();
+    config.enemyList.clear();
+    config.friendList.clear();
+    config.enemySkeletonsList.clear();
+    config.friendSkeletonsList.clear();
+    config.corpseList.clear();
+    PlayerPrefs::DeleteKey("mode");
+    SeamLog::Clear();
+  }
+  GameObjectPoolManager* pools = nullptr;
+};
+
+// Every row of NpcConfig builds without a data error: heroes and monsters by themselves, the other kinds as
+// summons of the first hero; each controller has its lengths.
+TEST_F(ShippedUnitsTest, EveryUnitRowBuildsWithItsAnimationLengths) {
+  const GameManager& config = GameManager::config();
+  engine::LogCapture log;
+  GameObject* hero = pools->GetGameObject("Npc", Vector3(), engine::Quaternion::identity());
+  hero->GetComponent<StatusInfo>()->NpcInitialized(101, "friend", "star", 5, nullptr);
+  std::set<std::string> kinds;
+  for (const std::string& key : config.npcList.keys()) {
+    SCOPED_TRACE(key);
+    const int32_t id = engine::numbers::ParseInt32(key);
+    const std::string type = MyReadCSV::FindInList(MyReadCSV::FindInDictionary(config.npcList, id), "type");
+    const bool summoned = type != "player" && type != "monster" && type != "boss";
+    GameObject* obj = pools->GetGameObject("Npc", Vector3(), engine::Quaternion::identity());
+    StatusInfo& unit = *obj->GetComponent<StatusInfo>();
+    unit.NpcInitialized(id, summoned ? "friend" : "enemy", summoned ? "star" : "layer", 30,
+                        summoned ? hero : nullptr);
+    EXPECT_EQ(unit.ID, id);
+    EXPECT_EQ(unit.NPCtype, type);
+    EXPECT_GT(unit.maxHP, 0);
+    EXPECT_NE(unit.currentAnimTimeList, nullptr) << unit.modelName;
+    kinds.insert(type);
+  }
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+  for (const char* kind : {"player", "monster", "boss", "pet", "skeletons", "spellTotem", "cannibal", "summonStrike",
+                           "triggerElf"})
+    EXPECT_TRUE(kinds.count(kind)) << "no unit of kind " << kind;
 }
 
 }  // namespace

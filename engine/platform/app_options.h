@@ -15,6 +15,7 @@ struct AppOptions {
   std::optional<int64_t> frames;         // quit after this many frames
   std::optional<double> timeStep;        // fixed seconds per frame; headless runs default to 1/60
   std::string screenshot;                // PNG of the last frame
+  std::string startScene;                // set by the program (not a flag); empty: the first registered scene
   bool help = false;
 };
 

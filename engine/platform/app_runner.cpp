@@ -53,9 +53,9 @@ int RunApp(const AppOptions& o) {
   // Headless runs are silent and deterministic; a window gets the real device when there is one.
   Audio::Install(o.headless ? std::make_unique<MutedAudioDevice>() : CreateAudioDevice());
 
-  const std::string& first = SceneManager::FirstSceneName();
-  if (first.empty()) {
-    Debug::LogError("No scene is registered; nothing to run.");
+  const std::string first = o.startScene.empty() ? SceneManager::FirstSceneName() : o.startScene;
+  if (first.empty() || !SceneManager::HasScene(first)) {
+    Debug::LogError(first.empty() ? "No scene is registered; nothing to run." : "No scene named " + first);
     return 1;
   }
   SceneManager::LoadScene(first);

@@ -16,6 +16,7 @@
 #include "engine/core/scene.h"
 #include "game/battle/corpse.h"
 #include "game/battle/damage_config.h"
+#include "game/battle/fight_stats.h"
 #include "game/battle/game_object_pool_manager.h"
 #include "game/battle/status_info.h"
 #include "game/battle/unit_seams.h"
@@ -265,6 +266,7 @@ int32_t StatusInfo::SelfDamage(int64_t hitDamage) {
 }
 
 void StatusInfo::GetGetDamage(int64_t hitDamage, StatusInfo* attacker, bool selfHarm) {
+  FightStats::Record(attacker, *this, hitDamage);
   if (!selfHarm && attacker && !attacker->CompareTag("death")) {
     if (thorns_Mul > 0) {
       const float bossTime = 1 + GameManager::config().boss_Time_Demage_Add;

@@ -1,5 +1,6 @@
 #include "game/scenes/scenes.h"
 
+#include "game/scenes/fight_scene.h"
 #include "game/scenes/prefabs.h"
 #include "game/scenes/startup_scenes.h"
 
@@ -8,6 +9,7 @@ namespace game {
 void RegisterScenes() {
   RegisterStartupScenes();  // the splash is registered first: the program starts there
   RegisterMainScreenScene();
+  RegisterFightScene();
   RegisterPrefabs();
 }
 

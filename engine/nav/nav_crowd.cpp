@@ -50,6 +50,7 @@ struct NavCrowd::Impl {
     Vector3 target;
     dtPolyRef targetRef = 0;   // the polygon the path ends on
     bool partial = false;      // the path ends short of the requested point (it is unreachable)
+    Vector3 heldAt;            // where a stopped agent stands its ground
     AgentParams params;
   };
 
@@ -57,6 +58,11 @@ struct NavCrowd::Impl {
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   std::vector<Member> members = std::vector<Member>(kMaxAgents);
   int count = 0;
+  // Scratch for ResolveOverlaps, kept to spare the allocations.
+  std::vector<int> order;
+  std::vector<std::pair<int, int>> pairs;
+  std::vector<Vector3> shifted = std::vector<Vector3>(kMaxAgents);
+  std::vector<bool> pushed = std::vector<bool>(kMaxAgents);
 
   explicit Impl(const NavMeshData::Impl& m) : mesh(m) {}
 
@@ -68,11 +74,12 @@ struct NavCrowd::Impl {
     p.height = std::max(m.params.height, 0.01f);
     p.maxAcceleration = std::max(m.params.acceleration, 0.0f);
     p.maxSpeed = std::max(m.params.speed, 0.0f);
-    p.collisionQueryRange = p.radius * 8;
+    // Detour looks at no more than 32 agents within this range; in a packed fight a wider one sees a random few.
+    p.collisionQueryRange = p.radius * 5;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 0.5f;
-    // A stopped agent neither steers nor side-steps; others still avoid it and collisions still push it. On its
-    // last stretch an agent stops keeping its distance, or a neighbour standing by would hold it off its goal.
+    // A stopped agent neither steers nor side-steps (others still avoid it). On its last stretch an agent stops
+    // keeping its distance, or a neighbour standing by would hold it off its goal.
     p.updateFlags = m.stopped ? 0 : m.approaching ? kSteeringFlags & ~DT_CROWD_SEPARATION : kSteeringFlags;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
@@ -135,6 +142,15 @@ struct NavCrowd::Impl {
   void Hold(int slot) {
     crowd->resetMoveTarget(slot);
     ZeroVelocity(agent(slot));
+    members[slot].heldAt = FromDetour(agent(slot).npos);
+  }
+  // Undoes the pushes Detour gave a stopped agent: walkers go round it (ResolveOverlaps makes them give way).
+  void StandGround(int slot) {
+    dtCrowdAgent& ag = agent(slot);
+    float at[3];
+    ToDetour(members[slot].heldAt, at);
+    ag.corridor.movePosition(at, mesh.query.get(), &mesh.filter);
+    dtVcopy(ag.npos, ag.corridor.getPos());
   }
 
   // Detour slows an agent down within two radii of its goal in proportion to the distance left, so it never
@@ -148,7 +164,7 @@ struct NavCrowd::Impl {
     const float left = std::max(dist - m.params.stoppingDistance, 0.0f);
     const float speed = std::max(m.params.speed, 0.0f);
     const float accel = std::max(m.params.acceleration, 0.0f);
-    const float brakeZone = std::max(2 * m.params.radius, accel > 0 ? speed * speed / (2 * accel) : 0.0f);
+    const float brakeZone = std::max(2 * ag.params.radius, accel > 0 ? speed * speed / (2 * accel) : 0.0f);
     if (!m.approaching) {
       const bool goalIsNext = ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.ncorners == 1 &&
                               (ag.cornerFlags[0] & DT_STRAIGHTPATH_END);
@@ -165,6 +181,68 @@ struct NavCrowd::Impl {
       vel[2] = (m.target.z - ag.npos[2]) / dist * v;
     }
     crowd->requestMoveVelocity(slot, vel);
+  }
+
+  // Detour's own collision pass averages the pushes of all overlapping neighbours and sees at most 32 agents
+  // around each one, so a pressing crowd still squeezes units into one another, and two standing exactly on top
+  // of each other never part. A few rounds of pairwise pushes finish the job. A walking agent gives way to a
+  // stopped one entirely (a unit that stopped to fight holds its ground, within reach of its target); two
+  // stopped ones share the push. Pushed agents slide along the mesh. Touching pairs are found by a sweep on x.
+  void ResolveOverlaps() {
+    order.clear();
+    float widest = 0;
+    for (int a = 0; a < kMaxAgents; ++a) {
+      if (!members[a].used || agent(a).state != DT_CROWDAGENT_STATE_WALKING) continue;
+      shifted[a] = FromDetour(agent(a).npos);
+      pushed[a] = false;
+      order.push_back(a);
+      widest = std::max(widest, agent(a).params.radius);
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+      return shifted[a].x != shifted[b].x ? shifted[a].x < shifted[b].x : a < b;
+    });
+    pairs.clear();
+    for (size_t i = 0; i < order.size(); ++i) {
+      const int a = order[i];
+      const float ra = agent(a).params.radius;
+      for (size_t j = i + 1; j < order.size() && shifted[order[j]].x - shifted[a].x < ra + widest; ++j) {
+        const int b = order[j];
+        const float reach = ra + agent(b).params.radius;
+        const float dz = shifted[a].z - shifted[b].z, dx = shifted[a].x - shifted[b].x;
+        if (dx * dx + dz * dz < reach * reach) pairs.emplace_back(std::min(a, b), std::max(a, b));
+      }
+    }
+    constexpr int kRounds = 4;
+    for (int round = 0; round < kRounds; ++round)
+      for (const auto& [a, b] : pairs) Push(a, b);
+    for (const int a : order) {
+      if (!pushed[a]) continue;
+      dtCrowdAgent& ag = agent(a);
+      float to[3];
+      ToDetour(shifted[a], to);
+      ag.corridor.movePosition(to, mesh.query.get(), &mesh.filter);
+      dtVcopy(ag.npos, ag.corridor.getPos());
+    }
+  }
+  void Push(int a, int b) {
+    const float reach = agent(a).params.radius + agent(b).params.radius;
+    const float dx = shifted[a].x - shifted[b].x, dz = shifted[a].z - shifted[b].z;
+    const float distSqr = dx * dx + dz * dz;
+    if (distSqr >= reach * reach) return;
+    const float dist = std::sqrt(distSqr);
+    Vector3 away;
+    if (dist >= 1e-4f) {
+      away = {dx / dist, 0, dz / dist};
+    } else {  // on top of each other: part along a direction fixed by the pair (golden-angle steps)
+      const float angle = 2.39996f * static_cast<float>(a * kMaxAgents + b);
+      away = {std::cos(angle), 0, std::sin(angle)};
+    }
+    const bool aHolds = members[a].stopped, bHolds = members[b].stopped;
+    const float aShare = aHolds == bHolds ? 0.5f : (aHolds ? 0.0f : 1.0f);
+    const float overlap = reach - dist;
+    shifted[a] += away * (overlap * aShare);
+    shifted[b] -= away * (overlap * (1 - aShare));
+    pushed[a] = pushed[b] = true;
   }
 
   // Path length left by the crowd's look-ahead corners; unknown (infinite) while the goal is not among them.
@@ -335,6 +413,9 @@ void NavCrowd::Update(float dt) {
       impl_->SteerLastStretch(slot, dt);
   }
   impl_->crowd->update(dt, nullptr);
+  for (int slot = 0; slot < kMaxAgents; ++slot)
+    if (impl_->members[slot].used && impl_->members[slot].stopped) impl_->StandGround(slot);
+  impl_->ResolveOverlaps();
   for (int slot = 0; slot < kMaxAgents; ++slot) {
     const Impl::Member& m = impl_->members[slot];
     if (m.used && m.hasPath && !m.stopped &&

@@ -40,7 +40,8 @@ class NavCrowd {
   int Add(Vector3 position, const AgentParams& params);
   void Remove(int slot);
   void SetParams(int slot, const AgentParams& params);
-  // A stopped agent keeps its path but holds still (no velocity, no steering) until it is resumed.
+  // A stopped agent keeps its path but holds still (no velocity, no steering) until it is resumed. Walking
+  // agents go round it; only another stopped agent it overlaps pushes it.
   void SetStopped(int slot, bool stopped);
   // Moves the agent to the mesh point nearest to `position` (within kPlacementDistance) and plans again to its
   // destination, if it has one; false (nothing changes) when there is no such point.

@@ -96,14 +96,8 @@ void NavMeshAgent::Turn(float dt) {
 }
 
 void NavMeshAgent::BeforeCrowdStep(NavMeshSurface& surface) {
-  if (!joined()) {
-    if (&surface == NavMeshSurface::current()) Join(surface);
-    if (joined()) PushSettings();
-    return;
-  }
-  if (surface_ != &surface) return;
-  FollowObject();
-  if (joined()) PushSettings();
+  // Each surface steps its own agents; those on no mesh try the current one.
+  if (joined() ? surface_ == &surface : &surface == NavMeshSurface::current()) Ready();
 }
 
 void NavMeshAgent::AfterCrowdStep(NavMeshSurface& surface, float dt) {

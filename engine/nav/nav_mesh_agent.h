@@ -27,7 +27,7 @@ class NavMeshAgent : public Component {
   float radius = 0.5f;         // other agents keep this far off (the mesh itself is baked for its own radius)
   float height = 2;
   float stoppingDistance = 0;  // the agent arrives (and stops) this near its destination
-  bool isStopped = false;      // holds still, keeping its destination, until cleared
+  bool isStopped = false;      // holds its ground, keeping its destination, until cleared; walkers go round it
   bool updateRotation = true;  // turn the object to face its velocity
 
   // Heads for the mesh point nearest to `target` (an unreachable one is replaced by the nearest reachable
@@ -49,6 +49,7 @@ class NavMeshAgent : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  bool takesUpdates() const override { return false; }  // the surface's frame hook moves it
 
  private:
   friend class NavMeshSurface;

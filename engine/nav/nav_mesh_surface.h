@@ -35,6 +35,7 @@ class NavMeshSurface : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  bool takesUpdates() const override { return false; }  // it works in its frame hook
 
  private:
   friend class NavMeshAgent;

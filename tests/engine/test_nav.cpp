@@ -48,6 +48,13 @@ class NavTest : public SceneTest {
     return agent;
   }
   static Vector3 Pos(const NavMeshAgent* a) { return a->transform()->position(); }
+  // The smallest distance between any two of them, on the floor plane.
+  static float ClosestPair(const std::vector<NavMeshAgent*>& agents) {
+    float closest = 1e9f;
+    for (size_t i = 0; i < agents.size(); ++i)
+      for (size_t j = i + 1; j < agents.size(); ++j) closest = std::min(closest, Flat(Pos(agents[i]), Pos(agents[j])));
+    return closest;
+  }
 };
 
 // --- The baked mesh -----------------------------------------------------------------------------------------
@@ -144,8 +151,9 @@ TEST_F(NavTest, AnAgentWalksAroundTheObstacleArrivesWithinItsStoppingDistanceAnd
     ASSERT_TRUE(agent->isOnNavMesh());
     ASSERT_TRUE(agent->SetDestination(goal));
     EXPECT_TRUE(agent->hasPath());
-    EXPECT_GT(agent->remainingDistance(), 12.5f) << "the way round is longer than the straight line";
-    EXPECT_LT(agent->remainingDistance(), 20.0f);
+    const float way = agent->remainingDistance();
+    EXPECT_GT(way, 12.5f) << "the way round is longer than the straight line";
+    EXPECT_LT(way, 17.0f);
 
     float time = 0;
     Vector3 heading;  // the direction of the last clear step
@@ -157,7 +165,7 @@ TEST_F(NavTest, AnAgentWalksAroundTheObstacleArrivesWithinItsStoppingDistanceAnd
       if (Flat(Pos(agent), before) > 0.02f) heading = (Pos(agent) - before).normalized();
     }
     EXPECT_FALSE(agent->hasPath()) << "it arrived";
-    EXPECT_LT(time, 8.0f) << "a 20-unit walk at 3.5 units/s";
+    EXPECT_LT(time, (way - stop) / agent->speed + 0.75f) << "at its speed, braking only at the end";
     EXPECT_LE(Flat(Pos(agent), goal), stop + 0.02f);
     EXPECT_GE(Flat(Pos(agent), goal), stop - 0.05f) << "it stops at its stopping distance, not beyond";
     EXPECT_FLOAT_EQ(agent->remainingDistance(), 0);
@@ -193,6 +201,10 @@ TEST_F(NavTest, AnAgentNeverWalksFasterThanItsSpeed) {
     Object::Destroy(agent->gameObject());
     Step();
   }
+  NavMeshAgent* rooted = Agent({-8, 0, -5}, 0);  // a unit with no speed, such as a totem
+  EXPECT_TRUE(rooted->SetDestination({8, 0, 5}));
+  RunFor(1);
+  EXPECT_EQ(Pos(rooted), NavMesh::SamplePosition({-8, 0, -5}, 0.1f).value());
 }
 
 TEST_F(NavTest, AgentsSentThroughEachOtherKeepApart) {
@@ -205,7 +217,7 @@ TEST_F(NavTest, AgentsSentThroughEachOtherKeepApart) {
   const Crossing crossings[] = {
       {{{3, 0, 0}, {9, 0, 0}}, {{9, 0, 0}, {3, 0, 0}}},
       {{{3, 0, 0.2f}, {9, 0, 0}}, {{9, 0, 0.2f}, {3, 0, 0}}},
-      {{{3, 0, -1}, {3, 0, 0}, {3, 0, 1}, {9, 0, 0}}, {{9, 0, -1}, {9, 0, 0}, {9, 0, 1}, {3, 0, 0}}},
+      {{{3, 0, -1.5f}, {3, 0, 0}, {3, 0, 1.5f}, {9, 0, 0}}, {{9, 0, -1.5f}, {9, 0, 0}, {9, 0, 1.5f}, {3, 0, 0}}},
   };
   for (const Crossing& c : crossings) {
     SCOPED_TRACE(c.starts.size());
@@ -217,16 +229,71 @@ TEST_F(NavTest, AgentsSentThroughEachOtherKeepApart) {
     float closest = 100;
     for (int frame = 0; frame < 64 * 8; ++frame) {
       Step();
-      for (size_t i = 0; i < agents.size(); ++i)
-        for (size_t j = i + 1; j < agents.size(); ++j) closest = std::min(closest, Flat(Pos(agents[i]), Pos(agents[j])));
+      closest = std::min(closest, ClosestPair(agents));
     }
     EXPECT_GE(closest, 0.9f) << "two radii of 0.5, give or take the crowd's collision slack";
     for (size_t i = 0; i < agents.size(); ++i) {
-      EXPECT_LT(Flat(Pos(agents[i]), c.goals[i]), 0.6f) << "each still got through, agent " << i;
+      EXPECT_FALSE(agents[i]->hasPath()) << "each still got through, agent " << i;
+      EXPECT_LT(Flat(Pos(agents[i]), c.goals[i]), 0.05f) << "agent " << i;
       Object::Destroy(agents[i]->gameObject());
     }
     Step();
   }
+}
+
+// Two sides charge each other; a unit stops once a foe is within 1.5 (its attack range) and walks on when not,
+// as the game's AI does. Units spawned on one spot part; units stopped to fight are not shoved about.
+TEST_F(NavTest, APackedFightKeepsUnitsApart) {
+  NavBuildInput input;
+  input.AddFloorRect(-15, -10, 15, 10);
+  Bake(input);
+  std::vector<NavMeshAgent*> units;
+  for (int i = 0; i < 60; ++i) {
+    const float side = i % 2 ? 1.0f : -1.0f;
+    const int rank = i / 2;
+    units.push_back(Agent({side * (8 + static_cast<float>(rank % 3)), 0, static_cast<float>(rank / 3) - 4.5f}));
+  }
+  units.push_back(Agent({0, 0, 8}));
+  units.push_back(Agent({0, 0, 8}));  // the same spot: two foes, stopped to fight at once, who must still part
+  auto nearestFoe = [&](size_t i) {
+    Vector3 best;
+    float bestDist = 1e9f;
+    for (size_t j = (i + 1) % 2; j < units.size(); j += 2)
+      if (const float d = Flat(Pos(units[i]), Pos(units[j])); d < bestDist) bestDist = d, best = Pos(units[j]);
+    return std::pair(best, bestDist);
+  };
+  float closest = 100, stoppedDrift = 0;
+  std::vector<Vector3> before(units.size());
+  std::vector<bool> wasStopped(units.size());
+  for (int frame = 0; frame < 64 * 6; ++frame) {
+    for (size_t i = 0; i < units.size(); ++i) {
+      const auto [foe, dist] = nearestFoe(i);
+      wasStopped[i] = units[i]->isStopped;
+      units[i]->isStopped = dist <= 1.5f;
+      if (!units[i]->isStopped) units[i]->SetDestination(foe);
+      before[i] = Pos(units[i]);
+    }
+    Step();
+    for (size_t i = 0; i < units.size(); ++i)
+      if (wasStopped[i] && units[i]->isStopped) stoppedDrift = std::max(stoppedDrift, Flat(before[i], Pos(units[i])));
+    if (frame >= 8) closest = std::min(closest, ClosestPair(units));  // the pair on one spot takes a few frames
+  }
+  EXPECT_GE(closest, 0.8f) << "radii of 0.5: pressed together, but never through one another";
+  EXPECT_LT(stoppedDrift, 1e-3f) << "a unit stopped to fight holds its ground; the others go round it";
+  int fighting = 0;
+  for (NavMeshAgent* u : units) fighting += u->isStopped;
+  EXPECT_GT(fighting, 20) << "and the fronts did meet";
+}
+
+TEST_F(NavTest, AnAgentReachesAGoalBesideOneStandingThere) {
+  Bake();
+  NavMeshAgent* standing = Agent({6, 0, 0});
+  NavMeshAgent* walker = Agent({3, 0, 3});
+  ASSERT_TRUE(walker->SetDestination({6, 0, 1.2f}));
+  RunFor(3);
+  EXPECT_FALSE(walker->hasPath());
+  EXPECT_LT(Flat(Pos(walker), {6, 0, 1.2f}), 0.05f) << "keeping apart does not hold it off its goal";
+  EXPECT_LT(Flat(Pos(standing), {6, 0, 0}), 0.05f);
 }
 
 TEST_F(NavTest, IsStoppedFreezesTheAgentAndClearingItResumesThePath) {
@@ -327,6 +394,23 @@ TEST_F(NavTest, AgentsEnabledBeforeTheMeshIsBakedJoinItWhenItIs) {
   EXPECT_TRUE(agent->SetDestination({6, 0, 0}));
   RunFor(8);
   EXPECT_LT(Flat(Pos(agent), {6, 0, 0}), 0.05f);
+}
+
+TEST_F(NavTest, WhenItsSurfaceGoesAnAgentJoinsTheOneStillThere) {
+  NavMeshSurface* first = Bake();
+  NavMeshAgent* agent = Agent({-6, 0, 5});
+  NavMeshSurface* second = Bake();
+  EXPECT_EQ(NavMeshSurface::current(), second);
+  ASSERT_TRUE(agent->isOnNavMesh());
+  Object::Destroy(first->gameObject());
+  Step();
+  EXPECT_TRUE(agent->isOnNavMesh()) << "handed over to the remaining surface";
+  ASSERT_TRUE(agent->SetDestination({6, 0, 5}));
+  RunFor(5);
+  EXPECT_LT(Flat(Pos(agent), {6, 0, 5}), 0.05f);
+  second->gameObject()->SetActive(false);
+  EXPECT_FALSE(agent->isOnNavMesh());
+  EXPECT_EQ(NavMeshSurface::current(), nullptr);
 }
 
 TEST_F(NavTest, TimeFrozenMeansNoMovement) {

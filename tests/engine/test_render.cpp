@@ -251,7 +251,10 @@ TEST(FontLibrary, EachCharacterComesFromTheFirstFontThatHasIt) {
 
 TEST(FontLibrary, MissingFontFileWarnsAndOthersTakeItsCharacters) {
   LogCapture log;
-  const std::string missing = "/nonexistent/brawnel-test-cjk-" + std::to_string(::getpid()) + ".ttc";
+  // A new path each run: the library warns once per file for the whole process.
+  static int run = 0;
+  const std::string missing =
+      "/nonexistent/brawnel-test-cjk-" + std::to_string(::getpid()) + "-" + std::to_string(++run) + ".ttc";
   std::vector<FontFile> files = DefaultFontFiles();
   files[0].path = missing;
   const FontLibrary fonts(files);

@@ -7,6 +7,19 @@ namespace engine {
 void Animator::Play(std::string_view state) {
   state_ = std::string(state);
   stateTime_ = 0;
+  triggers_.clear();
+}
+
+void Animator::SetStateLength(std::string_view state, float seconds) {
+  if (seconds > 0)
+    lengths_[std::string(state)] = seconds;
+  else
+    lengths_.erase(std::string(state));
+}
+
+float Animator::StateLength(std::string_view state) const {
+  auto it = lengths_.find(std::string(state));
+  return it != lengths_.end() ? it->second : 0.0f;
 }
 
 void Animator::SetBool(std::string_view name, bool value) { bools_[std::string(name)] = value; }
@@ -20,6 +33,18 @@ void Animator::SetTrigger(std::string_view name) { triggers_.insert(std::string(
 void Animator::ResetTrigger(std::string_view name) { triggers_.erase(std::string(name)); }
 bool Animator::IsTriggerSet(std::string_view name) const { return triggers_.contains(std::string(name)); }
 
-void Animator::Update() { stateTime_ += Time::deltaTime() * speed; }
+void Animator::Update() {
+  stateTime_ += Time::deltaTime() * speed;
+  const bool running = GetBool(kRunBool);
+  if (running && IsTriggerSet(kRunTrigger)) {
+    Play(kRunState);
+  } else if (state_ == kIdleState && running) {
+    Play(kRunState);
+  } else if (state_ == kRunState && !running) {
+    Play(kIdleState);
+  } else if (const float length = StateLength(state_); length > 0 && stateTime_ >= length) {
+    Play(kIdleState);
+  }
+}
 
 }  // namespace engine

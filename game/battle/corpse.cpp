@@ -1,6 +1,8 @@
 #include "game/battle/corpse.h"
 
 #include "engine/core/game_object.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_mesh_surface.h"
 #include "game/battle/game_object_pool_manager.h"
 #include "game/battle/status_info.h"  // the seams' recording bodies need the complete record
 #include "game/battle/unit_seams.h"
@@ -17,6 +19,20 @@ void Discard(engine::GameObject& body) {
   body.set_tag("death");
   if (GameObjectPoolManager* pools = GameObjectPoolManager::poolManager.get()) pools->RemoveGameObject("Corpse", &body);
 }
+
+// The corpse's own agent answers whether it landed on the mesh; with no mesh in the scene there is no answer.
+class CorpseNavAnswers final : public CorpseNavSeams {
+ public:
+  std::optional<bool> IsOnNavMesh(engine::GameObject& corpse) override {
+    CorpseNavSeams::IsOnNavMesh(corpse);  // the request stays in the log
+    auto* navAgent = corpse.GetComponent<engine::NavMeshAgent>();
+    if (!navAgent || !engine::NavMeshSurface::current()) return std::nullopt;
+    return navAgent->isOnNavMesh();
+  }
+};
+
+CorpseNavAnswers navAnswers;
+[[maybe_unused]] const bool kAnswering = (SeamSlot<CorpseNavSeams>::current = &navAnswers, true);
 
 }  // namespace
 

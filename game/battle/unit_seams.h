@@ -290,4 +290,43 @@ class CorpseNavSeams {
   }
 };
 
+// ---------------------------------------------------------------------------------------------------------
+// Attack control (attack_control.cpp): the effects of delayed casts whose running skills are not written yet
+// (buff skills, instant and area skills, summon skills). The log keeps the id, the slot, the casting mode,
+// the target and the damage multiplier where the call has them.
+
+class AttackControl;
+
+class AttackCastSeams {
+ public:
+  virtual ~AttackCastSeams() = default;
+  // `unit`'s buff skill puts buff `ID` on `target` (null: gone since the cast) (BuffSkill.UseSkill).
+  virtual void UseBuffSkill(StatusInfo& unit, engine::GameObject* target, int32_t ID, float damage_Mul) {
+    SeamLog::Record({"BuffSkill.UseSkill", &unit, -1, {ID}, {}, target, damage_Mul});
+  }
+  // A new instant skill of `spellCaster` (a unit, or one of its trigger elves) acts at once on `target` (null:
+  // gone) and `targetPosition`; a lasting one registers in `attack`'s running skills (new InstantSkill, no
+  // bounce child).
+  virtual void NewInstantSkill(AttackControl& attack, StatusInfo& spellCaster, engine::GameObject* target, int32_t ID,
+                               const DictionaryRow* m_currentSkillsList, int32_t nextSkillNum,
+                               std::string_view castingMode, engine::Vector3 targetPosition, float damage_Mul,
+                               float m_areaBattlecry_Damage, float m_areaBattlecry_Area) {
+    static_cast<void>(attack);
+    static_cast<void>(m_currentSkillsList);
+    static_cast<void>(targetPosition);
+    static_cast<void>(m_areaBattlecry_Damage);
+    static_cast<void>(m_areaBattlecry_Area);
+    SeamLog::Record(
+        {"new InstantSkill", &spellCaster, nextSkillNum, {ID}, std::string(castingMode), target, damage_Mul});
+  }
+  // A new summon skill of `spellCaster` does all its work at once (new SummonSkill). The log keeps no id: the
+  // summon knows its skill by the row.
+  virtual void NewSummonSkill(StatusInfo& spellCaster, engine::GameObject* target, engine::Vector3 targetPosition,
+                              const DictionaryRow* m_currentSkillsList, int32_t nextSkillNum, float damage_Mul) {
+    static_cast<void>(targetPosition);
+    static_cast<void>(m_currentSkillsList);
+    SeamLog::Record({"new SummonSkill", &spellCaster, nextSkillNum, {}, {}, target, damage_Mul});
+  }
+};
+
 }  // namespace game

@@ -1,11 +1,18 @@
 #include "game/scenes/prefabs.h"
 
+#include <initializer_list>
+#include <string_view>
+
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/physics/collider.h"
 #include "engine/world/world_visual.h"
+#include "game/battle/ai_control.h"
 #include "game/battle/attack_control.h"
 #include "game/battle/buff_config.h"
+#include "game/battle/bullet.h"
+#include "game/battle/corpse.h"
 #include "game/battle/damage_text.h"
 #include "game/battle/move_control.h"
 #include "game/battle/sound_vfx.h"
@@ -56,8 +63,20 @@ void Npc(GameObject& root) {
   root.AddComponent<StatusInfo>();
   root.AddComponent<AttackControl>();
   root.AddComponent<MoveControl>();
+  root.AddComponent<AIControl>();
   root.AddComponent<BuffConfig>();
   root.AddComponent<engine::NavMeshAgent>();
+  root.AddComponent<engine::CapsuleCollider>()->center = {0, 1, 0};  // what projectiles hit: a width across
+}
+
+// A projectile: a trigger ball as wide as the projectile (the hit rules measure it by its width) and the
+// component that flies and hits.
+void BulletTemplate(GameObject& root) {
+  Shape(WorldVisual::Shape::Circle, {0.3f, 0.3f}, Color(1, 0.85f, 0.2f))(root);
+  auto* trigger = root.AddComponent<engine::SphereCollider>();
+  trigger->isTrigger = true;
+  trigger->radius = 0.5f;
+  root.AddComponent<Bullet>();
 }
 
 // The health and shield bar, drawn in the world: a dark frame with the shield slider on the bar itself (its
@@ -91,10 +110,66 @@ void ShieldEffect(GameObject& root, Color color, float diameter) {
   root.GetComponent<WorldVisual>()->offset = {0, -diameter * 0.5f, 0};
 }
 
+// A corpse: a body lying on the floor, with the agent that tells whether it landed on the navigation mesh
+// (enabled only while the corpse is set up).
+void CorpseTemplate(GameObject& root) {
+  Shape(WorldVisual::Shape::Box, {1, 0.3f}, Color(0.4f, 0.4f, 0.4f))(root);
+  auto* agent = root.AddComponent<engine::NavMeshAgent>();
+  agent->set_enabled(false);
+  root.AddComponent<Corpse>()->agent = agent;
+}
+
 void DeathEffect(GameObject& root) {
   Shape(WorldVisual::Shape::Circle, {1.5f, 1.5f}, Color(0.55f, 0.1f, 0.1f, 0.8f))(root);
   auto* spawner = root.AddComponent<SoundVFX>();
   if (const engine::Prefab* sound = engine::Prefabs::Find("Sounds/Death")) spawner->prefabSound = *sound;
+}
+
+// Stand-in effects for every effect path the skill tables name ("VFX/<kind>_<name>"): a translucent disc in the
+// colour of the element its name mentions, sized by its kind. The code that shows an effect scales it.
+constexpr std::string_view kEffectPrefabPaths[] = {
+    "VFX/Area_AbsoluteZero", "VFX/Area_Blizzard", "VFX/Area_Cleave", "VFX/Area_DarkNova", "VFX/Area_DragonBreath",
+    "VFX/Area_Entangle", "VFX/Area_Firestorm", "VFX/Area_FlameWave", "VFX/Area_GroundSlam", "VFX/Area_IceNova",
+    "VFX/Area_Inferno", "VFX/Area_PoisonCloud", "VFX/Area_ShieldBurst", "VFX/Area_ShieldOverflow",
+    "VFX/Area_ShieldSlam", "VFX/Area_Thunderstorm", "VFX/Area_WhirlingAxes", "VFX/Beam_ChainLightning",
+    "VFX/Buff_ArcaneFocus", "VFX/Buff_Bond_combat", "VFX/Buff_Bond_fire", "VFX/Buff_Bond_frost",
+    "VFX/Buff_Bond_guard", "VFX/Buff_Bond_lightning", "VFX/Buff_Bond_summon", "VFX/Buff_FrostArmor", "VFX/Buff_Fury",
+    "VFX/Buff_Guardian", "VFX/Buff_IronSkin", "VFX/Buff_Sharpen", "VFX/Buff_WarCry", "VFX/Buff_WarriorResolve",
+    "VFX/Bullet_Arcane", "VFX/Bullet_Arrow", "VFX/Bullet_Blade", "VFX/Bullet_Bone", "VFX/Bullet_Chakram",
+    "VFX/Bullet_Dark", "VFX/Bullet_Ember", "VFX/Bullet_FireBolt", "VFX/Bullet_Fireball", "VFX/Bullet_FrostBolt",
+    "VFX/Bullet_FrostShard", "VFX/Bullet_GlacialSpike", "VFX/Bullet_Meteor", "VFX/Bullet_OrbitBlade",
+    "VFX/Bullet_Spark", "VFX/Bullet_SplitOrb", "VFX/Bullet_Static", "VFX/Bullet_Thorn", "VFX/Explode_Bone",
+    "VFX/Explode_Detonate", "VFX/Explode_Fireball", "VFX/Explode_Meteor", "VFX/Flash_Arcane", "VFX/Flash_Fire",
+    "VFX/Flash_Frost", "VFX/Flash_Fury", "VFX/Flash_Lightning", "VFX/Flash_Summon", "VFX/Flash_WarCry",
+    "VFX/Hit_Arcane", "VFX/Hit_Arrow", "VFX/Hit_Blunt", "VFX/Hit_Claw", "VFX/Hit_Dark", "VFX/Hit_Fire",
+    "VFX/Hit_Frost", "VFX/Hit_Lightning", "VFX/Hit_Nature", "VFX/Hit_Slash", "VFX/PulseNova", "VFX/Resurrection"};
+
+bool Mentions(std::string_view path, std::initializer_list<std::string_view> words) {
+  for (std::string_view word : words)
+    if (path.find(word) != std::string_view::npos) return true;
+  return false;
+}
+
+Color EffectColour(std::string_view path) {
+  if (Mentions(path, {"Fire", "Flame", "Inferno", "Meteor", "Ember", "Dragon", "Detonate"}))
+    return {1, 0.45f, 0.1f, 0.7f};
+  if (Mentions(path, {"Frost", "Ice", "Blizzard", "Glacial", "AbsoluteZero"})) return {0.55f, 0.85f, 1, 0.7f};
+  if (Mentions(path, {"Lightning", "Spark", "Static", "Thunder"})) return {1, 0.95f, 0.3f, 0.7f};
+  if (Mentions(path, {"Arcane", "SplitOrb"})) return {0.75f, 0.4f, 1, 0.7f};
+  if (Mentions(path, {"Dark", "Bone", "Poison"})) return {0.45f, 0.2f, 0.55f, 0.7f};
+  if (Mentions(path, {"Nature", "Thorn", "Entangle"})) return {0.35f, 0.85f, 0.3f, 0.7f};
+  return {0.9f, 0.9f, 0.9f, 0.7f};
+}
+
+float EffectDiameter(std::string_view path) {
+  if (Mentions(path, {"/Bullet_", "/Beam_"})) return 0.4f;
+  if (Mentions(path, {"/Flash_", "/Hit_"})) return 0.7f;
+  return 1;  // areas, explosions and buffs: scaled to their reach by the code
+}
+
+engine::PrefabBuilder EffectPrefab(std::string_view path) {
+  const float diameter = EffectDiameter(path);
+  return Shape(WorldVisual::Shape::Circle, {diameter, diameter}, EffectColour(path));
 }
 
 }  // namespace
@@ -116,7 +191,7 @@ void RegisterPrefabs() {
 
   using engine::Prefabs;
   Prefabs::Register("Prefabs/Npc", Npc);
-  Prefabs::Register("Prefabs/Bullet", Shape(WorldVisual::Shape::Circle, {0.3f, 0.3f}, Color(1, 0.85f, 0.2f)));
+  Prefabs::Register("Prefabs/Bullet", BulletTemplate);
   Prefabs::Register("Prefabs/HP_Slider", HealthBar);
   Prefabs::Register("VFX_New/Shield", [](GameObject& root) { ShieldEffect(root, Color(0.45f, 0.8f, 1, 0.3f), 1.3f); });
   Prefabs::Register("VFX_New/Shield_Fire",
@@ -129,8 +204,9 @@ void RegisterPrefabs() {
   Prefabs::Register("Prefabs/HeadCard", CardSlot);
   Prefabs::Register("Prefabs/SkillCard", PlainObject);
   Prefabs::Register("Prefabs/KizunaIcon", PlainObject);
-  Prefabs::Register("Prefabs/Corpse", Shape(WorldVisual::Shape::Box, {1, 0.3f}, Color(0.4f, 0.4f, 0.4f)));
+  Prefabs::Register("Prefabs/Corpse", CorpseTemplate);
   Prefabs::Register("VFX/Death", DeathEffect);
+  for (std::string_view path : kEffectPrefabPaths) Prefabs::Register(std::string(path), EffectPrefab(path));
 }
 
 }  // namespace game

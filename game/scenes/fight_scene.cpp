@@ -41,8 +41,8 @@ constexpr float kSpawnSpread = 5;
 void BuildArena() {
   GameObject* cam = GameObject::Create("Main Camera");
   cam->set_tag("MainCamera");
-  cam->transform()->set_position({0, 20, -22});
-  cam->transform()->LookAt(Vector3{0, 0, -1});
+  cam->transform()->set_position({0, 13, -15});
+  cam->transform()->LookAt(Vector3{0, 0, 0});
   cam->AddComponent<engine::Camera>();
 
   GameObject* floor = GameObject::Create("Floor");
@@ -175,7 +175,8 @@ void FightDirector::SpawnHero() {
 void FightDirector::SpawnGroup() {
   const GameManager& config = GameManager::config();
   const int32_t group = Setup().groupId;
-  for (int i = 1; i <= 99; ++i) {
+  for (int32_t npcId : Setup().monsters) Spawn(npcId, SpawnPoint(kMonsterSpawn), "enemy", "layer", 1);
+  for (int i = 1; i <= 99 && Setup().monsters.empty(); ++i) {
     const std::string& cell = MyReadCSV::FindInList(config.mapMonsterGroupList, group, "monster" + std::to_string(i));
     int32_t npcId = 0;
     if (!engine::numbers::TryParseInt32(cell, npcId) || npcId == 0) break;
@@ -216,9 +217,10 @@ void FightDirector::Finish(std::string winner) {
   for (const FightStats::UnitLine& line : FightStats::Lines())
     out << "unit " << line.npcId << " (" << line.side << "): dealt " << line.dealt << ", taken " << line.taken << "\n";
   outcome_.report = out.str();
+  if (!Setup().quitWhenOver) return;
   std::fputs(outcome_.report.c_str(), stdout);
   std::fflush(stdout);
-  if (Setup().quitWhenOver) engine::Application::Quit();
+  engine::Application::Quit();
 }
 
 }  // namespace game

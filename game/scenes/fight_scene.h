@@ -17,7 +17,8 @@ struct FightSetup {
   int32_t heroId = 100;
   std::vector<int32_t> cards;  // deployed row, first card first
   int32_t groupId = 1;         // MapMonsterGroup row
-  bool quitWhenOver = false;   // end the program after printing the outcome
+  std::vector<int32_t> monsters;  // NpcConfig ids fought instead of the group's, when given (benchmarks)
+  bool quitWhenOver = false;   // print the outcome and end the program (the command line)
   float timeLimit = 300;       // seconds of game time before the fight is called a draw
 };
 

@@ -10,11 +10,7 @@
 namespace game {
 
 void AttackOnUpdate::EndJob(const AttackJobListRef& jobs, const AttackOnUpdate& job) {
-  AttackJobList* list = jobs.get();
-  if (!list) return;
-  const auto it = std::find_if(list->begin(), list->end(),
-                               [&](const std::shared_ptr<AttackOnUpdate>& entry) { return entry.get() == &job; });
-  if (it != list->end()) list->erase(it);
+  if (AttackJobList* list = jobs.get()) RemoveFromList(*list, job);
 }
 
 DoubleHit::DoubleHit(AttackJobListRef m_AttackList_, engine::GameObject& spellCaster_, engine::GameObject* target_,

@@ -15,6 +15,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "game/battle/owned_list.h"
 #include "game/data/my_read_csv.h"
 
 namespace game {
@@ -23,22 +24,9 @@ class AttackControl;
 class AttackOnUpdate;
 class StatusInfo;
 
-using AttackJobList = std::vector<std::shared_ptr<AttackOnUpdate>>;
-
-// Weak handle on a component's attack-job list (AttackControl::m_AttackOnUpdate): null once that component
-// is gone, so a job never reaches into a list that no longer exists.
-class AttackJobListRef {
- public:
-  AttackJobListRef() = default;
-  AttackJobListRef(engine::Component& owner, AttackJobList& list) : owner_(&owner), list_(&list) {}
-
-  AttackJobList* get() const { return owner_ ? list_ : nullptr; }
-  explicit operator bool() const { return get() != nullptr; }
-
- private:
-  engine::Ref<engine::Component> owner_;
-  AttackJobList* list_ = nullptr;  // a member of owner_, valid exactly while owner_ lives
-};
+using AttackJobList = OwnedList<AttackOnUpdate>;
+// Weak handle on a component's attack-job list (AttackControl::m_AttackOnUpdate).
+using AttackJobListRef = OwnedListRef<AttackOnUpdate>;
 
 class AttackOnUpdate {
  public:

@@ -29,11 +29,7 @@ void SkillBase::GetSkillData(int32_t ID, const DictionaryRow* row) {
   ReadEffect(row, "explodeVFX", explodeVFXName);
 }
 
-void SkillBase::EndSkill(SkillList& skills, const SkillBase& skillBase) {
-  const auto it = std::find_if(skills.begin(), skills.end(),
-                               [&](const std::shared_ptr<SkillBase>& entry) { return entry.get() == &skillBase; });
-  if (it != skills.end()) skills.erase(it);
-}
+void SkillBase::EndSkill(SkillList& skills, const SkillBase& skillBase) { RemoveFromList(skills, skillBase); }
 
 void SkillBase::EndSkill(const SkillListRef& skills, const SkillBase& skillBase) {
   if (SkillList* list = skills.get()) EndSkill(*list, skillBase);

@@ -19,26 +19,15 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "game/battle/owned_list.h"
 #include "game/data/my_read_csv.h"
 
 namespace game {
 
 class SkillBase;
-using SkillList = std::vector<std::shared_ptr<SkillBase>>;
-
+using SkillList = OwnedList<SkillBase>;
 // Weak handle on a component's running-skill list (AttackControl::m_Skills).
-class SkillListRef {
- public:
-  SkillListRef() = default;
-  SkillListRef(engine::Component& owner, SkillList& list) : owner_(&owner), list_(&list) {}
-
-  SkillList* get() const { return owner_ ? list_ : nullptr; }
-  explicit operator bool() const { return get() != nullptr; }
-
- private:
-  engine::Ref<engine::Component> owner_;
-  SkillList* list_ = nullptr;  // a member of owner_, valid exactly while owner_ lives
-};
+using SkillListRef = OwnedListRef<SkillBase>;
 
 class SkillBase {
  public:

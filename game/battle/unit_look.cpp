@@ -20,8 +20,22 @@ const engine::Prefab* UnitModelPrefab(const std::string& modelPath) {
   engine::Prefabs::Register(modelPath, [controller](engine::GameObject& root) {
     engine::GameObject* rig = engine::GameObject::Create("Rig", root.transform());
     rig->AddComponent<engine::Animator>()->controllerName = controller;
+    auto* label = rig->AddComponent<engine::WorldVisual>();
+    label->size = {0, 0};
+    label->offset = {0, 2.2f, 0};
+    label->labelSize = 0.3f;
+    label->labelColor = engine::Color(0.92f, 0.92f, 0.8f);
+    rig->AddComponent<PoseLabel>();
   });
   return engine::Prefabs::Find(modelPath);
+}
+
+void PoseLabel::LateUpdate() {
+  auto* anim = GetComponent<engine::Animator>();
+  auto* label = GetComponent<engine::WorldVisual>();
+  if (!anim || !label) return;
+  const std::string& state = anim->currentState();
+  label->label = state == "Idle" ? std::string() : state;
 }
 
 namespace {

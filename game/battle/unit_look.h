@@ -21,6 +21,13 @@ std::string_view ModelControllerName(std::string_view modelPath);
 // an empty path.
 const engine::Prefab* UnitModelPrefab(const std::string& modelPath);
 
+// Shows which state the model's animation controller plays, as a small label over the unit ("Attack",
+// "Magic", "Sing", "Run", "Death"; nothing while idle), until real animations exist.
+class PoseLabel : public engine::Component {
+ public:
+  void LateUpdate() override;
+};
+
 // Gives the unit's body (the WorldVisual on the unit object) the shape and colour of its kind (NpcConfig
 // "type": "player", "monster", "boss", "pet", "skeletons", "spellTotem", "cannibal", "summonStrike",
 // "triggerElf"; any other kind gets a plain grey box). The unit's scale sizes it further.

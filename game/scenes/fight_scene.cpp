@@ -146,6 +146,8 @@ void RegisterFightScene() {
 }
 
 void FightDirector::Start() {
+  // The road through the loading scene fixes 60 frames per second; a fight started directly does the same.
+  engine::Application::set_targetFrameRate(60);
   GameManager& config = GameManager::config();
   config.enemyList.clear();
   config.friendList.clear();

@@ -27,6 +27,7 @@
 #include "game/battle/status_info_seams.h"
 #include "game/battle/unit_seams.h"
 #include "game/data/game_manager.h"
+#include "support/battle_scene.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -96,13 +97,7 @@ class AiMoveTest : public engine::testing::SceneTest {
     recording_.reset();
     SceneTest::TearDown();
   }
-  static void ClearLists() {
-    GameManager& config = GameManager::config();
-    config.friendList.clear();
-    config.enemyList.clear();
-    config.corpseList.clear();
-    SeamLog::Clear();
-  }
+  static void ClearLists() { testing::ClearBattleLists(); }
 
   // An object standing in the fight at `at` with width `width`, listed on side `tag`: something to aim at.
   static GameObject& Body(std::string_view tag, Vector3 at, float width = 1) {

@@ -27,6 +27,7 @@
 #include "game/battle/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
+#include "support/battle_scene.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -124,13 +125,7 @@ class AttackControlTest : public engine::testing::SceneTest {
     ClearLists();
     SceneTest::TearDown();
   }
-  static void ClearLists() {
-    GameManager& config = GameManager::config();
-    config.friendList.clear();
-    config.enemyList.clear();
-    config.corpseList.clear();
-    SeamLog::Clear();
-  }
+  static void ClearLists() { testing::ClearBattleLists(); }
 
   // An object at `at` on side `tag`, listed there.
   static GameObject& Body(std::string_view tag, Vector3 at) {
@@ -165,8 +160,7 @@ class AttackControlTest : public engine::testing::SceneTest {
   // The projectile pools of a fight scene.
   static void Pools() {
     RegisterPrefabs();
-    GameObject::Create("HP bars")->set_tag("HP_Parent");
-    GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
+    testing::MakeBattleScene();
   }
 
   static AttackControl& Attack(const StatusInfo& unit) { return *unit.GetComponent<AttackControl>(); }

@@ -25,6 +25,7 @@
 #include "game/battle/status_info.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
+#include "support/battle_scene.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -81,8 +82,7 @@ class BulletSkillTest : public engine::testing::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     RegisterPrefabs();
-    GameObject::Create("HP bars")->set_tag("HP_Parent");
-    GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
+    testing::MakeBattleScene();
     caster = NewUnit("Caster", "friend");
     engine::Random::InitState(7);
   }

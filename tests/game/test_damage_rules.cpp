@@ -24,6 +24,7 @@
 #include "game/battle/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
+#include "support/battle_scene.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -54,9 +55,9 @@ class DamageRulesTest : public engine::testing::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     RegisterPrefabs();
-    hpParent = GameObject::Create("HP bars");
-    hpParent->set_tag("HP_Parent");
-    manager = GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
+    const testing::BattleScene scene = testing::MakeBattleScene();
+    hpParent = scene.hpParent;
+    manager = scene.pools;
     attacker = NewUnit("Attacker", {0, 0, 0}, "friend");
     target = NewUnit("Target", {2, 0, 3}, "enemy");
     attacker->hit = 1;  // never evaded unless a case says otherwise

@@ -19,6 +19,7 @@
 #include "game/battle/sound_vfx.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
+#include "support/battle_scene.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -187,9 +188,9 @@ class DamageTextTest : public engine::testing::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     RegisterPrefabs();
-    hpParent = GameObject::Create("HP bars");
-    hpParent->set_tag("HP_Parent");
-    manager = GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
+    const testing::BattleScene scene = testing::MakeBattleScene();
+    hpParent = scene.hpParent;
+    manager = scene.pools;
   }
 
   struct Frame {

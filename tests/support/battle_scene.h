@@ -1,0 +1,34 @@
+// What battle tests share: the objects every battle scene carries, and the clean-up of the configuration
+// object's side lists and the seam log between tests.
+#pragma once
+
+#include "engine/core/game_object.h"
+#include "game/battle/game_object_pool_manager.h"
+#include "game/battle/status_info.h"  // before the seams: their recording bodies need the whole record
+#include "game/battle/unit_seams.h"
+#include "game/data/game_manager.h"
+
+namespace game::testing {
+
+struct BattleScene {
+  engine::GameObject* hpParent = nullptr;  // tagged "HP_Parent": the parent of bars and damage numbers
+  GameObjectPoolManager* pools = nullptr;  // the scene's pool manager (it wakes at once)
+};
+
+inline BattleScene MakeBattleScene() {
+  BattleScene scene;
+  scene.hpParent = engine::GameObject::Create("HP bars");
+  scene.hpParent->set_tag("HP_Parent");
+  scene.pools = engine::GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
+  return scene;
+}
+
+inline void ClearBattleLists() {
+  GameManager& config = GameManager::config();
+  config.friendList.clear();
+  config.enemyList.clear();
+  config.corpseList.clear();
+  SeamLog::Clear();
+}
+
+}  // namespace game::testing

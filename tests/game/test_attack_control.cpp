@@ -159,7 +159,6 @@ class AttackControlTest : public engine::testing::SceneTest {
 
   // The projectile pools of a fight scene.
   static void Pools() {
-    RegisterPrefabs();
     testing::MakeBattleScene();
   }
 

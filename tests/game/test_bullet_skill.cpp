@@ -81,7 +81,6 @@ class BulletSkillTest : public engine::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    RegisterPrefabs();
     testing::MakeBattleScene();
     caster = NewUnit("Caster", "friend");
     engine::Random::InitState(7);

@@ -54,7 +54,6 @@ class DamageRulesTest : public engine::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    RegisterPrefabs();
     const testing::BattleScene scene = testing::MakeBattleScene();
     hpParent = scene.hpParent;
     manager = scene.pools;

@@ -187,7 +187,6 @@ class DamageTextTest : public engine::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    RegisterPrefabs();
     const testing::BattleScene scene = testing::MakeBattleScene();
     hpParent = scene.hpParent;
     manager = scene.pools;

@@ -7,6 +7,7 @@
 #include "game/battle/status_info.h"  // before the seams: their recording bodies need the whole record
 #include "game/battle/unit_seams.h"
 #include "game/data/game_manager.h"
+#include "game/scenes/prefabs.h"
 
 namespace game::testing {
 
@@ -15,7 +16,10 @@ struct BattleScene {
   GameObjectPoolManager* pools = nullptr;  // the scene's pool manager (it wakes at once)
 };
 
+// Registers the object templates, then makes the scene's two fixed objects (the pool manager wakes at once and
+// makes its pools from those templates).
 inline BattleScene MakeBattleScene() {
+  RegisterPrefabs();
   BattleScene scene;
   scene.hpParent = engine::GameObject::Create("HP bars");
   scene.hpParent->set_tag("HP_Parent");

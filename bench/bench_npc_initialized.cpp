@@ -14,8 +14,8 @@
 #include "engine/core/runtime.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/prefs.h"
-#include "game/battle/game_object_pool_manager.h"
-#include "game/battle/status_info.h"
+#include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
 

@@ -9,8 +9,8 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "game/battle/game_object_pool_manager.h"
-#include "game/battle/suicide.h"
+#include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/pools/suicide.h"
 #include "game/scenes/prefabs.h"
 #include "support/scene_fixture.h"
 

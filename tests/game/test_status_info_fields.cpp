@@ -12,9 +12,9 @@
 #include <string>
 #include <utility>
 
-#include "game/battle/damage_config.h"
-#include "game/battle/status_info.h"
-#include "game/battle/status_info_fields.h"
+#include "game/battle/units/damage_config.h"
+#include "game/battle/units/status_info.h"
+#include "game/battle/units/status_info_fields.h"
 
 namespace game {
 namespace {
@@ -151,7 +151,7 @@ TEST(StatusInfoFields, EveryListedEntryIsItsMember) {
 // table must hold nothing else.
 TEST(StatusInfoFields, TableListsEveryNumericFieldOfTheRecord) {
   const std::filesystem::path header =
-      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "game/battle/status_info.h";
+      std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "game/battle/units/status_info.h";
   std::ifstream in(header);
   ASSERT_TRUE(in) << "cannot read " << header;
 

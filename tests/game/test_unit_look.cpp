@@ -1,7 +1,7 @@
 // The stand-in look of a unit shows what its animation controller plays.
 #include "engine/anim/animator.h"
 #include "engine/world/world_visual.h"
-#include "game/battle/unit_look.h"
+#include "game/battle/units/unit_look.h"
 #include "support/scene_fixture.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/core/game_object.h"
-#include "game/battle/game_object_pool_manager.h"
-#include "game/battle/status_info.h"  // before the seams: their recording bodies need the whole record
-#include "game/battle/unit_seams.h"
+#include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/units/status_info.h"  // before the seams: their recording bodies need the whole record
+#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
 

@@ -1,0 +1,106 @@
+#include "game/battle/skills/bullet.h"
+
+#include "engine/core/transform.h"
+#include "engine/physics/physics.h"
+#include "game/battle/skills/bullet_config.h"
+#include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/units/status_info.h"
+#include "game/battle/units/unit_seams.h"
+#include "game/data/game_manager.h"
+
+namespace game {
+
+namespace {
+
+bool Ended(const Bullet& bullet) { return bullet.CompareTag("death"); }
+bool Fighting() { return GameManager::config().startFighting; }
+// Falling rain hits only when it lands; a zone counts the units leaving it instead of those entering.
+bool HitsOnEnter(const Bullet& bullet) {
+  return !(bullet.overhead && !bullet.satellite) && !bullet.continuousDamage;
+}
+bool HitsOnExit(const Bullet& bullet) { return !(bullet.overhead && !bullet.satellite) && bullet.continuousDamage; }
+
+// The unit record's request to remove a projectile (a dead unit's satellites): the projectile returns itself
+// to its pool. The request stays in the seam log too; the other requests go on to the implementation that was
+// installed before this one, so the work answering them can be wired in any order.
+class BulletRemovalSeams final : public DamageSkillSeams {
+ public:
+  BulletRemovalSeams() : next_(SeamSlot<DamageSkillSeams>::current) { SeamSlot<DamageSkillSeams>::current = this; }
+
+  void RemoveBullet(StatusInfo& owner, engine::GameObject& bullet, float time) override {
+    DamageSkillSeams::RemoveBullet(owner, bullet, time);
+    Bullet* projectile = bullet.GetComponent<Bullet>();
+    if (projectile && projectile->isActiveAndEnabled()) projectile->StartCoroutine(projectile->RemoveBullet(time));
+  }
+  void InstantSkill(StatusInfo& unit, engine::GameObject& caster, int32_t ID, const DictionaryRow* row,
+                    std::string_view castingMode, float damageMul) override {
+    next_->InstantSkill(unit, caster, ID, row, castingMode, damageMul);
+  }
+  void SummonSkill(StatusInfo& master, engine::GameObject& target, engine::Vector3 targetPosition, int32_t ID,
+                   const DictionaryRow* row, float damageMul) override {
+    next_->SummonSkill(master, target, targetPosition, ID, row, damageMul);
+  }
+  void MysteryBoxes(StatusInfo& unit) override { next_->MysteryBoxes(unit); }
+
+ private:
+  DamageSkillSeams* next_;
+};
+
+const BulletRemovalSeams bulletRemovalSeams;
+
+}  // namespace
+
+void Bullet::Awake() {
+  gameObject()->layer = kLayer;
+  engine::Physics::IgnoreLayerCollision(kLayer, kLayer);
+}
+
+void Bullet::Start() { damageTimer = 0; }
+
+void Bullet::Update() {
+  if (Ended(*this)) return;
+  engine::GameObject* caster = spellCaster.get();
+  if (!caster || caster->CompareTag("death")) BulletConfig::BulletDeath(*this);
+  BulletConfig::BulletMove(*this, nextSkillNum, cri, castingMode);
+  BulletConfig::BulletTimer(*this, nextSkillNum, cri, castingMode);
+  if (continuousDamage && (satellite || !overhead))
+    BulletConfig::ContinuousDamageEffect(*this, nextSkillNum, cri, castingMode);
+}
+
+void Bullet::OnTriggerEnter(engine::Collider& other) {
+  if (Ended(*this) || !Fighting() || !HitsOnEnter(*this)) return;
+  BulletConfig::HitEffect(*this, &other, nextSkillNum, cri, castingMode);
+}
+
+void Bullet::OnTriggerExit(engine::Collider& other) {
+  if (Ended(*this) || !Fighting() || !HitsOnExit(*this)) return;
+  BulletConfig::HitEffect(*this, &other, nextSkillNum, cri, castingMode);
+}
+
+engine::Routine Bullet::RemoveBullet(float time) {
+  co_await engine::WaitForSeconds(time);
+  engine::Transform* trans = transform();
+  // The hand-over scaled the template by bulletSize; a size of 0 left nothing to divide back.
+  trans->set_localScale(bulletSize != 0 ? trans->localScale() / bulletSize : engine::Vector3::one());
+  boomerangState = false;
+  catapultState = false;
+  satellite = false;
+  trace = false;
+  overhead = false;
+  damageTimer = 0;
+  traceTimer = 0;
+  vector3Up = 0;
+  explode_vector3Up = 0;
+  area_Range = 1;
+  catapultTarget.reset();
+  GameObjectPoolManager* pools = GameObjectPoolManager::poolManager.get();
+  if (!pools) co_return;
+  // The carried effect is handed back once: a later life of this object gets its own.
+  if (engine::GameObject* effect = skillVFX.get()) pools->RemoveGameObject(skillVFXName, effect);
+  skillVFX.reset();
+  pools->RemoveGameObject("Bullet", gameObject());
+}
+
+float Bullet::Width(const engine::GameObject& object) { return object.transform()->lossyScale().x; }
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "game/battle/skills/skill_base.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/core/scene.h"
+#include "game/battle/pools/game_object_pool_manager.h"
+
+namespace game {
+
+namespace {
+
+// Stores the row's effect name in `name` and makes sure its pool exists: the template at that resource path,
+// with the effect capacity. An existing pool of that name stays as it is.
+void ReadEffect(const DictionaryRow* row, std::string_view column, std::string& name) {
+  name = MyReadCSV::FindInList(row, column);
+  if (name.empty()) return;
+  if (GameObjectPoolManager* pools = GameObjectPoolManager::poolManager.get())
+    pools->CreatGameObjectPool(name, engine::Prefabs::Find(name), GameObjectPoolManager::kDefaultCapacity);
+}
+
+}  // namespace
+
+void SkillBase::GetSkillData(int32_t ID, const DictionaryRow* row) {
+  static_cast<void>(ID);  // the base reads only the row; the kinds use the id
+  ReadEffect(row, "flashVFX", flashVFXName);
+  ReadEffect(row, "skillVFX", skillVFXName);
+  ReadEffect(row, "hitVFX", hitVFXName);
+  ReadEffect(row, "explodeVFX", explodeVFXName);
+}
+
+void SkillBase::EndSkill(SkillList& skills, const SkillBase& skillBase) { RemoveFromList(skills, skillBase); }
+
+void SkillBase::EndSkill(const SkillListRef& skills, const SkillBase& skillBase) {
+  if (SkillList* list = skills.get()) EndSkill(*list, skillBase);
+}
+
+}  // namespace game

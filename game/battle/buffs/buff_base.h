@@ -19,7 +19,9 @@ class StatusInfo;
 class BuffBase {
  public:
   // The base part of every buff's set-up: the holder's container, the giving unit, the buff id, its row and
-  // the slot index the buff came from (999: not from a slot).
+  // the slot index the buff came from (999: not from a slot). Both the holder and the giver are units with a
+  // record (std::invalid_argument otherwise); a row without the numbers every buff needs ("length",
+  // "maxLayer", "buffSole", "independent") throws engine::FormatError naming the row and the column.
   BuffBase(BuffConfig& buffConfig, engine::GameObject& caster, int32_t id, const DictionaryRow* m_currentSkillsList,
            int32_t nextSkillNum);
   BuffBase(const BuffBase&) = delete;
@@ -58,6 +60,17 @@ class BuffBase {
   // Applies one named change with an amount to the holder (or takes it back).
   void PropertyAdd(std::string_view propertyName, float propertyNum);
   void PropertyRemove(std::string_view propertyName, float propertyNum);
+
+ protected:
+  // The two properties of a kind, each amount x the layers, added or taken back; an empty second name is none.
+  void AddProperties(std::string_view propertyName1, float propertyNum1, std::string_view propertyName2,
+                     float propertyNum2);
+  void RemoveProperties(std::string_view propertyName1, float propertyNum1, std::string_view propertyName2,
+                        float propertyNum2);
+  // Whether the two properties can be taken back at every layer count the buff can reach; when not, the buff
+  // is refused, which is logged with its row.
+  bool Reversible(std::string_view propertyName1, float propertyNum1, std::string_view propertyName2,
+                  float propertyNum2) const;
 };
 
 }  // namespace game

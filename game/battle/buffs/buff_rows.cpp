@@ -33,6 +33,10 @@ int32_t Integer(int32_t id, const DictionaryRow* row, std::string_view column) {
   return value;
 }
 
+float NumberOr0(int32_t id, const DictionaryRow* row, std::string_view column) {
+  return Cell(row, column).empty() ? 0 : Number(id, row, column);
+}
+
 int32_t IntegerOr0(const DictionaryRow* row, std::string_view column) { return MyReadCSV::FindInList_Int(row, column); }
 
 const DictionaryRow* BuffRow(int32_t id) { return MyReadCSV::FindInDictionary(GameManager::config().buffsList, id); }

@@ -15,6 +15,8 @@ namespace game::buff_rows {
 float Number(int32_t id, const DictionaryRow* row, std::string_view column);
 // The same for an integer cell.
 int32_t Integer(int32_t id, const DictionaryRow* row, std::string_view column);
+// A number cell that reads 0 when empty (still throws for text that is not a number).
+float NumberOr0(int32_t id, const DictionaryRow* row, std::string_view column);
 // An integer cell that reads 0 when empty (still throws for text that is not an integer).
 int32_t IntegerOr0(const DictionaryRow* row, std::string_view column);
 

@@ -593,12 +593,41 @@ void StatusInfo::ChangeSize() {
   skillRangeList = GetRangeList();
   for (const auto& effect : skillVFXList)
     if (GameObject* obj = effect.get()) obj->transform()->set_localScale(Uniform(size));
+  RescaleAreaVFX();
+}
+
+void StatusInfo::BaseSize() { size = size_Base * SizeFactor(Ratio(maxHP, maxHP_Base_ChangeSize, 1)); }
+
+void StatusInfo::RescaleAreaVFX() {
   const float areaScale = (1 + area_Add) * area_Mul * size;
   for (const auto& effect : skillVFXList_Area)
     if (GameObject* obj = effect.get()) obj->transform()->set_localScale(Uniform(areaScale));
 }
 
-void StatusInfo::BaseSize() { size = size_Base * SizeFactor(Ratio(maxHP, maxHP_Base_ChangeSize, 1)); }
+// ------------------------------------------------------------------------------------------- derived stats
+
+namespace {
+
+// A speed never drops below half of its base.
+float FlooredSpeed(float speed, float base) { return std::max(speed, base * 0.5f); }
+
+}  // namespace
+
+void StatusInfo::RecomputeAtk() {
+  atk = std::max(0, TruncInt(atk_Mul * ((1 + atk_Add) * static_cast<float>(atk_Base))));
+}
+
+void StatusInfo::RecomputeDef() { def = TruncInt(def_Mul * ((1 + def_Add) * static_cast<float>(def_Base))); }
+
+void StatusInfo::RecomputeAtkSpeed() {
+  atkSpeed = FlooredSpeed(atkSpeed_Base * (1 + atkSpeed_Add) * speedAll_Mul, atkSpeed_Base);
+}
+
+void StatusInfo::RecomputeSkillSpeed() {
+  skillSpeed = FlooredSpeed(skillSpeed_Base * (1 + skillSpeed_Add) * speedAll_Mul, skillSpeed_Base);
+}
+
+void StatusInfo::RecomputeMoveSpeed() { moveSpeed = FlooredSpeed(moveSpeed_Base * speedAll_Mul, moveSpeed_Base); }
 
 // ------------------------------------------------------------------------------------------- model forms
 

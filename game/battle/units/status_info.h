@@ -455,6 +455,15 @@ class StatusInfo : public engine::Component {
   void SetLevelAdd(std::string_view newLevelType, int32_t level);
   void ChangeSize();
   void BaseSize();
+  // Gives every area effect of the unit its scale again: (1 + area_Add) x area_Mul x size.
+  void RescaleAreaVFX();
+  // The derived stats, recomputed after one of their modifiers changed: attack never below 0, defence may go
+  // below 0, each speed at least half of its base.
+  void RecomputeAtk();
+  void RecomputeDef();
+  void RecomputeAtkSpeed();
+  void RecomputeSkillSpeed();
+  void RecomputeMoveSpeed();
   void GetModel();
   void GetSlider();
   void GetSliderColour(std::string_view unitTag);  // empty: the gold bar

@@ -13,11 +13,12 @@ void Language::Start() {
 }
 
 void Language::SetText() {
-  auto* text = GetComponent<engine::Text>();
-  if (!text) return;
+  text = GetComponent<engine::Text>();
+  engine::Text* display = text.get();
+  if (!display) return;
   GameManager& config = GameManager::config();
-  text->set_text(MyReadCSV::FindInList(config.languageList, languageID, config.language));
-  text->language = config.language;  // picks the right face for Chinese, Japanese and Korean
+  display->set_text(MyReadCSV::FindInList(config.languageList, languageID, config.language));
+  display->language = config.language;  // picks the right face for Chinese, Japanese and Korean
 }
 
 void Language::ChangeLanguage(const std::string& code) {

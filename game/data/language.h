@@ -17,6 +17,7 @@ namespace game {
 class Language : public engine::Component {
  public:
   int32_t languageID = 0;  // key of the Language-table row to show (set in the scene)
+  engine::Ref<engine::Text> text;  // the text display on this object, found again at every re-text
 
   void Start() override;
   // Re-texts the text display on this object from the current display language.

@@ -182,6 +182,18 @@ TEST_F(LanguageTest, ShowsItsRowInTheDisplayLanguageAndAMissingRowShowsNothing) 
   EXPECT_EQ(GameManager::config().textLanguageList.size(), before + 2) << "both register";
 }
 
+TEST_F(LanguageTest, KeepsTheTextDisplayItFoundAtItsLastRetext) {
+  GameObject* go = GameObject::Create("late text");
+  auto* lang = go->AddComponent<Language>();
+  lang->languageID = 7;
+  Step();
+  EXPECT_FALSE(lang->text) << "no display on the object yet";
+  auto* display = go->AddComponent<engine::Text>();
+  lang->SetText();
+  EXPECT_EQ(lang->text.get(), display);
+  EXPECT_EQ(display->text(), "Not enough gold");
+}
+
 TEST_F(LanguageTest, ASwitchRetextsEveryLiveTextAndDropsTheGoneOnes) {
   engine::Text* kept = MakeText(7);
   engine::Text* gone = MakeText(7);

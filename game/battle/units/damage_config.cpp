@@ -300,6 +300,11 @@ void DamageConfig::GetDamage(StatusInfo* attacker, StatusInfo& targetStatus, int
 }
 
 void DamageConfig::DamageText(StatusInfo& targetStatus, int64_t amount, std::string_view type) {
+  DamageText(targetStatus, amount, type, StaticTexts().evaText);
+}
+
+void DamageConfig::DamageText(StatusInfo& targetStatus, int64_t amount, std::string_view type,
+                              const std::string& evaText) {
   GameObjectPoolManager* manager = GameObjectPoolManager::poolManager.get();
   if (!manager) return;
   engine::GameObject* number = manager->GetGameObject("DamageText", manager->HP_Parent.get());
@@ -312,7 +317,7 @@ void DamageConfig::DamageText(StatusInfo& targetStatus, int64_t amount, std::str
   number->transform()->set_position(targetStatus.transform()->position() + Vector3::left() * left +
                                     Vector3::back() * back + Vector3::up() * up);
   if (auto* visual = number->GetComponent<engine::WorldVisual>()) {
-    NumberLook look = LookOf(amount, type, StaticTexts().evaText);
+    NumberLook look = LookOf(amount, type, evaText);
     visual->label = std::move(look.text);
     visual->labelColor = look.colour;
     visual->labelSize = look.size;

@@ -69,8 +69,10 @@ class DamageConfig : public engine::Component {
                            std::string_view damagetype);
   // Applies an amount to the target, as StatusInfo::GetGetDamage does; `attacker` may be null.
   static void GetDamage(StatusInfo* attacker, StatusInfo& targetStatus, int64_t damage, bool selfHarm);
-  // The damage number over the target; a negative amount is a heal.
+  // The damage number over the target; a negative amount is a heal. An evaded hit ("eva") shows `evaText`;
+  // without it, the damage rules' own text (StaticTexts).
   static void DamageText(StatusInfo& targetStatus, int64_t amount, std::string_view type);
+  static void DamageText(StatusInfo& targetStatus, int64_t amount, std::string_view type, const std::string& evaText);
   static void HitEffect(StatusInfo& attackerStatus, StatusInfo& targetStatus,
                         const DictionaryRow* m_currentSkillsList, float damage, int32_t nextSkillNum, bool cri);
   // A hit of slot `nextSkillNum` may spend a charge of the trigger card before it and queue a fire.

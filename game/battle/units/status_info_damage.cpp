@@ -350,7 +350,10 @@ void StatusInfo::Healing(int64_t healingNum, float, float) {
   GetSlider();
 }
 
-void StatusInfo::DamageText(int64_t amount, std::string_view type) { DamageConfig::DamageText(*this, amount, type); }
+// The unit's own evasion text, read when it woke (in the display language of that moment).
+void StatusInfo::DamageText(int64_t amount, std::string_view type) {
+  DamageConfig::DamageText(*this, amount, type, evaText);
+}
 
 void StatusInfo::WeAreFighting(float wakeRange) {
   const Vector3 here = transform()->position();

@@ -336,10 +336,10 @@ bool NavCrowd::Warp(int slot, Vector3 position) {
 }
 
 bool NavCrowd::SetDestination(int slot, Vector3 target) {
-  float onMesh[3];
-  const dtPolyRef ref = impl_->mesh.Nearest(target, kDestinationReach, onMesh);
-  if (!ref) return false;
   Impl::Member& m = impl_->members[slot];
+  float onMesh[3];
+  const dtPolyRef ref = impl_->mesh.Nearest(target, kDestinationReach, onMesh, m.hasPath ? m.targetRef : 0);
+  if (!ref) return false;
   if (m.stopped) {  // planned when it resumes
     m.target = FromDetour(onMesh);
     m.targetRef = ref;

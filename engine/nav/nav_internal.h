@@ -52,7 +52,8 @@ struct NavMeshData::Impl {
   int polygonCount = 0;
 
   // The polygon nearest to `pos` inside the box of `halfExtents` and the nearest point on it; 0 when none.
-  dtPolyRef Nearest(Vector3 pos, Vector3 halfExtents, float nearest[3]) const;
+  // `hint`, a polygon the point is likely over (where it was last time), is looked at first.
+  dtPolyRef Nearest(Vector3 pos, Vector3 halfExtents, float nearest[3], dtPolyRef hint = 0) const;
   // The same, but only a point whose straight distance from `pos` is at most `maxDistance` counts.
   dtPolyRef NearestWithin(Vector3 pos, float maxDistance, float nearest[3]) const;
 };

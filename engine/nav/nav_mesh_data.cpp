@@ -1,5 +1,6 @@
 #include "engine/nav/nav_mesh_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -229,11 +230,31 @@ bool NavMeshData::Bake(const NavBuildInput& input) {
   return true;
 }
 
-dtPolyRef NavMeshData::Impl::Nearest(Vector3 pos, Vector3 halfExtents, float nearest[3]) const {
+dtPolyRef NavMeshData::Impl::Nearest(Vector3 pos, Vector3 halfExtents, float nearest[3], dtPolyRef hint) const {
   float center[3], half[3];
   ToDetour(pos, center);
   ToDetour(halfExtents, half);
+  // A point over the hinted polygon within a step's height of it is at distance 0 by Detour's measure: no
+  // polygon is nearer.
+  const dtMeshTile* tile = nullptr;
+  const dtPoly* poly = nullptr;
+  bool over = false;
+  if (hint && dtStatusSucceed(mesh->getTileAndPolyByRef(hint, &tile, &poly)) &&
+      dtStatusSucceed(query->closestPointOnPoly(hint, center, nearest, &over)) && over &&
+      std::fabs(nearest[1] - center[1]) <= tile->header->walkableClimb && std::fabs(nearest[1] - center[1]) <= half[1])
+    return hint;
   dtPolyRef ref = 0;
+  // Detour measures every polygon in the box, and a wide box on an open floor holds many. Most positions asked
+  // about lie on the mesh, so a narrow box (same height) is tried first. Its answer stands when it lies within
+  // the narrow half-width: every polygon outside that box is farther away by Detour's measure too.
+  constexpr float kNarrow = 0.25f;
+  if (half[0] > kNarrow || half[2] > kNarrow) {
+    const float narrow[3] = {std::min(half[0], kNarrow), half[1], std::min(half[2], kNarrow)};
+    if (dtStatusSucceed(query->findNearestPoly(center, narrow, &filter, &ref, nearest)) && ref &&
+        (FromDetour(nearest) - pos).sqrMagnitude() <= kNarrow * kNarrow)
+      return ref;
+    ref = 0;
+  }
   if (dtStatusFailed(query->findNearestPoly(center, half, &filter, &ref, nearest))) return 0;
   return ref;
 }

@@ -11,6 +11,7 @@
 #include "game/battle/units/ai_control.h"
 #include "game/battle/skills/attack_control.h"
 #include "game/battle/buffs/buff_config.h"
+#include "game/battle/buffs/buff_skill.h"
 #include "game/battle/skills/bullet.h"
 #include "game/battle/units/corpse.h"
 #include "game/battle/pools/damage_text.h"
@@ -65,6 +66,7 @@ void Npc(GameObject& root) {
   root.AddComponent<MoveControl>();
   root.AddComponent<AIControl>();
   root.AddComponent<BuffConfig>();
+  root.AddComponent<BuffSkill>();
   root.AddComponent<engine::NavMeshAgent>();
   root.AddComponent<engine::CapsuleCollider>()->center = {0, 1, 0};  // what projectiles hit: a width across
 }

@@ -10,6 +10,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,9 @@
 #include "engine/core/numbers.h"
 #include "engine/core/random.h"
 #include "engine/world/world_visual.h"
+#include "game/battle/buffs/buff_base.h"
+#include "game/battle/buffs/buff_config.h"
+#include "game/battle/buffs/buff_skill.h"
 #include "game/battle/units/damage_config.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
@@ -75,7 +79,9 @@ class DamageRulesTest : public engine::testing::SceneTest {
     go->set_tag(tag);
     go->transform()->set_position(position);
     auto* status = go->AddComponent<StatusInfo>();
+    go->AddComponent<BuffSkill>();
     status->HP = status->maxHP = 1000000;
+    status->buff = go->AddComponent<BuffConfig>();
     status->m_Fighting = true;
     return status;
   }
@@ -480,19 +486,24 @@ TEST_F(DamageRulesTest, ShadowDamageIsWeighedAsChaosButTakenAsPhysical) {
 }
 
 TEST_F(DamageRulesTest, CurseLayersRaiseGelidTrialAndCursedBasicAttacks) {
-  // The buff container answers with the target's curses.
-  struct Curses : DamageBuffSeams {
-    std::vector<CurseBuffLayers> layers;
-    std::optional<std::vector<CurseBuffLayers>> CurseBuffs(const StatusInfo&) override { return layers; }
+// A buff row with `cells` and the cells every buff needs; one buff per application.
+const DictionaryRow* BuffRow(DictionaryTable::Cells cells) {
+  cells.insert(cells.end(), {{"length", "999000"}, {"maxLayer", "0"}, {"buffSole", "0"}, {"independent", "1"}});
+  return Row(std::move(cells));
+}
+
+  struct Curse {
+    const char* specialType2;
+    int32_t layers;
   };
   struct Case {
     const char* name;
     const char* specialType;
     float curseAdd;
-    std::vector<CurseBuffLayers> curses;
+    std::vector<Curse> curses;
     int64_t expected;
   };
-  const std::vector<CurseBuffLayers> mixed = {{"", 2}, {"shadow_DOT", 3}, {"shadow_DOT", 5}, {"bleed", 1}};
+  const std::vector<Curse> mixed = {{"", 2}, {"shadow_DOT", 3}, {"shadow_DOT", 5}, {"bleed", 1}};
   const Case cases[] = {
       // 1 + 2 + 1 plain layers, plus the largest shadow count 5.
       {"gelid trial", "gelidTrial", 0, mixed, 90},
@@ -503,32 +514,31 @@ TEST_F(DamageRulesTest, CurseLayersRaiseGelidTrialAndCursedBasicAttacks) {
       {"no curse bonus on the attacker", "attack", 0, mixed, 10},
       {"another skill", "cutBlade", 0.5f, mixed, 10},
   };
-  Curses curses;
-  ScopedSeam<DamageBuffSeams> installed(curses);
+  BuffConfig& buffs = *target->buff;
+  // The target's curses, next to a buff of 7 layers that is no curse and never counts.
+  const auto curse = [&](const std::vector<Curse>& curses) {
+    buffs.ClearBuffList();
+    const auto add = [&](const char* specialType, const char* specialType2, int32_t layers) {
+      auto buff = std::make_shared<BuffBase>(buffs, *attacker->gameObject(), 20500,
+                                             BuffRow({{"specialType", specialType}, {"specialType2", specialType2}}), 999);
+      buff->m_BuffLayer = layers;
+      buffs.AddBuff(buff);
+    };
+    add("frost", "", 7);
+    for (const Curse& c : curses) add("curse", c.specialType2, c.layers);
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    curses.layers = c.curses;
+    curse(c.curses);
     attacker->normalAttackDamage_Curse_Add = c.curseAdd;
     const DictionaryRow* row = Row({{"damageRatio", "1000"}, {"damageType", "Other"}, {"specialType", c.specialType}});
     EXPECT_EQ(DamageConfig::SpecifiedDamageDerate(*attacker, *target, row, 10), c.expected);
   }
   // Through a hit: the bonus comes before the boss-time bonus, 90 x 1.5.
-  curses.layers = mixed;
+  curse(mixed);
   GameManager::config().boss_Time_Demage_Add = 0.5f;
   Hit(Row({{"damageRatio", "1000"}, {"damageType", "Other"}, {"specialType", "gelidTrial"}}), 10, {{"Other", 1}});
   EXPECT_EQ(OnlyNumber(), "135");
-}
-
-TEST_F(DamageRulesTest, UntilBuffsExistTheCurseQuestionIsRecordedAndCountsAsNoCurse) {
-  const DictionaryRow* gelid = Row({{"damageRatio", "1000"}, {"damageType", "Other"}, {"specialType", "gelidTrial"}});
-  EXPECT_EQ(DamageConfig::SpecifiedDamageDerate(*attacker, *target, gelid, 10), 10);
-  const std::vector<SeamRequest> asked = SeamLog::Of("BuffConfig.CurseBuffs");
-  ASSERT_EQ(asked.size(), 1u);
-  EXPECT_EQ(asked[0].unit.get(), target);
-  // A plain hit does not ask at all.
-  SeamLog::Clear();
-  DamageConfig::SpecifiedDamageDerate(*attacker, *target, PlainRow(), 10);
-  EXPECT_TRUE(SeamLog::requests().empty());
 }
 
 TEST_F(DamageRulesTest, AFireBombFollowsADamagingFireHitWhileAChargeIsStored) {
@@ -581,6 +591,7 @@ TEST_F(DamageRulesTest, AFireBombFollowsADamagingFireHitWhileAChargeIsStored) {
 TEST_F(DamageRulesTest, TheFrostBondDebuffsLivingTargetsEvenOnMisses) {
   const DictionaryRow* frostRow = Row({{"damageRatio", "1000"}, {"damageType", "FrostDamage"}, {"kizuna2", "frost"}});
   struct Case {
+  attacker->frostKizunaID_currentSkillsList = BuffRow({{"property1", "derate_Add"}, {"propertyNum1", "100"}});
     const char* name;
     int32_t frostKizunaID;
     const char* targetTag;
@@ -597,22 +608,20 @@ TEST_F(DamageRulesTest, TheFrostBondDebuffsLivingTargetsEvenOnMisses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SeamLog::Clear();
+    target->buff->RemoveBuffList();
     attacker->hit = 0.5f;
     attacker->frostKizunaID = c.frostKizunaID;
     target->gameObject()->set_tag(c.targetTag);
     target->resurrection_InvincibleTimer = c.invincible;
     Hit(frostRow, 20, {{"FrostDamage", 1}}, c.evasionDraw);
-    const std::vector<SeamRequest> buffs = SeamLog::Of("BuffSkill.UseNormalBuff");
+    const std::vector<std::shared_ptr<BuffBase>>& buffs = target->buff->m_Buffs;
     if (!c.applied) {
       EXPECT_TRUE(buffs.empty());
       continue;
     }
     ASSERT_EQ(buffs.size(), 1u);
-    EXPECT_EQ(buffs[0].unit.get(), attacker);
-    EXPECT_EQ(buffs[0].target.get(), target->gameObject());
-    EXPECT_EQ(buffs[0].ids, std::vector<int32_t>{20400});
-    EXPECT_FLOAT_EQ(buffs[0].factor, 1);
+    EXPECT_EQ(buffs[0]->m_Id, 20400);
+    EXPECT_EQ(buffs[0]->m_Caster.get(), attacker->gameObject());
   }
 }
 
@@ -622,8 +631,8 @@ TEST_F(DamageRulesTest, CursedPowerAppliesEveryCurseCardWithItsChance) {
   Step();
   ASSERT_EQ(GameObjectPoolManager::poolManager.get(), nullptr);
 
-  const DictionaryRow* curseA = Row({{"specialType", "curse"}});
-  const DictionaryRow* curseB = Row({{"specialType", "curse"}});
+  const DictionaryRow* curseA = BuffRow({{"specialType", "curse"}, {"propertyNum1", "0"}});
+  const DictionaryRow* curseB = BuffRow({{"specialType", "curse"}, {"propertyNum1", "0"}});
   const DictionaryTable::Cells basicAttack = {{"damageRatio", "1000"}, {"specialType", "attack"}};
   const DictionaryTable::Cells skill = {{"damageRatio", "1000"}, {"specialType", "cutBlade"}};
   struct Case {
@@ -644,7 +653,7 @@ TEST_F(DamageRulesTest, CursedPowerAppliesEveryCurseCardWithItsChance) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SeamLog::Clear();
+    target->buff->RemoveBuffList();
     attacker->cursedPower_atk = c.atkChance;
     attacker->cursedPower_skill = c.skillChance;
     attacker->cursedPower_SkillsList = {20510, 20520};
@@ -653,15 +662,15 @@ TEST_F(DamageRulesTest, CursedPowerAppliesEveryCurseCardWithItsChance) {
     engine::ScopedRandomScript script({0, 1, c.draw});
     DamageConfig::Damage(*attacker, *target, Row(c.row), 20, {{"Other", 1}}, 999, false);
     EXPECT_EQ(engine::Random::ScriptRemaining(), c.drawsLeft);
-    const std::vector<SeamRequest> buffs = SeamLog::Of("BuffSkill.UseNormalBuff");
+    const std::vector<std::shared_ptr<BuffBase>>& buffs = target->buff->m_Buffs;
     if (!c.applied) {
       EXPECT_TRUE(buffs.empty());
       continue;
     }
     ASSERT_EQ(buffs.size(), 2u);
-    EXPECT_EQ(buffs[0].ids, std::vector<int32_t>{20510});
-    EXPECT_EQ(buffs[1].ids, std::vector<int32_t>{20520});
-    EXPECT_EQ(buffs[1].target.get(), target->gameObject());
+    EXPECT_EQ(buffs[0]->m_Id, 20510);
+    EXPECT_EQ(buffs[1]->m_Id, 20520);
+    EXPECT_EQ(target->buff->CurseFamilies(), 2);
   }
   // An empty list of curse cards never draws.
   attacker->cursedPower_SkillsList.clear();

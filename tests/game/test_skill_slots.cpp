@@ -17,6 +17,9 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "game/battle/units/damage_config.h"
+#include "game/battle/buffs/buff_base.h"
+#include "game/battle/buffs/buff_config.h"
+#include "game/battle/buffs/buff_skill.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/status_info_config.h"
@@ -55,7 +58,15 @@ constexpr std::string_view kSkills = R"({
 })";
 constexpr std::string_view kBuffs = R"({
   "20010": {"attackType": "passive", "specialType": "hitCast", "CD": "999000", "length": "500", "damageRatio": "250"},
-  "20020": {"attackType": "passive", "specialType": "criCast", "CD": "999000", "length": "3000", "damageRatio": "1000"}
+  "20020": {"attackType": "passive", "specialType": "criCast", "CD": "999000", "length": "3000", "damageRatio": "1000"},
+  "20030": {"attackType": "passive", "property1": "cri", "propertyNum1": "100", "passive": "20040", "CD": "999000",
+            "length": "999000", "maxLayer": "0", "buffSole": "0", "independent": "0"},
+  "20040": {"attackType": "passive", "property1": "hit", "propertyNum1": "100", "CD": "999000",
+            "length": "999000", "maxLayer": "0", "buffSole": "0", "independent": "0"},
+  "29001": {"attackType": "passive", "property1": "eva", "propertyNum1": "100", "length": "999000",
+            "maxLayer": "0", "buffSole": "0", "independent": "0"},
+  "29011": {"attackType": "passive", "property1": "parry", "propertyNum1": "100", "length": "999000",
+            "maxLayer": "0", "buffSole": "0", "independent": "0"}
 })";
 constexpr std::string_view kNpcs = R"({
   "1": {"attackSkill": "100", "skill2": "101", "skill5": "102"},
@@ -75,6 +86,12 @@ struct AnsweringPets : SkillSlotPetSeams {
   std::optional<std::vector<int32_t>> caps;
   std::set<int32_t> givenOver;  // slots an endow card has given to the pets
 
+  std::optional<std::vector<int32_t>> bonds;  // the bond tier buffs reached
+
+  std::optional<std::vector<int32_t>> GetKizunaBuffList(StatusInfo& unit) override {
+    SkillSlotPetSeams::GetKizunaBuffList(unit);
+    return bonds;
+  }
   std::optional<bool> Unendowed(StatusInfo& unit, int32_t slot) override {
     SkillSlotPetSeams::Unendowed(unit, slot);
     return givenOver.count(slot) == 0;
@@ -262,36 +279,44 @@ TEST_F(SkillSlotTest, CooldownsComeFromTheCDCellWithTheSentinelFirst) {
   }
 }
 
-TEST_F(SkillSlotTest, TheRebuildAsksTheBuffsPetsAndAttackInOrder) {
-  const std::vector<std::string> full = {
-      "BuffConfig.RemoveBuffList",    "BuffSkill.UseKizunaSkill",          "BuffSkill.UsePassiveBuff",
-      "BuffSkill.UsePassiveBuff",     "StatusInfo.GetCurseAura",           "StatusInfo.GetCursedPowerSkillsList",
-      "StatusInfo.GetAutoSummon",     "StatusInfo.GetPetMaxNumList",       "AttackControl.SatelliteBullet",
-      "StatusInfo.GetMysteryBoxes"};
+TEST_F(SkillSlotTest, TheRebuildRenewsTheBuffsAndAsksThePetsAndAttackInOrder) {
+  const std::vector<std::string> full = {"StatusInfo.GetKizunaBuffList", "StatusInfo.GetCurseAura",
+                                         "StatusInfo.GetCursedPowerSkillsList", "StatusInfo.GetAutoSummon",
+                                         "StatusInfo.GetPetMaxNumList", "AttackControl.SatelliteBullet",
+                                         "StatusInfo.GetMysteryBoxes"};
   std::vector<std::string> replica = full, totem = full;
-  replica.erase(replica.begin() + 6);           // a replica never turns summons into auras
-  totem.erase(totem.begin() + 1, totem.begin() + 4);  // a totem carries no bond or passive buffs
+  replica.erase(replica.begin() + 3);  // a replica never turns summons into auras
+  totem.erase(totem.begin());          // a totem carries no bond or passive buffs
+  // Bond buffs first (not from a slot), then the talents' chains, then the slots' chains with their slots.
+  const std::vector<std::pair<int32_t, int32_t>> allBuffs = {{29001, 999}, {29011, 0}, {20030, 1}, {20040, 1}};
   const struct {
     const char* type;
     const char* special;
     std::vector<std::string> calls;
-  } cases[] = {{"monster", "", full}, {"monster", "replication", replica}, {"spellTotem", "", totem}};
+    std::vector<std::pair<int32_t, int32_t>> buffs;  // (id, slot) in list order
+  } cases[] = {{"monster", "", full, allBuffs}, {"monster", "replication", replica, allBuffs}, {"spellTotem", "", totem, {}}};
+  AnsweringPets pets;
+  pets.bonds = std::vector<int32_t>{29001};
+  ScopedSeam<SkillSlotPetSeams> installed(pets);
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.special);
-    SeamLog::Clear();
-    StatusInfo& unit = NewUnit();
+    GameObject* object = GameObject::Create("Unit");
+    object->set_tag("friend");
+    object->AddComponent<BuffSkill>();
+    StatusInfo& unit = *object->AddComponent<StatusInfo>();
+    BuffConfig& buffs = *object->AddComponent<BuffConfig>();
+    unit.buff = &buffs;
     unit.NPCtype = c.type;
     unit.NPCtype_special = c.special;
     unit.talentList = {29011};
-    unit.skillsList = {100, 101};
+    unit.skillsList = {100, 20030};
     unit.GetSkillsConfigList();
+    SeamLog::Clear();
+    unit.GetSkillsConfigList();  // the buffs of the first rebuild are thrown away, not kept twice
     EXPECT_EQ(Calls(), c.calls);
-    // The passive chains are asked for the talents first, then the slots.
-    const std::vector<SeamRequest> passive = SeamLog::Of("BuffSkill.UsePassiveBuff");
-    if (passive.size() != 2) continue;
-    EXPECT_EQ(passive[0].ids, (std::vector<int32_t>{29011}));
-    EXPECT_EQ(passive[1].ids, (std::vector<int32_t>{100, 101}));
-    EXPECT_EQ(passive[1].unit.get(), &unit);
+    std::vector<std::pair<int32_t, int32_t>> listed;
+    for (const auto& buff : buffs.m_Buffs) listed.emplace_back(buff->m_Id, buff->m_nextSkillNum);
+    EXPECT_EQ(listed, c.buffs);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -23,6 +24,8 @@
 #include "engine/render/surface_render_backend.h"
 #include "engine/world/camera.h"
 #include "engine/world/world_visual.h"
+#include "game/battle/buffs/buff_base.h"
+#include "game/battle/buffs/buff_config.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/status_info_seams.h"
@@ -262,7 +265,7 @@ TEST_F(StatusInfoTest, AUnitIsBuiltFromItsRowOnItsSideWithModelBarAndStats) {
   EXPECT_FLOAT_EQ(unit.slider->transform()->position().y, 2.1f);
 
   // The agent is on and walks at the unit's speed; the attack and movement work not written yet is asked to
-  // take the controller (the attack component with new lists), before the skill rebuild asks for its part.
+  // take the controller (the attack component with new lists), before the skill rebuild asks for the bonds.
   ASSERT_TRUE(unit.nav);
   EXPECT_EQ(unit.nav.get(), obj->GetComponent<engine::NavMeshAgent>());
   EXPECT_TRUE(unit.nav->enabled());
@@ -270,7 +273,7 @@ TEST_F(StatusInfoTest, AUnitIsBuiltFromItsRowOnItsSideWithModelBarAndStats) {
   const std::vector<std::string> calls = CallsFor(unit);
   ASSERT_GE(calls.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3),
-            (std::vector<std::string>{"AttackControl.NewLife", "MoveControl.anim", "BuffConfig.RemoveBuffList"}));
+            (std::vector<std::string>{"AttackControl.NewLife", "MoveControl.anim", "StatusInfo.GetKizunaBuffList"}));
 }
 
 TEST_F(StatusInfoTest, EachUnitKindJoinsItsSideItsSkeletonListAndHasItsOwnBody) {
@@ -821,20 +824,24 @@ TEST_F(StatusInfoTest, TheBarFollowsTheUnitUntilItGoesBackToItsPoolAfterDeath) {
   const float height = 2.1f * unit.size * unit.sliderHeight;
   EXPECT_EQ(bar->transform()->position(), Vector3(3, height, 2));
 
+  const DictionaryTable buffRows = MyReadCSV::LoadDictionaryFromText(
+      R"({"20000": {"length": "999000", "maxLayer": "0", "buffSole": "0", "independent": "0"}})", "buff fixture");
+  BuffConfig& buffs = *unit.buff;
+  buffs.AddBuff(std::make_shared<BuffBase>(buffs, *unit.gameObject(), 20000,
+                                           MyReadCSV::FindInDictionary(buffRows, 20000), 999));
+
   unit.Death(false);
-  SeamLog::Clear();
   Step(18);  // the bar goes back in the 20th frame after the death, the first 0.3 s or more later
   unit.transform()->set_position({-1, 0, 0});
   Step();
   EXPECT_EQ(bar->transform()->position(), Vector3(-1, height, 0)) << "a dead unit's bar is still placed";
   EXPECT_FALSE(GameObjectPoolManager::FindPool("Slider")->IsQueued(bar.get()));
-  EXPECT_TRUE(SeamLog::Of("BuffConfig.RemoveBuffList").empty());
+  EXPECT_EQ(buffs.m_Buffs.size(), 1u) << "the buffs stay until the bar goes";
   Step();
   EXPECT_TRUE(GameObjectPoolManager::FindPool("Slider")->IsQueued(bar.get()));
   EXPECT_FALSE(unit.slider);
   EXPECT_FALSE(unit.slider_HP);
-  ASSERT_EQ(SeamLog::Of("BuffConfig.RemoveBuffList").size(), 1u);
-  EXPECT_EQ(SeamLog::Of("BuffConfig.RemoveBuffList")[0].unit.get(), &unit);
+  EXPECT_TRUE(buffs.m_Buffs.empty());
 }
 
 TEST_F(StatusInfoTest, TheShieldEffectComesWithTheShieldAndGoesBackToThePoolsItCameFrom) {

@@ -9,6 +9,7 @@
 #include "engine/core/numbers.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
+#include "game/battle/buffs/buff_skill.h"
 #include "game/battle/skills/bullet.h"
 #include "game/battle/skills/bullet_skill.h"
 #include "game/battle/units/damage_config.h"
@@ -108,7 +109,10 @@ void TickFromLast(List& list) {
 
 // ------------------------------------------------------------------------------------------- lifecycle
 
-void AttackControl::Awake() { status = GetComponent<StatusInfo>(); }
+void AttackControl::Awake() {
+  status = GetComponent<StatusInfo>();
+  buffSkill = GetComponent<game::BuffSkill>();
+}
 
 void AttackControl::OnEnable() { anim = GetComponentInChildren<engine::Animator>(); }
 
@@ -648,9 +652,8 @@ void AttackControl::SatelliteBullet() {
 
 engine::Routine AttackControl::BuffSkill(float time, engine::Ref<GameObject> target, int32_t ID, float damage_Mul) {
   if (time > 0) co_await engine::WaitForSeconds(time);
-  StatusInfo* own = status.get();
-  if (CompareTag("death") || !own) co_return;
-  Seam<AttackCastSeams>().UseBuffSkill(*own, target.get(), ID, damage_Mul);
+  if (CompareTag("death")) co_return;
+  if (game::BuffSkill* buffs = buffSkill.get()) buffs->UseSkill(target.get(), ID, damage_Mul);
 }
 
 engine::Routine AttackControl::BulletSkill(int32_t ID, const DictionaryRow* m_currentSkillsList, int32_t nextSkillNum,

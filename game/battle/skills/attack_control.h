@@ -34,12 +34,14 @@
 
 namespace game {
 
+class BuffSkill;
 class StatusInfo;
 
 class AttackControl : public engine::Component {
  public:
   engine::Ref<engine::Animator> anim;  // the first animation controller among the unit's child objects
   engine::Ref<StatusInfo> status;      // the unit's own record
+  engine::Ref<game::BuffSkill> buffSkill;  // the unit's buff skill: buff casts go through it
   SkillList m_Skills;                  // running skills, ticked every frame
   AttackJobList m_AttackOnUpdate;      // running attack jobs, ticked every frame after the skills
   // The AnimConfig row of anim's controller: animation trigger ("ATK", "MAG", "SING") -> length in ms.

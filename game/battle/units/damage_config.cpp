@@ -12,6 +12,8 @@
 #include "engine/core/numbers.h"
 #include "engine/core/random.h"
 #include "engine/world/world_visual.h"
+#include "game/battle/buffs/buff_config.h"
+#include "game/battle/buffs/buff_skill.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/unit_seams.h"
@@ -263,22 +265,11 @@ int64_t DamageConfig::SpecifiedDamageDerate(const StatusInfo& attackerStatus, co
       IsSpecialType(m_currentSkillsList, "attack") && attackerStatus.normalAttackDamage_Curse_Add > 0;
   if (!gelidTrial && !cursedAttack) return damage;
 
-  // Without an answer from the buff container the target counts as carrying no curse.
-  const std::vector<CurseBuffLayers> curses =
-      Seam<DamageBuffSeams>().CurseBuffs(targetStatus).value_or(std::vector<CurseBuffLayers>{});
-  int64_t plainLayers = 0;   // layers of the curses that are not shadow damage over time
-  int64_t shadowLayers = 0;  // the largest layer count among the shadow ones
-  for (const CurseBuffLayers& curse : curses) {
-    if (curse.specialType2 == "shadow_DOT")
-      shadowLayers = std::max<int64_t>(shadowLayers, curse.m_BuffLayer);
-    else
-      plainLayers += curse.m_BuffLayer;
-  }
-  if (gelidTrial) return SaturatingMul(damage, 1 + plainLayers + shadowLayers);
-
-  int64_t allLayers = 0;
-  for (const CurseBuffLayers& curse : curses) allLayers += curse.m_BuffLayer;
-  if (allLayers < 1) return damage;
+  // A unit without a buff container carries no curse.
+  const BuffConfig* buffs = targetStatus.buff.get();
+  const CurseLayers curses = buffs ? buffs->CurseBuffs() : CurseLayers{};
+  if (gelidTrial) return SaturatingMul(damage, 1 + curses.plainLayers + curses.largestShadow);
+  if (curses.allLayers < 1) return damage;
   return Trunc(static_cast<float>(damage) * (1 + attackerStatus.normalAttackDamage_Curse_Add));
 }
 
@@ -338,8 +329,10 @@ void DamageConfig::HitEffect(StatusInfo& attackerStatus, StatusInfo& targetStatu
   }
 
   // The tag is read at each step: the fire bomb acts at once and may have killed the target.
-  if (a.frostKizunaID > 0 && !target.CompareTag("death") && JudgmentTriggerKizuna(a, m_currentSkillsList, "frost"))
-    Seam<DamageBuffSeams>().UseNormalBuff(a, target, a.frostKizunaID, a.frostKizunaID_currentSkillsList, 1);
+  BuffSkill* buffSkill = a.GetComponent<BuffSkill>();  // the attacker's buff skill
+  if (a.frostKizunaID > 0 && !target.CompareTag("death") && JudgmentTriggerKizuna(a, m_currentSkillsList, "frost") &&
+      buffSkill)
+    buffSkill->UseNormalBuff(target, a.frostKizunaID, a.frostKizunaID_currentSkillsList, 1);
 
   if (!a.cursedPower_SkillsList.empty() && !target.CompareTag("death")) {
     const float chance =
@@ -347,7 +340,7 @@ void DamageConfig::HitEffect(StatusInfo& attackerStatus, StatusInfo& targetStatu
     if (chance > 0 && engine::Random::value() <= chance) {
       for (std::size_t i = 0; i < a.cursedPower_SkillsList.size(); ++i) {
         const DictionaryRow* row = i < a.cursedPower_DictionaryList.size() ? a.cursedPower_DictionaryList[i] : nullptr;
-        Seam<DamageBuffSeams>().UseNormalBuff(a, target, a.cursedPower_SkillsList[i], row, 1);
+        if (buffSkill) buffSkill->UseNormalBuff(target, a.cursedPower_SkillsList[i], row, 1);
       }
     }
   }

@@ -686,7 +686,7 @@ engine::Routine StatusInfo::RemoveSlider(float time) {
   slider = nullptr;  // the pool may hand the bar to another unit now
   slider_HP = nullptr;
   slider_ES = nullptr;
-  Seam<SkillSlotBuffSeams>().RemoveBuffList(*this);
+  if (BuffConfig* buffs = buff.get()) buffs->RemoveBuffList();
   DropCorpse();
 }
 

@@ -1,8 +1,7 @@
 // Calls of the unit record's construction and per-frame work (status_info.cpp) into battle work that is not
 // written yet: the pet upkeep and the attack and movement components' hold on the animation controller. They
 // follow unit_seams.h: one small virtual function per call, whose default body only records the request in
-// SeamLog; the work that answers it replaces the body, and tests install their own with ScopedSeam. The buff
-// removal of a dead unit uses SkillSlotBuffSeams::RemoveBuffList, the same call as the skill rebuild's.
+// SeamLog; the work that answers it replaces the body, and tests install their own with ScopedSeam.
 #pragma once
 
 #include "game/battle/units/unit_seams.h"

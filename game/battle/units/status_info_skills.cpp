@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/core/numbers.h"
+#include "game/battle/buffs/buff_config.h"
+#include "game/battle/buffs/buff_skill.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info_config.h"
 #include "game/battle/units/unit_seams.h"
@@ -127,20 +129,23 @@ void StatusInfo::GetSkillsConfigList() {
   for (int32_t id : skillsList) skillsList_Dictionary.push_back(SlotRow(id));
   ReturnSkillVFX();
 
-  SkillSlotBuffSeams& buffs = Seam<SkillSlotBuffSeams>();
-  buffs.RemoveBuffList(*this);
+  // The whole buff set is thrown away and rebuilt: bond buffs, then the passive chains of talents and cards.
+  BuffConfig* buffs = buff.get();
+  if (buffs) buffs->RemoveBuffList();
   skilltargetList = GetTargetList();
   skillRangeList = GetRangeList();
+  SkillSlotPetSeams& pets = Seam<SkillSlotPetSeams>();
   // A totem casts with its master's record: it carries no buffs of its own cards.
-  if (!IsTotem(*this)) {
-    buffs.UseKizunaSkill(*this);
-    buffs.UsePassiveBuff(*this, talentList);
-    buffs.UsePassiveBuff(*this, skillsList);
+  BuffSkill* buffSkill = GetComponent<BuffSkill>();
+  if (!IsTotem(*this) && buffs && buffSkill) {
+    // Without an answer from the bond count the unit has reached no bond tier.
+    buffSkill->UseKizunaSkill(*buffs, pets.GetKizunaBuffList(*this).value_or(std::vector<int32_t>{}));
+    buffSkill->UsePassiveBuff(*this, *buffs, talentList);
+    buffSkill->UsePassiveBuff(*this, *buffs, skillsList);
   }
   maxCDList = GetMaxCDList();
   currentCDList = GetCurrentCDList();
 
-  SkillSlotPetSeams& pets = Seam<SkillSlotPetSeams>();
   pets.GetCurseAura(*this);
   pets.GetCursedPowerSkillsList(*this);
   if (NPCtype_special != "replication") pets.GetAutoSummon(*this);

@@ -1,4 +1,4 @@
-// Calls from the unit record into battle work that is not written yet (buffs, bonds and pets, the attack
+// Calls from the unit record into battle work that is not written yet (bonds and pets, the attack
 // component's casts and satellites, the movement component's target search). Each such call goes through one
 // small virtual function here, grouped by the work that will answer it. The default bodies do not act: they
 // record the request (which call, for which unit, with which arguments) in SeamLog, so that tests and the
@@ -110,23 +110,6 @@ class ScopedSeam {
 // Skill slots and trigger casting (status_info_skills.cpp, status_info_config.cpp): the rebuild of the slot
 // lists, the choice of the next slot and the firing of trigger-cast slots.
 
-// The unit's buff container and buff skill.
-class SkillSlotBuffSeams {
- public:
-  virtual ~SkillSlotBuffSeams() = default;
-  // Takes every buff off the unit (BuffConfig.RemoveBuffList).
-  virtual void RemoveBuffList(StatusInfo& unit) { Record("BuffConfig.RemoveBuffList", unit); }
-  // Gives the unit the bond buffs it has reached (BuffSkill.UseKizunaSkill with StatusInfo.GetKizunaBuffList).
-  virtual void UseKizunaSkill(StatusInfo& unit) { Record("BuffSkill.UseKizunaSkill", unit); }
-  // Follows the passive chains of `ids` (the talents, then the slots) into buffs (BuffSkill.UsePassiveBuff).
-  virtual void UsePassiveBuff(StatusInfo& unit, const std::vector<int32_t>& ids) {
-    Record("BuffSkill.UsePassiveBuff", unit, ids);
-  }
-
- protected:
-  static void Record(std::string_view call, StatusInfo& unit, std::vector<int32_t> ids = {});
-};
-
 // The unit's pets, bonds and the special skill lists of its slots.
 class SkillSlotPetSeams {
  public:
@@ -134,6 +117,11 @@ class SkillSlotPetSeams {
   // Whether slot `slot` is the unit's own (false: an endow card has given it to the pets) (StatusInfo.Unendowed).
   virtual std::optional<bool> Unendowed(StatusInfo& unit, int32_t slot) {
     Record("StatusInfo.Unendowed", unit, slot);
+    return std::nullopt;
+  }
+  // The buff ids of the bond tiers the unit has reached, in bond order (StatusInfo.GetKizunaBuffList).
+  virtual std::optional<std::vector<int32_t>> GetKizunaBuffList(StatusInfo& unit) {
+    Record("StatusInfo.GetKizunaBuffList", unit);
     return std::nullopt;
   }
   // The pet cap of every slot, 0 for none (StatusInfo.GetPetMaxNumList).
@@ -183,10 +171,6 @@ class SkillSlotMoveSeams {
     return std::nullopt;
   }
 };
-
-inline void SkillSlotBuffSeams::Record(std::string_view call, StatusInfo& unit, std::vector<int32_t> ids) {
-  SeamLog::Record({std::string(call), &unit, -1, std::move(ids)});
-}
 
 inline void SkillSlotPetSeams::Record(std::string_view call, StatusInfo& unit, int32_t slot) {
   SeamLog::Record({std::string(call), &unit, slot});
@@ -300,25 +284,6 @@ class AttackControl;
 class AttackCastSeams {
  public:
   virtual ~AttackCastSeams() = default;
-  // `unit`'s buff skill puts buff `ID` on `target` (null: gone since the cast) (BuffSkill.UseSkill).
-  virtual void UseBuffSkill(StatusInfo& unit, engine::GameObject* target, int32_t ID, float damage_Mul) {
-    SeamLog::Record({"BuffSkill.UseSkill", &unit, -1, {ID}, {}, target, damage_Mul});
-  }
-  // A new instant skill of `spellCaster` (a unit, or one of its trigger elves) acts at once on `target` (null:
-  // gone) and `targetPosition`; a lasting one registers in `attack`'s running skills (new InstantSkill, no
-  // bounce child).
-  virtual void NewInstantSkill(AttackControl& attack, StatusInfo& spellCaster, engine::GameObject* target, int32_t ID,
-                               const DictionaryRow* m_currentSkillsList, int32_t nextSkillNum,
-                               std::string_view castingMode, engine::Vector3 targetPosition, float damage_Mul,
-                               float m_areaBattlecry_Damage, float m_areaBattlecry_Area) {
-    static_cast<void>(attack);
-    static_cast<void>(m_currentSkillsList);
-    static_cast<void>(targetPosition);
-    static_cast<void>(m_areaBattlecry_Damage);
-    static_cast<void>(m_areaBattlecry_Area);
-    SeamLog::Record(
-        {"new InstantSkill", &spellCaster, nextSkillNum, {ID}, std::string(castingMode), target, damage_Mul});
-  }
   // A new summon skill of `spellCaster` does all its work at once (new SummonSkill). The log keeps no id: the
   // summon knows its skill by the row.
   virtual void NewSummonSkill(StatusInfo& spellCaster, engine::GameObject* target, engine::Vector3 targetPosition,

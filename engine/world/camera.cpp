@@ -55,22 +55,33 @@ std::optional<Vector3> Camera::ScreenToPlanePoint(Vector2 screen, Vector2 screen
   return origin + dir * t;
 }
 
-// A flat rectangle on the floor, projected corner by corner. Corners behind the near plane are pulled in along
-// their edges, so a floor reaching under the camera still draws.
+// A flat rectangle or disc on the floor, turned with its object and projected corner by corner. Corners behind
+// the near plane are pulled in along their edges, so a floor reaching under the camera still draws.
 void Camera::DrawGround(const WorldVisual& v, DrawList& out, Vector2 outputSize) const {
+  constexpr int kDiscCorners = 32;
   const Vector3 centre = v.transform()->position() + v.offset;
   const Vector3 scale = v.transform()->lossyScale();
+  const Quaternion turn = v.transform()->rotation();
   const float hx = v.size.x * std::fabs(scale.x) * 0.5f, hz = v.size.y * std::fabs(scale.z) * 0.5f;
-  const Vector3 corners[4] = {centre + Vector3{-hx, 0, -hz}, centre + Vector3{hx, 0, -hz},
-                              centre + Vector3{hx, 0, hz}, centre + Vector3{-hx, 0, hz}};
+  std::vector<Vector3> corners;
+  if (v.shape == WorldVisual::Shape::Disc) {
+    for (int i = 0; i < kDiscCorners; ++i) {
+      const float a = 2 * mathf::PI * static_cast<float>(i) / kDiscCorners;
+      corners.push_back(centre + turn * Vector3{hx * std::cos(a), 0, hz * std::sin(a)});
+    }
+  } else {
+    for (const Vector3 corner : {Vector3{-hx, 0, -hz}, Vector3{hx, 0, -hz}, Vector3{hx, 0, hz}, Vector3{-hx, 0, hz}})
+      corners.push_back(centre + turn * corner);
+  }
   const Quaternion toCamera = Quaternion::Inverse(transform()->rotation());
-  Vector3 local[4];
-  for (int i = 0; i < 4; ++i) local[i] = toCamera * (corners[i] - transform()->position());
+  std::vector<Vector3> local;
+  for (const Vector3& corner : corners) local.push_back(toCamera * (corner - transform()->position()));
   const float nearZ = nearClipPlane;
   std::vector<Vector3> clipped;
-  for (int i = 0; i < 4; ++i) {
+  const std::size_t n = local.size();
+  for (std::size_t i = 0; i < n; ++i) {
     const Vector3& a = local[i];
-    const Vector3& b = local[(i + 1) % 4];
+    const Vector3& b = local[(i + 1) % n];
     if (a.z >= nearZ) clipped.push_back(a);
     if ((a.z >= nearZ) != (b.z >= nearZ)) clipped.push_back(Vector3::LerpUnclamped(a, b, (nearZ - a.z) / (b.z - a.z)));
   }
@@ -98,7 +109,7 @@ void Camera::Draw(DrawList& out, Vector2 outputSize) {
   };
   std::vector<Item> items;
   for (const WorldVisual* v : WorldVisual::All()) {
-    if (v->shape == WorldVisual::Shape::Ground) {
+    if (v->shape == WorldVisual::Shape::Ground || v->shape == WorldVisual::Shape::Disc) {
       DrawGround(*v, out, outputSize);
       continue;
     }
@@ -122,7 +133,8 @@ void Camera::Draw(DrawList& out, Vector2 outputSize) {
         c.shape = DrawShape::Sprite;
         c.sprite = v.sprite;
         break;
-      case WorldVisual::Shape::Ground: break;  // drawn before the others
+      case WorldVisual::Shape::Ground:
+      case WorldVisual::Shape::Disc: break;  // drawn before the others
     }
     out.Add(c);
     if (!v.label.empty()) {

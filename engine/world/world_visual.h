@@ -12,8 +12,9 @@ namespace engine {
 
 class WorldVisual : public Component {
  public:
-  // Ground lies flat on the floor: a rectangle of size.x by size.y in world x and z, drawn under everything else.
-  enum class Shape { Box, Circle, Sprite, Ground };
+  // Ground lies flat on the floor: a rectangle of size.x by size.y along the object's own x and z (it turns with
+  // the object), drawn under everything else. Disc is the same for an ellipse of those diameters.
+  enum class Shape { Box, Circle, Sprite, Ground, Disc };
   Shape shape = Shape::Box;
   Color color = Color::white();
   Vector2 size{1, 1};       // world units, width and height (multiplied by the object's world scale)

@@ -144,7 +144,10 @@ constexpr std::string_view kEffectPrefabPaths[] = {
     "VFX/Explode_Detonate", "VFX/Explode_Fireball", "VFX/Explode_Meteor", "VFX/Flash_Arcane", "VFX/Flash_Fire",
     "VFX/Flash_Frost", "VFX/Flash_Fury", "VFX/Flash_Lightning", "VFX/Flash_Summon", "VFX/Flash_WarCry",
     "VFX/Hit_Arcane", "VFX/Hit_Arrow", "VFX/Hit_Blunt", "VFX/Hit_Claw", "VFX/Hit_Dark", "VFX/Hit_Fire",
-    "VFX/Hit_Frost", "VFX/Hit_Lightning", "VFX/Hit_Nature", "VFX/Hit_Slash", "VFX/PulseNova", "VFX/Resurrection"};
+    "VFX/Hit_Frost", "VFX/Hit_Lightning", "VFX/Hit_Nature", "VFX/Hit_Slash", "VFX/PulseNova", "VFX/Resurrection",
+    "VFX/Sector_FrostCone", "VFX/Sector_Cleave", "VFX/Sing_ArcaneBeam", "VFX/Sing_FireBeam", "VFX/Cyclone_BladeWhirl",
+    "VFX/Storm_Tempest", "VFX/Area_ShadowStrike", "VFX/Area_Pyroblast", "VFX/Area_FireShield",
+    "VFX/Area_BloodNova", "VFX/Area_SummonStrike"};
 
 bool Mentions(std::string_view path, std::initializer_list<std::string_view> words) {
   for (std::string_view word : words)
@@ -153,12 +156,13 @@ bool Mentions(std::string_view path, std::initializer_list<std::string_view> wor
 }
 
 Color EffectColour(std::string_view path) {
-  if (Mentions(path, {"Fire", "Flame", "Inferno", "Meteor", "Ember", "Dragon", "Detonate"}))
+  if (Mentions(path, {"Fire", "Flame", "Inferno", "Meteor", "Ember", "Dragon", "Detonate", "Pyroblast"}))
     return {1, 0.45f, 0.1f, 0.7f};
   if (Mentions(path, {"Frost", "Ice", "Blizzard", "Glacial", "AbsoluteZero"})) return {0.55f, 0.85f, 1, 0.7f};
-  if (Mentions(path, {"Lightning", "Spark", "Static", "Thunder"})) return {1, 0.95f, 0.3f, 0.7f};
+  if (Mentions(path, {"Lightning", "Spark", "Static", "Thunder", "Tempest"})) return {1, 0.95f, 0.3f, 0.7f};
   if (Mentions(path, {"Arcane", "SplitOrb"})) return {0.75f, 0.4f, 1, 0.7f};
-  if (Mentions(path, {"Dark", "Bone", "Poison"})) return {0.45f, 0.2f, 0.55f, 0.7f};
+  if (Mentions(path, {"Dark", "Bone", "Poison", "Shadow"})) return {0.45f, 0.2f, 0.55f, 0.7f};
+  if (Mentions(path, {"Blood"})) return {0.8f, 0.1f, 0.15f, 0.7f};
   if (Mentions(path, {"Nature", "Thorn", "Entangle"})) return {0.35f, 0.85f, 0.3f, 0.7f};
   return {0.9f, 0.9f, 0.9f, 0.7f};
 }
@@ -169,9 +173,25 @@ float EffectDiameter(std::string_view path) {
   return 1;  // areas, explosions and buffs: scaled to their reach by the code
 }
 
+// A strip on the floor that starts at the object and runs `length` along its facing: a sector's strip, a beam.
+engine::PrefabBuilder FloorStrip(float width, float length, Color color) {
+  return [=](GameObject& root) {
+    GameObject* strip = GameObject::Create("Strip", root.transform());
+    strip->transform()->set_localPosition({0, 0, length * 0.5f});
+    Shape(WorldVisual::Shape::Ground, {width, length}, color)(*strip);
+  };
+}
+
+// Areas lie on the floor as discs of the area's diameter (the code scales them to it). A sector's strip is as
+// long as its scale; a beam segment, scaled to 0.3 of the skill's size, reaches 1.4 times that size.
 engine::PrefabBuilder EffectPrefab(std::string_view path) {
+  const Color colour = EffectColour(path);
+  if (Mentions(path, {"/Sector_"})) return FloorStrip(0.3f, 1, colour);
+  if (Mentions(path, {"/Sing_"})) return FloorStrip(1.5f, 1.4f / 0.3f, colour);
+  if (Mentions(path, {"/Area_", "/Explode_", "/Storm_", "/Cyclone_", "/PulseNova"}))
+    return Shape(WorldVisual::Shape::Disc, {1, 1}, colour);
   const float diameter = EffectDiameter(path);
-  return Shape(WorldVisual::Shape::Circle, {diameter, diameter}, EffectColour(path));
+  return Shape(WorldVisual::Shape::Circle, {diameter, diameter}, colour);
 }
 
 }  // namespace

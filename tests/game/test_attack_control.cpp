@@ -1,7 +1,7 @@
 // The attack component: cast timing from the animation lengths and the unit's speeds, the casting modes, the
 // attack types reaching their running skills, repeated hits, cast chains, simultaneous casting, and the
-// per-frame walk over the running skills and attack jobs. Fixture tables give exact numbers; the effects of
-// instant, summon and buff casts are observed through the requests they log.
+// per-frame walk over the running skills and attack jobs. Fixture tables give exact numbers; instant casts are
+// observed through the skills they create, summon and buff casts through the requests they log.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +20,10 @@
 #include "game/battle/skills/attack_on_update.h"
 #include "game/battle/skills/bullet.h"
 #include "game/battle/skills/bullet_skill.h"
+#include "game/battle/skills/instant_skill.h"
+#include "game/battle/buffs/buff_base.h"
+#include "game/battle/buffs/buff_config.h"
+#include "game/battle/buffs/buff_skill.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/skills/skill_base.h"
 #include "game/battle/units/status_info.h"
@@ -44,39 +48,48 @@ constexpr std::string_view kAnims = R"({
 // Cooldowns and lengths in ms, reaches in thousandths. 111, 121 and 112 are of other card families than 101.
 constexpr std::string_view kSkills = R"({
   "404": {"CD": "999000"},
-  "100": {"attackType": "instant", "specialType": "attack", "atkSpeedType": "attack", "animTrigger": "ATK",
+  "100": {INSTANT, "specialType": "attack", "atkSpeedType": "attack", "animTrigger": "ATK",
           "target": "enemy", "CD": "0"},
-  "101": {"attackType": "instant", "atkSpeedType": "skill", "animTrigger": "MAG", "target": "enemy", "CD": "3000"},
-  "102": {"attackType": "instant", "specialType": "sing", "atkSpeedType": "skill", "animTrigger": "SING",
+  "101": {INSTANT, "atkSpeedType": "skill", "animTrigger": "MAG", "target": "enemy", "CD": "3000"},
+  "102": {"attackType": "instant", "damageRatio": "1000", "specialType": "sing", "atkSpeedType": "skill", "animTrigger": "SING",
           "target": "enemy", "length": "3000", "CD": "6000"},
-  "103": {"attackType": "instant", "specialType": "cyclone", "atkSpeedType": "attack", "animTrigger": "ATK",
+  "103": {"attackType": "instant", "damageRatio": "1000", "specialType": "cyclone", "atkSpeedType": "attack", "animTrigger": "ATK",
           "target": "enemy", "length": "2000", "CD": "5000"},
-  "104": {"attackType": "buff", "atkSpeedType": "skill", "animTrigger": "MAG", "target": "self", "CD": "4000"},
   "105": {"attackType": "summon", "atkSpeedType": "skill", "animTrigger": "SING", "target": "enemy", "CD": "8000"},
-  "106": {"attackType": "instant", "specialType": "moonfire", "atkSpeedType": "skill", "animTrigger": "MAG",
+  "106": {INSTANT, "specialType": "moonfire", "atkSpeedType": "skill", "animTrigger": "MAG",
           "target": "enemy", "range": "4000", "CD": "4000"},
   "107": {"atkSpeedType": "skill", "animTrigger": "MAG", "target": "enemy", "CD": "4000"},
-  "108": {"attackType": "instant", "animTrigger": "ATK", "target": "enemy", "CD": "0"},
-  "111": {"attackType": "instant", "atkSpeedType": "skill", "animTrigger": "MAG", "target": "enemy", "CD": "3000"},
-  "112": {"attackType": "instant", "atkSpeedType": "skill", "animTrigger": "MAG", "target": "enemy", "CD": "3000"},
-  "121": {"attackType": "instant", "atkSpeedType": "skill", "animTrigger": "MAG", "target": "enemy", "CD": "3000"},
+  "108": {INSTANT, "animTrigger": "ATK", "target": "enemy", "CD": "0"},
+  "111": {INSTANT, "atkSpeedType": "skill", "animTrigger": "MAG", "target": "enemy", "CD": "3000"},
+  "112": {INSTANT, "atkSpeedType": "skill", "animTrigger": "MAG", "target": "enemy", "CD": "3000"},
+  "121": {INSTANT, "atkSpeedType": "skill", "animTrigger": "MAG", "target": "enemy", "CD": "3000"},
   "130": {BULLET, "CD": "2000"},
   "131": {BULLET, "CD": "2000"},
   "132": {BULLET, "CD": "2000"},
   "140": {BULLET, "CD": "2000", "satellite": "1", "bulletNum": "3"},
-  "11000": {"attackType": "instant", "atkSpeedType": "skill", "animTrigger": "MAG", "target": "enemy",
-            "range": "3000", "CD": "0"},
-  "11010": {"attackType": "buff", "atkSpeedType": "skill", "animTrigger": "MAG", "target": "self", "CD": "0"}
+  "11000": {INSTANT, "atkSpeedType": "skill", "animTrigger": "MAG", "target": "enemy",
+            "range": "3000", "CD": "0"}
 })";
+// The damage columns of an instant skill, with one bounce: every cast stays among its caster's running skills
+// for the quarter second to its bounce, where the tests see it.
+constexpr std::string_view kInstantColumns =
+    R"("attackType": "instant", "effectTarget": "enemy", "damageType": "AP", "damageRatio": "1000", "catapult": "1",
+    "catapultNum": "1")";
 // Every column a bullet skill requires, one projectile aimed at the enemy.
 constexpr std::string_view kBulletColumns =
     R"("attackType": "bullet", "atkSpeedType": "skill", "animTrigger": "MAG", "target": "enemy",
     "effectTarget": "enemy", "damageType": "AP", "damageRatio": "1000", "bulletNum": "1", "offsetAngle": "0", "vector3Up": "1000",
     "explode_vector3Up": "0", "skillSize": "1000", "speed": "10000", "range": "10000", "dealyDestroy": "100")";
-// Combo cards of grades 0 and 2.
+// Combo cards of grades 0 and 2, and buff skills that buff their caster.
 constexpr std::string_view kBuffs = R"({
   "20010": {"specialType": "bullet_Combo", "CD": "999000"},
-  "20012": {"specialType": "bullet_Combo", "CD": "999000"}
+  "20012": {"specialType": "bullet_Combo", "CD": "999000"},
+  "20040": {"attackType": "buff", "atkSpeedType": "skill", "animTrigger": "MAG", "target": "self", "CD": "4000",
+            "property1": "hit", "propertyNum1": "100", "length": "999000", "maxLayer": "0", "buffSole": "0",
+            "independent": "1"},
+  "20050": {"attackType": "buff", "atkSpeedType": "skill", "animTrigger": "MAG", "target": "self", "CD": "0",
+            "property1": "hit", "propertyNum1": "100", "length": "999000", "maxLayer": "0", "buffSole": "0",
+            "independent": "1"}
 })";
 
 // The skills table with the bullet columns filled in.
@@ -84,24 +97,63 @@ std::string SkillsTable() {
   std::string table(kSkills);
   for (std::size_t at = table.find("BULLET"); at != std::string::npos; at = table.find("BULLET"))
     table.replace(at, 6, kBulletColumns);
+  for (std::size_t at = table.find("INSTANT"); at != std::string::npos; at = table.find("INSTANT"))
+    table.replace(at, 7, kInstantColumns);
   return table;
 }
 
 // The slots of the standard unit: slot i holds kSlots[i].
-const std::vector<int32_t> kSlots = {100, 101, 102, 103, 104, 105, 106, 107, 108};
+const std::vector<int32_t> kSlots = {100, 101, 102, 103, 20040, 105, 106, 107, 108};
 constexpr int32_t kAttack = 0, kMagic = 1, kSing = 2, kCyclone = 3, kBuff = 4, kSummon = 5, kMoonfire = 6,
                   kNoType = 7, kNoSpeedType = 8;
 
 constexpr int kFrame = 64;  // frames per second of the fixed step
 
-std::vector<SeamRequest> Instants() { return SeamLog::Of("new InstantSkill"); }
+// The instant skills the units' casts have created since the last clear, in the order they were first seen among
+// the running skills of the listed units, each as it was then: caster record, slot, id, mode, target, factor.
+class InstantSightings {
+ public:
+  static InstantSightings& Get() {
+    static InstantSightings sightings;
+    return sightings;
+  }
+  // Forgets the sightings so far; skills already seen are not seen again.
+  void Clear() { records_.clear(); }
+  const std::vector<SeamRequest>& Records() {
+    GameManager& config = GameManager::config();
+    for (const auto* side : {&config.friendList, &config.enemyList})
+      for (const engine::Ref<GameObject>& unit : *side)
+        if (const AttackControl* attack = unit ? unit->GetComponent<AttackControl>() : nullptr)
+          for (const std::shared_ptr<SkillBase>& skill : attack->m_Skills) Note(skill);
+    return records_;
+  }
 
-// Every effect request of the three stand-in kinds, oldest first.
+ private:
+  void Note(const std::shared_ptr<SkillBase>& skill) {
+    auto instant = std::dynamic_pointer_cast<InstantSkill>(skill);
+    if (!instant || std::find(seen_.begin(), seen_.end(), instant) != seen_.end()) return;
+    seen_.push_back(instant);  // kept alive, so that no later skill takes its address
+    records_.push_back({"new InstantSkill", instant->status, instant->nextSkillNum, {instant->ID},
+                        instant->castingMode, instant->target, instant->damage_Mul});
+  }
+  std::vector<std::shared_ptr<InstantSkill>> seen_;
+  std::vector<SeamRequest> records_;
+};
+
+std::vector<SeamRequest> Instants() { return InstantSightings::Get().Records(); }
+
+// Every effect of the three kinds: the instant skills, the summon requests (oldest first), then the buffs on
+// the listed units (as "buff", with the holder as target).
 std::vector<SeamRequest> Effects() {
-  std::vector<SeamRequest> effects;
+  std::vector<SeamRequest> effects = Instants();
   for (const SeamRequest& request : SeamLog::requests())
-    if (request.call == "new InstantSkill" || request.call == "new SummonSkill" || request.call == "BuffSkill.UseSkill")
-      effects.push_back(request);
+    if (request.call == "new SummonSkill") effects.push_back(request);
+  GameManager& config = GameManager::config();
+  for (const auto* side : {&config.friendList, &config.enemyList})
+    for (const engine::Ref<GameObject>& unit : *side)
+      if (const BuffConfig* buffs = unit ? unit->GetComponent<BuffConfig>() : nullptr)
+        for (const std::shared_ptr<BuffBase>& buff : buffs->m_Buffs)
+          effects.push_back({"buff", unit->GetComponent<StatusInfo>(), buff->m_nextSkillNum, {buff->m_Id}, {}, unit});
   return effects;
 }
 
@@ -125,7 +177,10 @@ class AttackControlTest : public engine::testing::SceneTest {
     ClearLists();
     SceneTest::TearDown();
   }
-  static void ClearLists() { testing::ClearBattleLists(); }
+  static void ClearLists() {
+    testing::ClearBattleLists();
+    InstantSightings::Get().Clear();
+  }
 
   // An object at `at` on side `tag`, listed there.
   static GameObject& Body(std::string_view tag, Vector3 at) {
@@ -142,7 +197,9 @@ class AttackControlTest : public engine::testing::SceneTest {
     GameObject& object = Body("friend", {0, 0, 0});
     GameObject* model = GameObject::Create("Model", object.transform());
     model->AddComponent<engine::Animator>()->controllerName = std::string(controller);
+    object.AddComponent<BuffSkill>();
     StatusInfo& unit = *object.AddComponent<StatusInfo>();
+    unit.buff = object.AddComponent<BuffConfig>();
     object.AddComponent<AttackControl>();
     unit.atkSpeed = unit.atkSpeed_Base = 1;
     unit.skillSpeed = unit.skillSpeed_Base = 1;
@@ -152,9 +209,19 @@ class AttackControlTest : public engine::testing::SceneTest {
     unit.GetSkillsConfigList();
     return unit;
   }
+  // Every frame notes the instant skills that appeared in it, before their first bounce moves them on.
+  void Step(int frames = 1, double dt = engine::testing::kStep) {
+    for (int i = 0; i < frames; ++i) {
+      SceneTest::Step(1, dt);
+      InstantSightings::Get().Records();
+    }
+  }
+  void RunFor(double seconds) { Step(static_cast<int>(seconds * kFrame + 0.5)); }
+
   void Enter() {
     Step();
     SeamLog::Clear();
+    InstantSightings::Get().Clear();
   }
 
   // The projectile pools of a fight scene.
@@ -305,7 +372,7 @@ TEST_F(AttackControlTest, EachAttackTypeReachesItsRunningSkillAfterTheDelay) {
   } cases[] = {
       {kMagic, "new InstantSkill", true},
       {kSummon, "new SummonSkill", true},
-      {kBuff, "BuffSkill.UseSkill", true},
+      {kBuff, "buff", false},  // a buff skill of target "self" buffs its caster
       {kNoType, "", false},
   };
   for (const auto& c : cases) {
@@ -321,7 +388,7 @@ TEST_F(AttackControlTest, EachAttackTypeReachesItsRunningSkillAfterTheDelay) {
     } else {
       ASSERT_EQ(effects.size(), 1u);
       EXPECT_EQ(effects[0].call, c.call);
-      EXPECT_EQ(effects[0].target.get(), &foe);
+      EXPECT_EQ(effects[0].target.get(), c.atTarget ? &foe : unit.gameObject());
     }
     unit.gameObject()->SetActive(false);
     foe.SetActive(false);
@@ -484,7 +551,7 @@ TEST_F(AttackControlTest, SimultaneousCastingFiresTheReadySlotsBelowButNeverTheB
 // ---------------------------------------------------------------------------------------------------------
 // Calls of the unit record and the damage rules.
 
-TEST_F(AttackControlTest, TheRecordsTriggerCastAndTheFireBombReachTheAttackComponent) {
+TEST_F(AttackControlTest, TheRecordsTriggerCastAndAnUndelayedInstantCastReachTheAttackComponent) {
   StatusInfo& unit = Unit();
   GameObject& foe = Body("enemy", {0, 0, 1});
   Enter();
@@ -494,8 +561,10 @@ TEST_F(AttackControlTest, TheRecordsTriggerCastAndTheFireBombReachTheAttackCompo
   EXPECT_EQ(Instants()[0].slot, kMagic);
   EXPECT_EQ(SeamLog::Of("AttackControl.TheAttack").size(), 1u) << "the request is still logged";
 
+  // The fire bomb's cast: no delay, outside the slots.
   const DictionaryRow* row = MyReadCSV::FindInDictionary(GameManager::config().skillsList, 101);
-  Seam<DamageAttackSeams>().InstantSkill(unit, 0, foe, foe.transform()->position(), 101, row, 999, 7, "trigger");
+  Attack(unit).StartCoroutine(
+      Attack(unit).InstantSkill(0, &foe, foe.transform()->position(), 101, row, 999, 7, 1, 1, "trigger"));
   ASSERT_EQ(Instants().size(), 2u);
   EXPECT_EQ(Instants()[1].slot, 999);
   EXPECT_FLOAT_EQ(Instants()[1].factor, 7);
@@ -521,6 +590,7 @@ TEST_F(AttackControlTest, ATriggerCastOfAUnitWithTriggerElvesIsCastByEveryElf) {
   EXPECT_EQ(Instants()[1].unit.get(), elves[1]);
 
   SeamLog::Clear();
+  InstantSightings::Get().Clear();
   Attack(unit).TheAttack(foe, kMagic, "active", 1);
   RunFor(0.5);
   ASSERT_EQ(Instants().size(), 1u) << "the unit's own casts are its own";
@@ -532,7 +602,7 @@ TEST_F(AttackControlTest, AMysteryBoxCastsOneOfItsSkillsAtATargetOfThatSkillsKin
     int32_t box;
     const char* call;
     bool atSelf;
-  } cases[] = {{11000, "new InstantSkill", false}, {11010, "BuffSkill.UseSkill", true}};
+  } cases[] = {{11000, "new InstantSkill", false}, {20050, "buff", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.box);
     StatusInfo& unit = Unit();

@@ -114,7 +114,6 @@ class DamageIntakeTest : public engine::testing::SceneTest {
       if (entry.get() == obj) return true;
     return false;
   }
-  static std::vector<SeamRequest> Casts() { return SeamLog::Of("InstantSkill"); }
   // Damage numbers on screen: the live numbers under the health-bar parent.
   static int NumbersShown() {
     int shown = 0;
@@ -290,77 +289,53 @@ TEST_F(DamageIntakeTest, TheShieldTakesItsShareOfEachHitAndPassesOnWhatItCannotH
 
 TEST_F(DamageIntakeTest, AShieldGainPastTheMaximumCastsTheOverflowSkillOncePerCaster) {
   StatusInfo* unit = MakeUnit("friend");
+  unit->hit = 1;
+  unit->triggerDamage = 3;  // the overflow is a trigger cast
   unit->maxES = 100;
   unit->ES = 90;
   unit->ES_Overflow = 1;
   unit->ES_OverflowDamage = 0.5f;
+  StatusInfo* near = MakeUnit("enemy", {1, 0, 0});
+  StatusInfo* far = MakeUnit("enemy", {5, 0, 0});
   EXPECT_EQ(unit->ChangeES(-30, false), 0);
   EXPECT_EQ(unit->ES, 100);
   EXPECT_EQ(unit->ES_OverflowDamage_Damage, 10);
-  ASSERT_EQ(Casts().size(), 1u);
-  const SeamRequest cast = Casts()[0];
-  EXPECT_EQ(cast.ids, std::vector<int32_t>{19110});
-  EXPECT_EQ(cast.text, "trigger");
-  EXPECT_EQ(cast.slot, 999);
-  EXPECT_EQ(cast.factor, 1);
-  EXPECT_EQ(cast.target.get(), unit->gameObject());
-  EXPECT_EQ(cast.unit.get(), unit);
+  // The blast around the unit (3 across) deals the overflow damage to the foe beside it.
+  EXPECT_EQ(near->HP, 1000 - 30);
+  EXPECT_EQ(far->HP, 1000);
 
-  // With trigger elves each elf casts it, in list order; the unit itself does not.
-  SeamLog::Clear();
-  GameObject* elf1 = MakeUnit("friend")->gameObject();
-  GameObject* elf2 = MakeUnit("friend")->gameObject();
-  unit->triggerElfList = {elf1, elf2};
+  // With trigger elves each elf casts it with the unit's stats; the unit itself does not.
+  for (int i = 0; i < 2; ++i) {
+    StatusInfo* elf = MakeUnit("friend", {-10, 0, 0});
+    elf->NPCtype = "triggerElf";
+    elf->master_Status = unit;
+    unit->triggerElfList.emplace_back(elf->gameObject());
+  }
   unit->ChangeES(-30, false);
-  ASSERT_EQ(Casts().size(), 2u);
-  EXPECT_EQ(Casts()[0].target.get(), elf1);
-  EXPECT_EQ(Casts()[1].target.get(), elf2);
-  EXPECT_EQ(Casts()[1].unit.get(), unit);
+  EXPECT_EQ(unit->ES_OverflowDamage_Damage, 15);
+  EXPECT_EQ(near->HP, 1000 - 30 - 2 * 45);
   EXPECT_EQ(unit->ES, 100);
 
   // Without the overflow bonus the shield is only capped.
-  SeamLog::Clear();
   unit->ES_Overflow = 0;
   unit->ChangeES(-30, false);
   EXPECT_EQ(unit->ES, 100);
-  EXPECT_TRUE(Casts().empty());
+  EXPECT_EQ(near->HP, 1000 - 120);
 }
 
-// Records each instant skill with the caster's shield as it was when the skill was created.
-class ShieldReadingSeams : public DamageSkillSeams {
- public:
-  void InstantSkill(StatusInfo& unit, GameObject&, int32_t ID, const DictionaryRow* row, std::string_view mode,
-                    float damageMul) override {
-    ids.push_back(ID);
-    rowFound.push_back(row != nullptr);
-    modes.emplace_back(mode);
-    factors.push_back(damageMul);
-    shieldAtCast.push_back(unit.ES);
-  }
-  std::vector<int32_t> ids;
-  std::vector<bool> rowFound;
-  std::vector<std::string> modes;
-  std::vector<float> factors;
-  std::vector<int64_t> shieldAtCast;
-};
-
 TEST_F(DamageIntakeTest, ABurstShieldTurnsEveryGainIntoTheBurstSkillAndEmptiesTheShield) {
-  ShieldReadingSeams seams;
-  ScopedSeam<DamageSkillSeams> installed(seams);
   StatusInfo* unit = MakeUnit("friend");
+  unit->hit = 1;
   unit->maxES = 100;
   unit->ES = 40;
   unit->burstShield_Damage = 2;
   unit->mysteryBoxes = 1;
   unit->mysteryBoxesCounter = 2;
+  StatusInfo* foe = MakeUnit("enemy", {1, 0, 0});
 
   EXPECT_EQ(unit->ChangeES(-10, false), 0);
   EXPECT_EQ(unit->ES, 0);
-  EXPECT_EQ(seams.ids, std::vector<int32_t>{19120});
-  EXPECT_EQ(seams.rowFound, std::vector<bool>{true});
-  EXPECT_EQ(seams.modes, std::vector<std::string>{"trigger"});
-  EXPECT_EQ(seams.factors, std::vector<float>{2});
-  EXPECT_EQ(seams.shieldAtCast, std::vector<int64_t>{50});  // the burst reads the shield before it empties
+  EXPECT_EQ(foe->HP, 1000 - 2 * 50);  // the burst reads the shield (40 + 10) before it empties
   EXPECT_EQ(SeamLog::Of("AttackControl.MysteryBoxes").size(), 1u);
   EXPECT_EQ(unit->mysteryBoxesCounter, 1);
 
@@ -368,7 +343,7 @@ TEST_F(DamageIntakeTest, ABurstShieldTurnsEveryGainIntoTheBurstSkillAndEmptiesTh
   unit->ES = 40;
   EXPECT_EQ(unit->ChangeES(10, true), 0);
   EXPECT_EQ(unit->ES, 30);
-  EXPECT_EQ(seams.ids.size(), 1u);
+  EXPECT_EQ(foe->HP, 1000 - 100);
 }
 
 TEST_F(DamageIntakeTest, ABrokenShieldSpendsAMysteryBoxChargeWhileChargesLast) {
@@ -587,37 +562,31 @@ TEST_F(DamageIntakeTest, AUnitWhoseLifeRanOutResurrectsOnlyWithAnInvincibleTime)
 
 TEST_F(DamageIntakeTest, DeathDetonatesFirstAndLogsAFailedDetonationWithoutStoppingTheDeath) {
   StatusInfo* unit = MakeUnit("enemy");
-  unit->detonateDamage = 1;
+  unit->hit = 1;
+  unit->passiveDamage = 2;  // the detonation is a passive cast
+  unit->detonateDamage = 0.5f;
+  StatusInfo* foe = MakeUnit("friend", {1, 0, 0}, 5000);
   unit->Death(true);
-  ASSERT_EQ(Casts().size(), 1u);
-  EXPECT_EQ(Casts()[0].ids, std::vector<int32_t>{19100});
-  EXPECT_EQ(Casts()[0].text, "passive");
-  EXPECT_EQ(Casts()[0].target.get(), unit->gameObject());
+  EXPECT_EQ(foe->HP, 5000 - 1000);  // maxHP x detonateDamage x the passive factor
   EXPECT_TRUE(unit->CompareTag("death"));
   EXPECT_FALSE(unit->detonating_Bool);
 
-  class FailingSeams : public DamageSkillSeams {
-   public:
-    void InstantSkill(StatusInfo& caster, GameObject&, int32_t, const DictionaryRow*, std::string_view,
-                      float) override {
-      caster.Death(true);  // the blast reaching the dying unit changes nothing
-      throw std::runtime_error("no skill row");
-    }
-  } failing;
-  ScopedSeam<DamageSkillSeams> installed(failing);
+  // A detonation row without its damage ratio fails; the error is logged and the unit still dies.
+  GameManager::config().skillsList = MyReadCSV::LoadDictionaryFromText(
+      R"({"19100": {"damageType": "AP", "specialType": "detonate", "skillSize": "3000"}})", "broken fixture");
   engine::LogCapture log;
   StatusInfo* other = MakeUnit("enemy");
+  other->hit = 1;
   other->detonateDamage = 1;
   other->Death(true);
-  EXPECT_TRUE(
-      log.Contains(engine::LogLevel::Error, "An error occurred while executing the InstantSkill: no skill row"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "An error occurred while executing the InstantSkill: "));
   EXPECT_TRUE(other->CompareTag("death"));
   EXPECT_FALSE(other->detonating_Bool);
+  EXPECT_EQ(foe->HP, 4000);
 
   // A unit already dead does nothing more.
-  SeamLog::Clear();
   unit->Death(true);
-  EXPECT_TRUE(Casts().empty());
+  EXPECT_EQ(foe->HP, 4000);
 }
 
 TEST_F(DamageIntakeTest, ADyingPetLetsItsLivingMasterCastItsCannibalSummons) {

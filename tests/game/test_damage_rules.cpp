@@ -24,6 +24,7 @@
 #include "game/battle/buffs/buff_skill.h"
 #include "game/battle/units/damage_config.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/skills/attack_control.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
@@ -78,10 +79,10 @@ class DamageRulesTest : public engine::testing::SceneTest {
     GameObject* go = GameObject::Create(name);
     go->set_tag(tag);
     go->transform()->set_position(position);
-    auto* status = go->AddComponent<StatusInfo>();
     go->AddComponent<BuffSkill>();
-    status->HP = status->maxHP = 1000000;
+    auto* status = go->AddComponent<StatusInfo>();
     status->buff = go->AddComponent<BuffConfig>();
+    status->HP = status->maxHP = 1000000;
     status->m_Fighting = true;
     return status;
   }
@@ -485,13 +486,13 @@ TEST_F(DamageRulesTest, ShadowDamageIsWeighedAsChaosButTakenAsPhysical) {
   EXPECT_EQ(OnlyNumber(), "30");  // trunc(0.5 x 60), not trunc(0.5 x 60 x 0.25)
 }
 
-TEST_F(DamageRulesTest, CurseLayersRaiseGelidTrialAndCursedBasicAttacks) {
 // A buff row with `cells` and the cells every buff needs; one buff per application.
 const DictionaryRow* BuffRow(DictionaryTable::Cells cells) {
   cells.insert(cells.end(), {{"length", "999000"}, {"maxLayer", "0"}, {"buffSole", "0"}, {"independent", "1"}});
   return Row(std::move(cells));
 }
 
+TEST_F(DamageRulesTest, CurseLayersRaiseGelidTrialAndCursedBasicAttacks) {
   struct Curse {
     const char* specialType2;
     int32_t layers;
@@ -542,6 +543,10 @@ const DictionaryRow* BuffRow(DictionaryTable::Cells cells) {
 }
 
 TEST_F(DamageRulesTest, AFireBombFollowsADamagingFireHitWhileAChargeIsStored) {
+  // The bomb bursts on the target at once and deals its fixed damage: (1 + fireBomb_Damage_Add) x the hit.
+  const DictionaryRow* bomb = Row({{"attackType", "instant"}, {"specialType", "fireBomb"}, {"damageRatio", "1000"},
+                                   {"damageType", "FireDamage"}, {"skillSize", "1000"}, {"target", "enemy"},
+                                   {"effectTarget", "enemy"}});
   struct Case {
     const char* name;
     DictionaryTable::Cells row;
@@ -550,6 +555,8 @@ TEST_F(DamageRulesTest, AFireBombFollowsADamagingFireHitWhileAChargeIsStored) {
     bool cast;
     float chargesLeft;
   };
+  const auto evading = [](StatusInfo& s) { s.hit = 0.5f; };
+  GameManager::config().enemyList = {target->gameObject()};  // where the bomb looks for its victims
   const Case cases[] = {
       {"fire hit", {{"damageRatio", "1000"}, {"damageType", "FireDamage"}, {"kizuna1", "fire"}}, Unchanged, 0, true, 0},
       {"converted fire", {{"damageRatio", "1000"}, {"damageType", "AD"}},
@@ -559,39 +566,33 @@ TEST_F(DamageRulesTest, AFireBombFollowsADamagingFireHitWhileAChargeIsStored) {
       {"not a fire hit", {{"damageRatio", "1000"}, {"kizuna1", "frost"}}, Unchanged, 0, false, 1},
       {"no fire bomb", {{"damageRatio", "1000"}, {"kizuna1", "fire"}}, [](StatusInfo& s) { s.fireBombID = 0; }, 0,
        false, 1},
-      {"an evaded hit deals nothing to set it off", {{"damageRatio", "1000"}, {"kizuna1", "fire"}}, Unchanged, 1, false,
+      {"an evaded hit deals nothing to set it off", {{"damageRatio", "1000"}, {"kizuna1", "fire"}}, evading, 1, false,
        1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SeamLog::Clear();
+    target->HP = target->maxHP;
     attacker = NewUnit("Attacker", {0, 0, 0}, "friend");
-    attacker->hit = 0.5f;
+    attacker->gameObject()->AddComponent<AttackControl>();
+    attacker->hit = 1;
+    attacker->size = 1;
     attacker->fireBombID = 19050;
+    attacker->fireBombID_currentSkillsList = bomb;
     attacker->fireBomb_Num = 1;
     attacker->fireBomb_Damage_Add = 0.5f;
     c.setup(*attacker);
     Hit(Row(c.row), 20, {{"Other", 1}}, c.evasionDraw);
-    const std::vector<SeamRequest> casts = SeamLog::Of("AttackControl.InstantSkill");
     EXPECT_FLOAT_EQ(attacker->fireBomb_Num, c.chargesLeft);
-    if (!c.cast) {
-      EXPECT_TRUE(casts.empty());
-      continue;
-    }
-    ASSERT_EQ(casts.size(), 1u);
-    EXPECT_EQ(casts[0].unit.get(), attacker);
-    EXPECT_EQ(casts[0].ids, std::vector<int32_t>{19050});
-    EXPECT_EQ(casts[0].target.get(), target->gameObject());
-    EXPECT_EQ(casts[0].slot, 999);
-    EXPECT_EQ(casts[0].text, "trigger");
-    EXPECT_FLOAT_EQ(casts[0].factor, 1.5f * 20);  // (1 + fireBomb_Damage_Add) x the amount dealt
+    const int64_t hit = c.evasionDraw > 0 ? 0 : 20;
+    EXPECT_EQ(target->maxHP - target->HP, hit + (c.cast ? 30 : 0));
   }
+  GameManager::config().enemyList.clear();
 }
 
 TEST_F(DamageRulesTest, TheFrostBondDebuffsLivingTargetsEvenOnMisses) {
   const DictionaryRow* frostRow = Row({{"damageRatio", "1000"}, {"damageType", "FrostDamage"}, {"kizuna2", "frost"}});
-  struct Case {
   attacker->frostKizunaID_currentSkillsList = BuffRow({{"property1", "derate_Add"}, {"propertyNum1", "100"}});
+  struct Case {
     const char* name;
     int32_t frostKizunaID;
     const char* targetTag;

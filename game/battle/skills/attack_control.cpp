@@ -12,6 +12,7 @@
 #include "game/battle/buffs/buff_skill.h"
 #include "game/battle/skills/bullet.h"
 #include "game/battle/skills/bullet_skill.h"
+#include "game/battle/skills/instant_skill.h"
 #include "game/battle/units/damage_config.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/status_info_seams.h"
@@ -678,11 +679,22 @@ engine::Routine AttackControl::InstantSkill(float time, engine::Ref<GameObject> 
                                             float m_areaBattlecry_Area_, std::string castingMode) {
   if (time > 0) co_await engine::WaitForSeconds(time);
   if (CompareTag("death")) co_return;
-  for (GameObject* caster : Casters(castingMode))
-    if (StatusInfo* casterRecord = caster->GetComponent<StatusInfo>())
-      Seam<AttackCastSeams>().NewInstantSkill(*this, *casterRecord, target.get(), ID, m_currentSkillsList,
-                                              nextSkillNum, castingMode, targetPosition, damage_Mul,
-                                              m_areaBattlecry_Damage_, m_areaBattlecry_Area_);
+  // Each skill acts at once; a lasting one registers itself in this unit's running skills.
+  for (GameObject* caster : Casters(castingMode)) {
+    game::InstantSkill::Cast cast;
+    cast.m_Skills = SkillListRef(*this, m_Skills);
+    cast.spellCaster = caster;
+    cast.target = target.get();
+    cast.ID = ID;
+    cast.m_currentSkillsList = m_currentSkillsList;
+    cast.nextSkillNum = nextSkillNum;
+    cast.castingMode = castingMode;
+    cast.targetPosition = targetPosition;
+    cast.damage_Mul = damage_Mul;
+    cast.m_areaBattlecry_Damage = m_areaBattlecry_Damage_;
+    cast.m_areaBattlecry_Area = m_areaBattlecry_Area_;
+    game::InstantSkill::Create(cast);
+  }
 }
 
 engine::Routine AttackControl::SummonSkill(float time, engine::Ref<GameObject> target, Vector3 targetPosition,
@@ -718,19 +730,6 @@ class SlotAttackAnswers final : public SkillSlotAttackSeams {
   }
 };
 
-class DamageAttackAnswers final : public DamageAttackSeams {
- public:
-  void InstantSkill(StatusInfo& caster, float time, GameObject& target, Vector3 targetPosition, int32_t ID,
-                    const DictionaryRow* m_currentSkillsList, int32_t nextSkillNum, float damage_Mul,
-                    std::string_view castingMode) override {
-    DamageAttackSeams::InstantSkill(caster, time, target, targetPosition, ID, m_currentSkillsList, nextSkillNum,
-                                    damage_Mul, castingMode);
-    if (AttackControl* attack = AttackOf(caster))
-      attack->StartCoroutine(attack->InstantSkill(time, &target, targetPosition, ID, m_currentSkillsList, nextSkillNum,
-                                                  damage_Mul, 1, 1, std::string(castingMode)));
-  }
-};
-
 class UnitAttackAnswers final : public UnitAttackSeams {
  public:
   void NewLife(StatusInfo& unit) override {
@@ -754,10 +753,6 @@ class MysteryBoxAnswers final : public DamageSkillSeams {
     DamageSkillSeams::MysteryBoxes(unit);
     if (AttackControl* attack = AttackOf(unit)) attack->MysteryBoxes();
   }
-  void InstantSkill(StatusInfo& unit, GameObject& caster, int32_t ID, const DictionaryRow* row,
-                    std::string_view castingMode, float damageMul) override {
-    next_->InstantSkill(unit, caster, ID, row, castingMode, damageMul);
-  }
   void SummonSkill(StatusInfo& master, GameObject& target, Vector3 targetPosition, int32_t ID,
                    const DictionaryRow* row, float damageMul) override {
     next_->SummonSkill(master, target, targetPosition, ID, row, damageMul);
@@ -773,12 +768,10 @@ class MysteryBoxAnswers final : public DamageSkillSeams {
 // Installed for the whole program; a test's ScopedSeam still replaces them for its scope.
 struct Answers {
   SlotAttackAnswers slot;
-  DamageAttackAnswers damage;
   UnitAttackAnswers unit;
   MysteryBoxAnswers mysteryBoxes;
   Answers() {
     SeamSlot<SkillSlotAttackSeams>::current = &slot;
-    SeamSlot<DamageAttackSeams>::current = &damage;
     SeamSlot<UnitAttackSeams>::current = &unit;
   }
 } answers;

@@ -32,10 +32,6 @@ class BulletRemovalSeams final : public DamageSkillSeams {
     Bullet* projectile = bullet.GetComponent<Bullet>();
     if (projectile && projectile->isActiveAndEnabled()) projectile->StartCoroutine(projectile->RemoveBullet(time));
   }
-  void InstantSkill(StatusInfo& unit, engine::GameObject& caster, int32_t ID, const DictionaryRow* row,
-                    std::string_view castingMode, float damageMul) override {
-    next_->InstantSkill(unit, caster, ID, row, castingMode, damageMul);
-  }
   void SummonSkill(StatusInfo& master, engine::GameObject& target, engine::Vector3 targetPosition, int32_t ID,
                    const DictionaryRow* row, float damageMul) override {
     next_->SummonSkill(master, target, targetPosition, ID, row, damageMul);

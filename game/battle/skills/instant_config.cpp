@@ -611,6 +611,8 @@ void InstantConfig::SingMove(InstantSkill& s) {
       if (!aim || aim == &caster || Dead(aim)) {
         s.targetPosition = Position(*previous) + previous->transform()->forward() * s.range * kSegmentStep;
         CatapultTarget(s);
+        // As when the beam was laid out, the caster is no segment target: the segment would turn back on it.
+        if (s.catapultTarget.get() == &caster) s.catapultTarget.reset();
         targets[j] = s.catapultTarget;
         aim = s.catapultTarget.get();
       }

@@ -15,6 +15,7 @@
 #include "game/battle/buffs/buff_config.h"
 #include "game/battle/buffs/buff_skill.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/skills/attack_control.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
@@ -323,9 +324,10 @@ void DamageConfig::HitEffect(StatusInfo& attackerStatus, StatusInfo& targetStatu
 
   if (a.fireBombID > 0 && damage > 0 && a.fireBomb_Num >= 1 && JudgmentTriggerKizuna(a, m_currentSkillsList, "fire")) {
     a.fireBomb_Num -= 1;
-    Seam<DamageAttackSeams>().InstantSkill(a, 0, target, targetStatus.transform()->position(), a.fireBombID,
-                                           a.fireBombID_currentSkillsList, 999, (1 + a.fireBomb_Damage_Add) * damage,
-                                           "trigger");
+    if (auto* attack = a.GetComponent<AttackControl>())
+      attack->StartCoroutine(attack->InstantSkill(0, &target, targetStatus.transform()->position(), a.fireBombID,
+                                                  a.fireBombID_currentSkillsList, 999,
+                                                  (1 + a.fireBomb_Damage_Add) * damage, 1, 1, "trigger"));
   }
 
   // The tag is read at each step: the fire bomb acts at once and may have killed the target.

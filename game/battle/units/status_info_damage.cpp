@@ -18,6 +18,8 @@
 #include "game/battle/units/damage_config.h"
 #include "game/battle/fight/fight_stats.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/skills/attack_control.h"
+#include "game/battle/skills/instant_skill.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
@@ -70,17 +72,31 @@ const std::string& Cell(const DictionaryRow* row, std::string_view column) {
   return MyReadCSV::FindInList(row, column);
 }
 
+// Instant skill `id` cast by `caster` at itself from outside the slots, joining `unit`'s running skills (none
+// for a unit without an attack component) at `unit`'s position.
+void CastOwnSkill(StatusInfo& unit, GameObject& caster, int32_t id, std::string_view castingMode, float damageMul) {
+  InstantSkill::Cast cast;
+  if (auto* attack = unit.GetComponent<AttackControl>()) cast.m_Skills = SkillListRef(*attack, attack->m_Skills);
+  cast.spellCaster = &caster;
+  cast.target = &caster;
+  cast.ID = id;
+  cast.m_currentSkillsList = SkillRow(id);
+  cast.nextSkillNum = 999;
+  cast.castingMode = castingMode;
+  cast.targetPosition = unit.transform()->position();
+  cast.damage_Mul = damageMul;
+  InstantSkill::Create(cast);
+}
+
 // A shield skill is cast by the unit itself, or once by each of its trigger elves in list order.
 void CastShieldSkill(StatusInfo& unit, int32_t id, std::string_view castingMode, float damageMul) {
-  DamageSkillSeams& seams = Seam<DamageSkillSeams>();
-  const DictionaryRow* row = SkillRow(id);
   if (unit.triggerElfList.empty()) {
-    seams.InstantSkill(unit, *unit.gameObject(), id, row, castingMode, damageMul);
+    CastOwnSkill(unit, *unit.gameObject(), id, castingMode, damageMul);
     return;
   }
   const ObjectList elves = unit.triggerElfList;  // a cast may change the list
   for (const engine::Ref<GameObject>& elf : elves)
-    if (GameObject* caster = elf.get()) seams.InstantSkill(unit, *caster, id, row, castingMode, damageMul);
+    if (GameObject* caster = elf.get()) CastOwnSkill(unit, *caster, id, castingMode, damageMul);
 }
 
 // The share `value` / `oldMax` of the new maximum, in double: the ratio of two 64-bit amounts, where float
@@ -398,8 +414,7 @@ void StatusInfo::Death(bool resurrection) {
     if (detonateDamage > 0) {
       detonating_Bool = true;  // the blast may hit this unit again
       try {
-        Seam<DamageSkillSeams>().InstantSkill(*this, *gameObject(), kDetonateSkill, SkillRow(kDetonateSkill),
-                                              "passive", 1);
+        CastOwnSkill(*this, *gameObject(), kDetonateSkill, "passive", 1);
       } catch (const std::exception& error) {
         engine::Debug::LogError(std::string(kDetonateError) + error.what());
       }

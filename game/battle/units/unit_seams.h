@@ -177,72 +177,13 @@ inline void SkillSlotPetSeams::Record(std::string_view call, StatusInfo& unit, i
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// Damage rules (damage_config.cpp): what a hit asks of the target's buff container and of the attacker's buff
-// skill and attack component.
-
-class DictionaryRow;
-
-// One buff of specialType "curse" on a unit, as the damage rules weigh it.
-struct CurseBuffLayers {
-  std::string specialType2;  // "shadow_DOT" counts apart
-  int32_t m_BuffLayer = 0;
-};
-
-// The target's buff container.
-class DamageBuffSeams {
- public:
-  virtual ~DamageBuffSeams() = default;
-  // The unit's buffs of specialType "curse", in list order (BuffConfig's buff list).
-  virtual std::optional<std::vector<CurseBuffLayers>> CurseBuffs(const StatusInfo& unit) {
-    SeamRequest request;
-    request.call = "BuffConfig.CurseBuffs";
-    request.unit = &const_cast<StatusInfo&>(unit);  // the log only keeps a handle
-    SeamLog::Record(std::move(request));
-    return std::nullopt;
-  }
-  // `caster`'s buff skill puts one buff `ID` with its row on `target` (BuffSkill.UseNormalBuff); the row is the
-  // one of `ID`, so the log keeps the id.
-  virtual void UseNormalBuff(StatusInfo& caster, engine::GameObject& target, int32_t ID,
-                             const DictionaryRow* m_currentSkillsList, float damage_Mul) {
-    static_cast<void>(m_currentSkillsList);
-    SeamLog::Record({"BuffSkill.UseNormalBuff", &caster, -1, {ID}, {}, &target, damage_Mul});
-  }
-};
-
-// The attacker's attack component.
-class DamageAttackSeams {
- public:
-  virtual ~DamageAttackSeams() = default;
-  // Starts the instant-skill cast sequence of skill `ID` at `target` and `targetPosition` after `time` s, the
-  // battle-cry values 1 (AttackControl.InstantSkill). The log keeps the id, the slot, the mode and the factor.
-  virtual void InstantSkill(StatusInfo& caster, float time, engine::GameObject& target,
-                            engine::Vector3 targetPosition, int32_t ID, const DictionaryRow* m_currentSkillsList,
-                            int32_t nextSkillNum, float damage_Mul, std::string_view castingMode) {
-    static_cast<void>(time);
-    static_cast<void>(targetPosition);
-    static_cast<void>(m_currentSkillsList);
-    SeamLog::Record(
-        {"AttackControl.InstantSkill", &caster, nextSkillNum, {ID}, std::string(castingMode), &target, damage_Mul});
-  }
-};
-
-// ---------------------------------------------------------------------------------------------------------
-// Damage intake, energy shield and death (status_info_damage.cpp, corpse.cpp): the skills the unit record
-// casts by itself, the dead unit's satellites and the corpse's place on the navigation mesh.
+// Damage intake, energy shield and death (status_info_damage.cpp, corpse.cpp): the summons and mystery boxes
+// the unit record casts by itself, the dead unit's satellites and the corpse's place on the navigation mesh.
 
 // Casts the unit record starts itself.
 class DamageSkillSeams {
  public:
   virtual ~DamageSkillSeams() = default;
-  // Creates instant skill `ID` (row `row`; the shield overflow 19110, the shield burst 19120, the detonation
-  // at death 19100) with `caster` as caster and target: it joins the running skills of `unit`'s attack
-  // component, casts from slot 999 in `castingMode` at `unit`'s position, with damage multiplier `damageMul`
-  // and battle-cry factors 1, and is no bounce child (InstantSkill). May throw; the caller says what then.
-  virtual void InstantSkill(StatusInfo& unit, engine::GameObject& caster, int32_t ID, const DictionaryRow* row,
-                            std::string_view castingMode, float damageMul) {
-    static_cast<void>(row);
-    SeamLog::Record({"InstantSkill", &unit, 999, {ID}, std::string(castingMode), &caster, damageMul});
-  }
   // `master` casts summon skill `ID` (row `row`) at the dying pet `target` standing at `targetPosition`, with
   // `ID` as slot number and damage multiplier `damageMul` (SummonSkill, the master's cannibal list).
   virtual void SummonSkill(StatusInfo& master, engine::GameObject& target, engine::Vector3 targetPosition,
@@ -276,8 +217,7 @@ class CorpseNavSeams {
 
 // ---------------------------------------------------------------------------------------------------------
 // Attack control (attack_control.cpp): the effects of delayed casts whose running skills are not written yet
-// (buff skills, instant and area skills, summon skills). The log keeps the id, the slot, the casting mode,
-// the target and the damage multiplier where the call has them.
+// (summon skills). The log keeps the slot, the target and the damage multiplier.
 
 class AttackControl;
 

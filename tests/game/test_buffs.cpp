@@ -71,6 +71,8 @@ DictionaryTable BuffFixture() {
                       {"propertyNum1", "0"}, {"effectTarget", "self"}, {"interval", "500"}}),
       BuffRow(21340, {{"attackType", "aura"}, {"property1", "21300"}, {"propertyNum1", "0"},
                       {"effectTarget", "pet_Sole"}, {"skillSize", "6000"}, {"interval", "500"}}),
+      // Scaled by the holder's level, and shared with the holder's pets.
+      BuffRow(21400, {{"specialType", "level_Add"}, {"specialType2", "share"}}),
       // Passive chains: a loop, and a chain through a skill row.
       BuffRow(21500, {{"attackType", "passive"}, {"passive", "21510"}}),
       BuffRow(21510, {{"attackType", "passive"}, {"property1", "def_Add"}, {"passive", "21500"}}),
@@ -396,6 +398,23 @@ TEST_F(BuffTest, APetSoleAuraGivesOneRandomPetInRangePerInterval) {
   RunFor(0.5);
   EXPECT_EQ(engine::Random::ScriptRemaining(), 1u);
   EXPECT_EQ(Buffs(a).size() + Buffs(b).size(), before);
+}
+
+TEST_F(BuffTest, AHolderThatSharesItsBuffsHandsItsPetsCopiesOfTheFinalAmounts) {
+  for (const int32_t share : {0, 1}) {
+    SCOPED_TRACE(share);
+    StatusInfo& caster = Unit();
+    StatusInfo& holder = Unit();
+    holder.currentLevel = 3;
+    holder.shareBuff = share;
+    StatusInfo& pet = Pet(holder, 0, {5, 0, 0});
+    Give(caster, holder, 21400);
+    EXPECT_FLOAT_EQ(holder.atk_Add, 0.3f);
+    EXPECT_FLOAT_EQ(pet.atk_Add, share ? 0.3f : 0) << "the copy is not scaled again by the pet's level";
+    if (!share) continue;
+    ASSERT_EQ(Buffs(pet).size(), 1u);
+    EXPECT_EQ(Buffs(pet)[0]->m_Caster.get(), caster.gameObject());
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------

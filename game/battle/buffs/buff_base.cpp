@@ -1,17 +1,12 @@
 #include "game/battle/buffs/buff_base.h"
 
-#include <algorithm>
-#include <set>
 #include <stdexcept>
-#include <string>
 
-#include "engine/core/log.h"
 #include "engine/core/numbers.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/battle/buffs/buff_config.h"
-#include "game/battle/buffs/buff_property.h"
 #include "game/battle/buffs/buff_rows.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
@@ -64,39 +59,6 @@ BuffBase::BuffBase(BuffConfig& buffConfig, engine::GameObject& caster, int32_t i
   m_independent = buff_rows::Integer(id, row, "independent") > 0;
   buffReplace = buff_rows::IntegerOr0(row, "buffReplace");
   m_ComparisionNum = 0;
-}
-
-void BuffBase::AddProperties(std::string_view propertyName1, float propertyNum1, std::string_view propertyName2,
-                             float propertyNum2) {
-  const auto layers = static_cast<float>(m_BuffLayer);
-  PropertyAdd(propertyName1, propertyNum1 * layers);
-  if (!propertyName2.empty()) PropertyAdd(propertyName2, propertyNum2 * layers);
-}
-
-void BuffBase::RemoveProperties(std::string_view propertyName1, float propertyNum1, std::string_view propertyName2,
-                                float propertyNum2) {
-  const auto layers = static_cast<float>(m_BuffLayer);
-  PropertyRemove(propertyName1, propertyNum1 * layers);
-  if (!propertyName2.empty()) PropertyRemove(propertyName2, propertyNum2 * layers);
-}
-
-bool BuffBase::Reversible(std::string_view propertyName1, float propertyNum1, std::string_view propertyName2,
-                          float propertyNum2) const {
-  // Every layer count the buff can reach is applied (and taken back) at some point.
-  const int32_t layers = std::max(1, m_MaxBuffLayer);
-  for (int32_t layer = 1; layer <= layers; ++layer) {
-    const auto times = static_cast<float>(layer);
-    const bool first = IsReversibleAmount(propertyName1, propertyNum1 * times);
-    if (first && (propertyName2.empty() || IsReversibleAmount(propertyName2, propertyNum2 * times))) continue;
-    // Once per row: an aura offers the same buff every interval.
-    static std::set<int32_t> reported;
-    if (reported.insert(m_Id).second)
-      engine::Debug::LogError("BuffConfig row \"" + std::to_string(m_Id) + "\": property \"" +
-                              std::string(first ? propertyName2 : propertyName1) + "\" at " + std::to_string(layer) +
-                              " layer(s) could not be taken back again; the buff is refused");
-    return false;
-  }
-  return true;
 }
 
 void BuffBase::OnUpdata() {

@@ -60,17 +60,6 @@ class BuffBase {
   // Applies one named change with an amount to the holder (or takes it back).
   void PropertyAdd(std::string_view propertyName, float propertyNum);
   void PropertyRemove(std::string_view propertyName, float propertyNum);
-
- protected:
-  // The two properties of a kind, each amount x the layers, added or taken back; an empty second name is none.
-  void AddProperties(std::string_view propertyName1, float propertyNum1, std::string_view propertyName2,
-                     float propertyNum2);
-  void RemoveProperties(std::string_view propertyName1, float propertyNum1, std::string_view propertyName2,
-                        float propertyNum2);
-  // Whether the two properties can be taken back at every layer count the buff can reach; when not, the buff
-  // is refused, which is logged with its row.
-  bool Reversible(std::string_view propertyName1, float propertyNum1, std::string_view propertyName2,
-                  float propertyNum2) const;
 };
 
 }  // namespace game

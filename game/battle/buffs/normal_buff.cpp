@@ -52,8 +52,7 @@ std::shared_ptr<NormalBuff> NormalBuff::Create(BuffConfig& buffConfig, engine::G
                                                float percent, float damage_Mul) {
   std::shared_ptr<NormalBuff> buff(
       new NormalBuff(buffConfig, caster, id, m_currentSkillsList, nextSkillNum, percent, damage_Mul));
-  if (!buff->Reversible(buff->propertyName1, buff->propertyNum1, buff->propertyName2, buff->propertyNum2))
-    return nullptr;
+  if (!buff->Reversible()) return nullptr;
   buff->ShareWithPets();
   return buff;
 }
@@ -61,7 +60,7 @@ std::shared_ptr<NormalBuff> NormalBuff::Create(BuffConfig& buffConfig, engine::G
 NormalBuff::NormalBuff(BuffConfig& buffConfig, engine::GameObject& caster, int32_t id,
                        const DictionaryRow* m_currentSkillsList_, int32_t nextSkillNum, float percent,
                        float damage_Mul)
-    : BuffBase(buffConfig, caster, id, m_currentSkillsList_, nextSkillNum) {
+    : PropertyBuff(buffConfig, caster, id, m_currentSkillsList_, nextSkillNum) {
   const DictionaryRow* row = m_currentSkillsList;
   propertyName1 = MyReadCSV::FindInList(row, "property1");
   propertyNum1 = buff_rows::Number(id, row, "propertyNum1") * 0.001f;
@@ -152,16 +151,6 @@ void NormalBuff::ShareWithPets() {
       container->AddBuff(ShareBuff::Create(*container, *caster, m_Id, m_currentSkillsList, 999, propertyName1,
                                            propertyNum1, propertyName2, propertyNum2));
     }
-}
-
-void NormalBuff::OnAdd() {
-  BuffBase::OnAdd();
-  AddProperties(propertyName1, propertyNum1, propertyName2, propertyNum2);
-}
-
-void NormalBuff::OnRemove(bool removeVFX) {
-  BuffBase::OnRemove(removeVFX);
-  RemoveProperties(propertyName1, propertyNum1, propertyName2, propertyNum2);
 }
 
 void NormalBuff::OnUpdata() {

@@ -8,13 +8,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 
-#include "game/battle/buffs/buff_base.h"
+#include "game/battle/buffs/property_buff.h"
 
 namespace game {
 
-class NormalBuff : public BuffBase {
+class NormalBuff : public PropertyBuff {
  public:
   // Makes the buff of row `m_currentSkillsList` that `caster` gives the holder of `buffConfig`. `percent` above
   // 0 is an aura's strength (the buff then lasts 0.6 s); `damage_Mul` scales damage over time. Null when the
@@ -24,15 +23,9 @@ class NormalBuff : public BuffBase {
                                             const DictionaryRow* m_currentSkillsList, int32_t nextSkillNum,
                                             float percent, float damage_Mul);
 
-  std::string propertyName1;
-  float propertyNum1 = 0;
-  std::string propertyName2;  // empty: none
-  float propertyNum2 = 0;
   float DOT_Timer = 0;  // s to the next damage tick
 
-  void OnAdd() override;
   void OnUpdata() override;
-  void OnRemove(bool removeVFX) override;
 
  private:
   NormalBuff(BuffConfig& buffConfig, engine::GameObject& caster, int32_t id, const DictionaryRow* m_currentSkillsList,

@@ -5,28 +5,19 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <string_view>
 
-#include "game/battle/buffs/buff_base.h"
+#include "game/battle/buffs/property_buff.h"
 
 namespace game {
 
-class ShareBuff : public BuffBase {
+class ShareBuff : public PropertyBuff {
  public:
   // Null when the amounts could not be taken back again (logged with the row).
   static std::shared_ptr<ShareBuff> Create(BuffConfig& buffConfig, engine::GameObject& caster, int32_t id,
                                            const DictionaryRow* m_currentSkillsList, int32_t nextSkillNum,
                                            std::string_view propertyName1, float propertyNum1,
                                            std::string_view propertyName2, float propertyNum2);
-
-  std::string propertyName1;
-  float propertyNum1 = 0;
-  std::string propertyName2;  // empty: none
-  float propertyNum2 = 0;
-
-  void OnAdd() override;
-  void OnRemove(bool removeVFX) override;
 
  private:
   ShareBuff(BuffConfig& buffConfig, engine::GameObject& caster, int32_t id, const DictionaryRow* m_currentSkillsList,

@@ -74,8 +74,10 @@ struct NavCrowd::Impl {
     p.height = std::max(m.params.height, 0.01f);
     p.maxAcceleration = std::max(m.params.acceleration, 0.0f);
     p.maxSpeed = std::max(m.params.speed, 0.0f);
-    // Detour looks at no more than 32 agents within this range; in a packed fight a wider one sees a random few.
-    p.collisionQueryRange = p.radius * 5;
+    // Detour looks at no more than 32 agents within this range (and steers round the nearest 6); in a packed
+    // fight a wider one sees a random few and costs more to search. Three radii reach the agents it can meet
+    // within a few frames.
+    p.collisionQueryRange = p.radius * 3;
     p.pathOptimizationRange = p.radius * 30;
     p.separationWeight = 0.5f;
     // A stopped agent neither steers nor side-steps (others still avoid it). On its last stretch an agent stops
@@ -263,12 +265,14 @@ NavCrowd::NavCrowd(const NavMeshData& mesh) : impl_(std::make_unique<Impl>(*mesh
   impl_->crowd->init(kMaxAgents, kMaxAgentRadius, impl_->mesh.mesh.get());
   impl_->crowd->getEditableFilter(0)->setIncludeFlags(nav_detail::kWalkableFlag);
   impl_->crowd->getEditableFilter(0)->setExcludeFlags(0);
-  // Adaptive velocity sampling, a little coarser than Detour's default: fights hold hundreds of units.
+  // Adaptive velocity sampling, much coarser than Detour's default (12 samples an agent instead of 75): fights
+  // hold hundreds of units, and the pairwise pushes after each step keep them apart where sampling falls short.
+  // Two refinements are kept: with one, agents crossing take noticeably longer to get round each other.
   dtObstacleAvoidanceParams avoid = *impl_->crowd->getObstacleAvoidanceParams(0);
   avoid.velBias = 0.5f;
-  avoid.adaptiveDivs = 7;
-  avoid.adaptiveRings = 2;
-  avoid.adaptiveDepth = 3;
+  avoid.adaptiveDivs = 5;
+  avoid.adaptiveRings = 1;
+  avoid.adaptiveDepth = 2;
   impl_->crowd->setObstacleAvoidanceParams(0, &avoid);
 }
 

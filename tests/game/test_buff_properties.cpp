@@ -15,6 +15,8 @@
 #include "game/battle/buffs/buff_base.h"
 #include "game/battle/buffs/buff_config.h"
 #include "game/battle/buffs/buff_property.h"
+#include "game/battle/buffs/buff_skill.h"
+#include "game/battle/skills/attack_control.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/status_info_fields.h"
 #include "game/data/game_manager.h"
@@ -29,7 +31,14 @@ using engine::GameObject;
 
 constexpr const char* kBuffs = R"({
   "29990": {"attackType": "passive", "length": "999000", "maxLayer": "0", "buffSole": "0", "independent": "0"},
-  "20200": {"attackType": "passive", "length": "1000", "maxLayer": "0", "buffSole": "0", "independent": "0"}
+  "20200": {"attackType": "passive", "length": "1000", "maxLayer": "0", "buffSole": "0", "independent": "0"},
+  "20115": {"attackType": "buff", "target": "self", "property1": "def_Add", "propertyNum1": "300", "length": "5000",
+            "maxLayer": "0", "buffSole": "1", "independent": "0"},
+  "20400": {"attackType": "buff", "target": "friend", "range": "5000", "property1": "atk_Add", "propertyNum1": "500",
+            "length": "10000", "maxLayer": "0", "buffSole": "0", "independent": "1"},
+  "20410": {"attackType": "buff", "target": "friend", "range": "5000", "specialType2": "frostStorm",
+            "property1": "atk_Add", "propertyNum1": "500", "length": "10000", "maxLayer": "0", "buffSole": "0",
+            "independent": "1"}
 })";
 constexpr const char* kSkills = R"({"10030": {"attackType": "instant", "target": "enemy"}})";
 
@@ -108,6 +117,14 @@ class BuffPropertiesTest : public engine::testing::SceneTest {
     s->eva = 0.5f;
     s->m_golem_Property_Add = 0.25f;
     s->m_golem_Buff_Add = 0.25f;
+    return s;
+  }
+
+  // A unit that casts: its buff skill, then its attack control (which finds the buff skill when it wakes).
+  static StatusInfo* MakeCaster(const std::string& name) {
+    StatusInfo* s = MakeUnit(name);
+    s->gameObject()->AddComponent<BuffSkill>();
+    s->attack = s->gameObject()->AddComponent<AttackControl>();
     return s;
   }
 
@@ -353,13 +370,21 @@ TEST_F(BuffPropertiesTest, DruidBondGivesThePetBonusesOnce) {
 }
 
 TEST_F(BuffPropertiesTest, BattleCryQueuesHoldAtMostTen) {
+  const std::pair<std::string_view, const std::vector<float>*> queues[] = {
+      {"traceBattlecry_Damage", &holder->traceBattlecry_Damage},
+      {"areaBattlecry_Damage", &holder->areaBattlecry_Damage},
+      {"areaBattlecry_Area", &holder->areaBattlecry_Area},
+  };
   PropertyBuff buff = Buff();
-  for (int i = 1; i <= 11; ++i) buff.PropertyAdd("areaBattlecry_Damage", static_cast<float>(i));
-  ASSERT_EQ(holder->areaBattlecry_Damage.size(), 10u);
-  EXPECT_FLOAT_EQ(holder->areaBattlecry_Damage[3], 4);
-  EXPECT_FLOAT_EQ(holder->areaBattlecry_Damage.back(), 10);
-  buff.PropertyRemove("areaBattlecry_Damage", 1);  // the attack control takes them off, not the removal
-  EXPECT_EQ(holder->areaBattlecry_Damage.size(), 10u);
+  for (const auto& [name, queue] : queues) {
+    SCOPED_TRACE(std::string(name));
+    for (int i = 1; i <= 11; ++i) buff.PropertyAdd(name, static_cast<float>(i));
+    ASSERT_EQ(queue->size(), 10u);
+    EXPECT_FLOAT_EQ((*queue)[3], 4);
+    EXPECT_FLOAT_EQ(queue->back(), 10);
+    buff.PropertyRemove(name, 1);  // the attack control takes them off, not the removal
+    EXPECT_EQ(queue->size(), 10u);
+  }
 }
 
 TEST_F(BuffPropertiesTest, OneShotEffectsActOnAddOnly) {
@@ -412,6 +437,50 @@ TEST_F(BuffPropertiesTest, AmountsThatCouldNotBeTakenBackAreTold) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsReversibleAmount(c.name, c.amount), c.reversible) << c.name << " " << c.amount;
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(BuffPropertiesTest, WarriorBondOnTheShieldAddsTheResolveThatOutlastsTheProperty) {
+  StatusInfo* warrior = MakeCaster("Warrior");
+  PropertyBuff plain = Buff(warrior);
+  plain.PropertyAdd("warriorKizuna_Mul", 1.5f);  // the caster's bond is not on the shield
+  EXPECT_EQ(holder->buff->FindBuff(20115), nullptr);
+
+  warrior->warriorKizuna_ES = 1;
+  PropertyBuff onShield = Buff(warrior);
+  onShield.PropertyAdd("warriorKizuna_Mul", 1.5f);
+  ASSERT_NE(holder->buff->FindBuff(20115), nullptr);
+  EXPECT_EQ(holder->def, 52);
+  onShield.PropertyRemove("warriorKizuna_Mul", 1.5f);
+  EXPECT_NE(holder->buff->FindBuff(20115), nullptr);
+  EXPECT_EQ(holder->def, 52);
+}
+
+TEST_F(BuffPropertiesTest, UseSkillMakesTheCasterCastAtATargetInReach) {
+  StatusInfo* caster = MakeCaster("Caster");
+  caster->range = 1;
+  PropertyBuff buff = Buff(caster);
+  buff.PropertyAdd("useSkill", 20400);  // nobody in reach: nothing happens
+  EXPECT_EQ(holder->atk, 100);
+
+  StatusInfo* ally = MakeUnit("Ally");
+  ally->transform()->set_position({1, 0, 0});
+  GameManager::config().friendList.push_back(ally->gameObject());
+  buff.PropertyAdd("useSkill", 20400);
+  EXPECT_EQ(ally->atk, 150);
+  buff.PropertyRemove("useSkill", 20400);  // a cast is not taken back
+  EXPECT_EQ(ally->atk, 150);
+
+  caster->bulletNum_Add = 2;  // a frost storm is cast once per bullet
+  buff.PropertyAdd("useSkill", 20410);
+  EXPECT_EQ(ally->atk, 300);
+  buff.PropertyAdd("useSkill", 20400.5f);  // an amount that names no row casts nothing
+  EXPECT_EQ(ally->atk, 300);
 }
 
 }  // namespace

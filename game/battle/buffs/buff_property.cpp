@@ -12,6 +12,7 @@
 
 #include "engine/core/numbers.h"
 #include "game/battle/buffs/buff_base.h"
+#include "game/battle/buffs/buff_skill.h"
 #include "game/battle/skills/attack_control.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/status_info_fields.h"
@@ -235,6 +236,19 @@ void CastSkill(const Change& c) {
     attack->UseSkill(*target, c.buff.m_nextSkillNum, Trunc(c.n), row, false, 1, "passive");
 }
 
+// The warrior bond on the shield: the caster's buff skill also gives the holder the warrior's resolve, which
+// runs out by its own length (taking the property back leaves it).
+void WarriorResolve(const Change& c) {
+  constexpr int32_t kWarriorResolve = 20115;
+  StatusInfo* caster = c.buff.caster_Status.get();
+  if (!caster || caster->warriorKizuna_ES < 1) return;
+  AttackControl* attack = caster->attack.get();
+  BuffSkill* buffSkill = attack ? attack->buffSkill.get() : nullptr;
+  if (!buffSkill) return;
+  buffSkill->UseNormalBuff(*c.holder.gameObject(), kWarriorResolve,
+                           MyReadCSV::FindInDictionary(GameManager::config().buffsList, kWarriorResolve), 1);
+}
+
 // The caster's heal strength (1 without a caster record).
 float CasterHeal(const Change& c) {
   const StatusInfo* caster = c.buff.caster_Status.get();
@@ -310,7 +324,8 @@ void AddSingleFields(Rules& rules) {
     rules[name] = {Mul(field)};
   rules["maxHP_Mul"] = {Mul(&StatusInfo::maxHP_Mul), Then(&StatusInfo::ChangeHP_ES_Max)};
   rules["maxES_Mul"] = {Mul(&StatusInfo::maxES_Mul), Then(&StatusInfo::ChangeHP_ES_Max)};
-  rules["warriorKizuna_Mul"] = {Mul(&StatusInfo::warriorKizuna_Mul), Then(&StatusInfo::ChangeHP_ES_Max)};
+  rules["warriorKizuna_Mul"] = {Mul(&StatusInfo::warriorKizuna_Mul), Then(&StatusInfo::ChangeHP_ES_Max),
+                                OnAddOnly(WarriorResolve)};
   // Without an answer on the pet caps, the caps stay as they were.
   rules["petNum_Mul"] = {Mul(&StatusInfo::petMaxNum_Mul),
                          {[](const Change& c) {

@@ -43,7 +43,7 @@ constexpr const char* kBuffs = R"({
 constexpr const char* kSkills = R"({"10030": {"attackType": "instant", "target": "enemy"}})";
 
 // A buff with nothing of its own: the properties are applied through it by hand.
-class PropertyBuff : public BuffBase {
+class BareBuff : public BuffBase {
  public:
   using BuffBase::BuffBase;
 };
@@ -129,9 +129,9 @@ class BuffPropertiesTest : public engine::testing::SceneTest {
   }
 
   // A buff on the holder given by `caster` (the holder itself by default).
-  PropertyBuff Buff(StatusInfo* caster = nullptr) {
+  BareBuff Buff(StatusInfo* caster = nullptr) {
     const DictionaryRow* row = MyReadCSV::FindInDictionary(GameManager::config().buffsList, 29990);
-    return PropertyBuff(*holder->buff.get(), *(caster ? caster : holder)->gameObject(), 29990, row, 999);
+    return BareBuff(*holder->buff.get(), *(caster ? caster : holder)->gameObject(), 29990, row, 999);
   }
 
   StatusInfo* holder = nullptr;
@@ -241,7 +241,7 @@ TEST_F(BuffPropertiesTest, EveryNamedPropertyComesBackAfterItsRemoval) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name));
-    PropertyBuff buff = Buff();
+    BareBuff buff = Buff();
     const Snapshot before = Take(*holder);
     buff.PropertyAdd(c.name, c.amount);
     for (const auto& [field, value] : c.afterAdd) EXPECT_NEAR(Number(*holder, field), value, 1e-4) << field;
@@ -254,7 +254,7 @@ TEST_F(BuffPropertiesTest, EveryNamedPropertyComesBackAfterItsRemoval) {
 }
 
 TEST_F(BuffPropertiesTest, ListsAndRowsFollowTheirProperties) {
-  PropertyBuff buff = Buff();
+  BareBuff buff = Buff();
   buff.PropertyAdd("petSkill", 10040);
   buff.PropertyAdd("petSkill", 10041);
   buff.PropertyAdd("werewolfForm", 20300.9f);
@@ -276,7 +276,7 @@ TEST_F(BuffPropertiesTest, ListsAndRowsFollowTheirProperties) {
 TEST_F(BuffPropertiesTest, DamageMultiplierScalesTheWholeFamily) {
   holder->damage_Add = 0.5f;
   holder->damage = 1.5f;
-  PropertyBuff buff = Buff();
+  BareBuff buff = Buff();
   buff.PropertyAdd("damage_Mul", 1.2f);
   EXPECT_NEAR(holder->damage, 1.8f, 1e-6);
   buff.PropertyRemove("damage_Mul", 1.2f);
@@ -284,7 +284,7 @@ TEST_F(BuffPropertiesTest, DamageMultiplierScalesTheWholeFamily) {
 }
 
 TEST_F(BuffPropertiesTest, AttackStopsAtZeroWhileDefenceGoesNegative) {
-  PropertyBuff buff = Buff();
+  BareBuff buff = Buff();
   buff.PropertyAdd("atk_Add", -5);
   buff.PropertyAdd("def_Add", -5);
   EXPECT_EQ(holder->atk, 0);
@@ -296,7 +296,7 @@ TEST_F(BuffPropertiesTest, AttackStopsAtZeroWhileDefenceGoesNegative) {
 }
 
 TEST_F(BuffPropertiesTest, SpeedsNeverDropBelowHalfTheirBase) {
-  PropertyBuff buff = Buff();
+  BareBuff buff = Buff();
   buff.PropertyAdd("atkSpeed_Add", -0.9f);
   EXPECT_FLOAT_EQ(holder->atkSpeed, 0.5f);
   buff.PropertyAdd("speedAll_Mul", 0.1f);
@@ -311,7 +311,7 @@ TEST_F(BuffPropertiesTest, SpeedsNeverDropBelowHalfTheirBase) {
 TEST_F(BuffPropertiesTest, AreaEffectsTakeTheNewAreaScale) {
   GameObject* effect = GameObject::Create("Area effect");
   holder->skillVFXList_Area.push_back(effect);
-  PropertyBuff buff = Buff();
+  BareBuff buff = Buff();
   buff.PropertyAdd("area_Add", 0.5f);
   buff.PropertyAdd("area_Mul", 2);
   EXPECT_FLOAT_EQ(effect->transform()->localScale().x, 3);
@@ -320,8 +320,8 @@ TEST_F(BuffPropertiesTest, AreaEffectsTakeTheNewAreaScale) {
 }
 
 TEST_F(BuffPropertiesTest, EndOfAnySetValueBuffResetsTheField) {
-  PropertyBuff first = Buff();
-  PropertyBuff second = Buff();
+  BareBuff first = Buff();
+  BareBuff second = Buff();
   first.PropertyAdd("ES_Derate", 0.6f);
   second.PropertyAdd("ES_Derate", 0.8f);
   EXPECT_FLOAT_EQ(holder->ES_Derate, 0.8f);
@@ -346,8 +346,8 @@ TEST_F(BuffPropertiesTest, DruidBondGivesThePetBonusesOnce) {
   holder->pet_derate_Add = -0.25f;
   holder->pet_skillDamage_Add = 0.5f;
   holder->pet_detonateDamage = 3;
-  PropertyBuff first = Buff();
-  PropertyBuff second = Buff();
+  BareBuff first = Buff();
+  BareBuff second = Buff();
   first.PropertyAdd("druidKizuna", 1);
   second.PropertyAdd("druidKizuna", 7);  // the amount is not used
   EXPECT_EQ(holder->druidKizuna, 2);
@@ -375,7 +375,7 @@ TEST_F(BuffPropertiesTest, BattleCryQueuesHoldAtMostTen) {
       {"areaBattlecry_Damage", &holder->areaBattlecry_Damage},
       {"areaBattlecry_Area", &holder->areaBattlecry_Area},
   };
-  PropertyBuff buff = Buff();
+  BareBuff buff = Buff();
   for (const auto& [name, queue] : queues) {
     SCOPED_TRACE(std::string(name));
     for (int i = 1; i <= 11; ++i) buff.PropertyAdd(name, static_cast<float>(i));
@@ -390,7 +390,7 @@ TEST_F(BuffPropertiesTest, BattleCryQueuesHoldAtMostTen) {
 TEST_F(BuffPropertiesTest, OneShotEffectsActOnAddOnly) {
   StatusInfo* healer = MakeUnit("Healer");
   healer->healAdd = 2;
-  PropertyBuff buff = Buff(healer);
+  BareBuff buff = Buff(healer);
   holder->HP = 500;
   buff.PropertyAdd("HP", 100.7f);  // trunc(100.7 x 2)
   EXPECT_EQ(holder->HP, 701);
@@ -411,7 +411,7 @@ TEST_F(BuffPropertiesTest, OneShotEffectsActOnAddOnly) {
 }
 
 TEST_F(BuffPropertiesTest, UnknownNamesAndUnreachableFieldsChangeNothing) {
-  PropertyBuff buff = Buff();
+  BareBuff buff = Buff();
   const Snapshot before = Take(*holder);
   // Case counts; 64-bit fields, the bar size and texts are not reachable by name; the damage-over-time names
   // only drive ticks.
@@ -447,12 +447,12 @@ namespace {
 
 TEST_F(BuffPropertiesTest, WarriorBondOnTheShieldAddsTheResolveThatOutlastsTheProperty) {
   StatusInfo* warrior = MakeCaster("Warrior");
-  PropertyBuff plain = Buff(warrior);
+  BareBuff plain = Buff(warrior);
   plain.PropertyAdd("warriorKizuna_Mul", 1.5f);  // the caster's bond is not on the shield
   EXPECT_EQ(holder->buff->FindBuff(20115), nullptr);
 
   warrior->warriorKizuna_ES = 1;
-  PropertyBuff onShield = Buff(warrior);
+  BareBuff onShield = Buff(warrior);
   onShield.PropertyAdd("warriorKizuna_Mul", 1.5f);
   ASSERT_NE(holder->buff->FindBuff(20115), nullptr);
   EXPECT_EQ(holder->def, 52);
@@ -464,7 +464,7 @@ TEST_F(BuffPropertiesTest, WarriorBondOnTheShieldAddsTheResolveThatOutlastsThePr
 TEST_F(BuffPropertiesTest, UseSkillMakesTheCasterCastAtATargetInReach) {
   StatusInfo* caster = MakeCaster("Caster");
   caster->range = 1;
-  PropertyBuff buff = Buff(caster);
+  BareBuff buff = Buff(caster);
   buff.PropertyAdd("useSkill", 20400);  // nobody in reach: nothing happens
   EXPECT_EQ(holder->atk, 100);
 

@@ -214,8 +214,8 @@ Step Larger(FloatField field, float reset) {
 }
 
 // The row a property amount names, as the tables key it: the amount's text in the general number format with
-// up to seven significant digits. Row keys are whole numbers, so only a whole amount of at most seven digits
-// names one; ids up to 19999 are skills, from 20000 buffs.
+// up to seven significant digits. Row keys are whole numbers of at most seven digits without a sign, so only
+// such an amount names one; ids up to 19999 are skills, from 20000 buffs.
 const DictionaryRow* RowNamedBy(float n) {
   const int32_t id = Trunc(n);
   if (static_cast<float>(id) != n || std::abs(n) >= 1e7f || std::signbit(n)) return nullptr;

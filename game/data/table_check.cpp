@@ -993,6 +993,12 @@ void CheckSkillRow(Checker& checker, TableId table, const Row& row) {
                      "or more to last the fight");
   if (IsOneOf(specialType, {"cyclone", "storm", "sing"}) && row.Cell("flashVFX").empty())
     checker.Report(table, row, "flashVFX", "a \"" + std::string(specialType) + "\" row needs a flash effect");
+  if (attackType == "instant" && IsOneOf(specialType, {"sing", "sector"}))
+    if (const auto num = row.Integer("bulletNum"); num && *num < 1)
+      checker.Report(table, row, "bulletNum", "a \"" + std::string(specialType) + "\" row casts at least 1 beam or strip");
+  if (attackType == "instant" && specialType == "Pyroblast" && !row.Number("specialType2"))
+    checker.Report(table, row, "specialType2",
+                   "a \"Pyroblast\" row holds its detonation factor here (thousandths), or every cast fails");
   if (const auto layers = row.Integer("maxLayer"); layers && *layers < 0)
     checker.Report(table, row, "maxLayer", "must not be negative");
   CheckProperties(checker, table, row);

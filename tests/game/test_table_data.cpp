@@ -247,6 +247,12 @@ const BrokenCase kBrokenCases[] = {
     {"StreamWithoutTime", SetText("FastMode", "1_1", "time", "0"),
      "FastMode row \"1_1\" column \"time\": must be above 0"},
     {"FewerThanEightHeroes", RemoveRow("Talent", "druid"), "Talent: holds 7 heroes; the hero list has 8 buttons"},
+    {"SectorWithoutStrips", SetText("SkillsConfig", "10260", "bulletNum", "0"),
+     "SkillsConfig row \"10260\" column \"bulletNum\": a \"sector\" row casts at least 1 beam or strip"},
+    {"PyroblastWithoutFactor", SetText("SkillsConfig", "10300", "specialType2", "double"),
+     "SkillsConfig row \"10300\" column \"specialType2\": a \"Pyroblast\" row holds its detonation factor"},
+    {"StormWithoutFlash", SetText("SkillsConfig", "10290", "flashVFX", ""),
+     "SkillsConfig row \"10290\" column \"flashVFX\": a \"storm\" row needs a flash effect"},
 };
 
 INSTANTIATE_TEST_SUITE_P(TableData, BrokenTables, testing::ValuesIn(kBrokenCases),

@@ -13,6 +13,7 @@
 //     states their lengths from its own animation table.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +32,8 @@ class Animator : public Component {
 
   std::string controllerName;  // the controller asset's name
   float speed = 1;
+  // Called with the state each time one starts playing (by name or through the graph), for what shows it.
+  std::function<void(const std::string&)> onStatePlayed;
 
   // Plays a state by name from its start; a trigger set before it no longer acts.
   void Play(std::string_view state);
@@ -52,11 +55,21 @@ class Animator : public Component {
   void Update() override;
 
  private:
+  // Parameters and lengths are looked up by name every frame: the maps take the names as they come, without
+  // building a string for each lookup.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  template <class Value>
+  using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
+
   std::string state_{kIdleState};
   float stateTime_ = 0;
-  std::unordered_map<std::string, bool> bools_;
-  std::unordered_set<std::string> triggers_;
-  std::unordered_map<std::string, float> lengths_;
+  float stateLength_ = 0;  // the current state's length, looked up when it starts
+  NameMap<bool> bools_;
+  std::unordered_set<std::string, NameHash, std::equal_to<>> triggers_;
+  NameMap<float> lengths_;
 };
 
 }  // namespace engine

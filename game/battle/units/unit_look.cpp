@@ -30,12 +30,18 @@ const engine::Prefab* UnitModelPrefab(const std::string& modelPath) {
   return engine::Prefabs::Find(modelPath);
 }
 
-void PoseLabel::LateUpdate() {
+void PoseLabel::OnEnable() {
   auto* anim = GetComponent<engine::Animator>();
-  auto* label = GetComponent<engine::WorldVisual>();
-  if (!anim || !label) return;
-  const std::string& state = anim->currentState();
-  label->label = state == "Idle" ? std::string() : state;
+  if (!anim) return;
+  anim->onStatePlayed = [self = engine::Ref<PoseLabel>(this)](const std::string& state) {
+    if (PoseLabel* pose = self.get()) pose->Show(state);
+  };
+  Show(anim->currentState());
+}
+
+void PoseLabel::Show(const std::string& state) {
+  if (auto* label = GetComponent<engine::WorldVisual>())
+    label->label = state == engine::Animator::kIdleState ? std::string() : state;
 }
 
 namespace {

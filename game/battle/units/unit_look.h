@@ -22,10 +22,15 @@ std::string_view ModelControllerName(std::string_view modelPath);
 const engine::Prefab* UnitModelPrefab(const std::string& modelPath);
 
 // Shows which state the model's animation controller plays, as a small label over the unit ("Attack",
-// "Magic", "Sing", "Run", "Death"; nothing while idle), until real animations exist.
+// "Magic", "Sing", "Run", "Death"; nothing while idle), until real animations exist. The controller tells it
+// when a state starts, so it does no work in the frames between.
 class PoseLabel : public engine::Component {
  public:
-  void LateUpdate() override;
+  void OnEnable() override;
+  bool takesUpdates() const override { return false; }
+
+ private:
+  void Show(const std::string& state);
 };
 
 // Gives the unit's body (the WorldVisual on the unit object) the shape and colour of its kind (NpcConfig

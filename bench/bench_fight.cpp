@@ -1,9 +1,11 @@
-// A crowded fight, simulated headless at 60 frames per second: the hero with a full row of nine cards against
-// N monsters and everything they fire. Each iteration sets a fight up (not timed), lets the sides meet (not
-// timed) and times the next two seconds of the fight. Reports the cost of one frame ("frame_us") and how many
-// frames a second of machine time simulates ("sim_fps"; 60 is real time).
+// A crowded fight, simulated headless at 60 frames per second: the hero with a full row of nine cards
+// (hero_row.h) against N monsters and everything they fire. Each iteration sets a fight up (not timed), lets
+// the sides meet (not timed) and times the next two seconds of the fight. Reports the machine time of one frame
+// ("s_per_frame", in seconds with the usual prefixes) and how many frames a second of machine time simulates
+// ("sim_fps", frames per second; 60 is real time).
 #include <benchmark/benchmark.h>
 
+#include "bench/hero_row.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -23,8 +25,8 @@ void StartFight(int monsters) {
   game::RegisterFightScene();
   engine::Random::InitState(7);
   game::FightSetup setup;
-  setup.heroId = 100;
-  setup.cards = {10010, 10020, 10030, 10040, 10240, 10200, 10210, 10230, 10250};
+  setup.heroId = bench::kHeroId;
+  setup.cards = bench::HeroRow();
   // A mix of melee and ranged monsters, with the boss among them so that the hero does not win at once.
   const int32_t kinds[] = {201, 202, 203, 204, 205};
   for (int i = 0; i < monsters; ++i) setup.monsters.push_back(kinds[i % 5]);
@@ -49,11 +51,11 @@ void BM_CrowdedFight(benchmark::State& state) {
   }
   const double frames = static_cast<double>(state.iterations()) * kTimedFrames;
   state.counters["sim_fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["frame_us"] = benchmark::Counter(frames / 1e6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["s_per_frame"] = benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["objects"] = objects;
   game::GameManager::config().startFighting = false;
   engine::Runtime::Reset();
 }
-BENCHMARK(BM_CrowdedFight)->Arg(10)->Arg(50)->Arg(100)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CrowdedFight)->Arg(10)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -5,14 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
+#include "bench/bench_support.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/io/data_folder.h"
 #include "engine/io/prefs.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
@@ -48,17 +45,6 @@ constexpr Kind kKinds[] = {
     {901, "friend", "star", 12, true},   // trigger elf
 };
 
-// The player's own data folder is never touched: settings go to a throwaway one.
-void UseThrowawayDataFolder() {
-  static const bool once = [] {
-    const auto dir = std::filesystem::temp_directory_path() / ("brawnel-bench-" + std::to_string(::getpid()));
-    engine::SetDataFolder(dir);
-    engine::PlayerPrefs::Open(dir / "prefs.json");
-    return true;
-  }();
-  static_cast<void>(once);
-}
-
 void ReturnBuild(GameObjectPoolManager& pools, StatusInfo& unit) {
   pools.RemoveGameObject(unit.modelName, unit.model.get());
   unit.model = nullptr;
@@ -73,7 +59,7 @@ void ReturnBuild(GameObjectPoolManager& pools, StatusInfo& unit) {
 
 void BM_NpcInitialized(benchmark::State& state) {
   const Kind& kind = kKinds[state.range(0)];
-  UseThrowawayDataFolder();
+  bench::UseThrowawayDataFolder();
   engine::Runtime::Reset();
   engine::Debug::SetConsoleEnabled(false);  // the seams' requests are not logged, but keep stray lines out
   game::RegisterPrefabs();

@@ -944,6 +944,26 @@ void CheckProperties(Checker& checker, TableId table, const Row& row) {
   }
 }
 
+// Auras, damage over time and buff casts on several units.
+void CheckBuffKinds(Checker& checker, TableId table, const Row& row) {
+  const std::string_view attackType = row.Cell("attackType"), specialType = row.Cell("specialType");
+  if (attackType == "aura") {
+    if (!IsOneOf(row.Cell("effectTarget"), {"self", "master", "master_Pet", "pet_Sole", "friend", "enemy"}))
+      checker.Report(table, row, "effectTarget",
+                     "an aura grants to \"self\", \"master\", \"master_Pet\", \"pet_Sole\", \"friend\" or "
+                     "\"enemy\"; anything else grants nothing");
+    // A scaled grant lasts 600 ms: a longer interval leaves gaps in the cover.
+    if (IsOneOf(specialType, {"percent", "kizuna"}))
+      if (const auto interval = row.Number("interval"); interval && *interval >= 600)
+        checker.Report(table, row, "interval", "a scaled aura's grants last 600 ms, so it must grant more often");
+  }
+  if (IsOneOf(row.Cell("property2"), {"shadow_DOT", "bleed_DOT"}))
+    checker.Report(table, row, "property2", "damage over time only works as \"property1\"");
+  if (attackType == "buff" && row.Integer("effectTargetNum").value_or(0) >= 2)
+    if (const auto size = row.Number("skillSize"); size && *size <= 0)
+      checker.Report(table, row, "skillSize", "a buff cast on several units needs a reach above 0");
+}
+
 // What one skill or buff row must hold for its kind.
 void CheckSkillRow(Checker& checker, TableId table, const Row& row) {
   const std::string_view attackType = row.Cell("attackType"), specialType = row.Cell("specialType");
@@ -1002,6 +1022,7 @@ void CheckSkillRow(Checker& checker, TableId table, const Row& row) {
   if (const auto layers = row.Integer("maxLayer"); layers && *layers < 0)
     checker.Report(table, row, "maxLayer", "must not be negative");
   CheckProperties(checker, table, row);
+  CheckBuffKinds(checker, table, row);
 
   // The unit-side rules of a summon kind only apply when the pet's row carries that type.
   if (summon && IsOneOf(specialType, {"spellTotem", "triggerElf", "summonStrike", "skeletons"}))

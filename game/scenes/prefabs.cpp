@@ -147,7 +147,7 @@ constexpr std::string_view kEffectPrefabPaths[] = {
     "VFX/Hit_Frost", "VFX/Hit_Lightning", "VFX/Hit_Nature", "VFX/Hit_Slash", "VFX/PulseNova", "VFX/Resurrection",
     "VFX/Sector_FrostCone", "VFX/Sector_Cleave", "VFX/Sing_ArcaneBeam", "VFX/Sing_FireBeam", "VFX/Cyclone_BladeWhirl",
     "VFX/Storm_Tempest", "VFX/Area_ShadowStrike", "VFX/Area_Pyroblast", "VFX/Area_FireShield",
-    "VFX/Area_BloodNova", "VFX/Area_SummonStrike"};
+    "VFX/Area_BloodNova", "VFX/Area_SummonStrike", "VFX/Aura_Banner", "VFX/Aura_Hit"};
 
 bool Mentions(std::string_view path, std::initializer_list<std::string_view> words) {
   for (std::string_view word : words)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/numbers.h"
 #include "engine/core/random.h"
 #include "game/battle/buffs/aura_buff.h"
 #include "game/battle/buffs/buff_base.h"
@@ -95,6 +97,30 @@ DictionaryTable BuffFixture() {
 
 constexpr std::string_view kSkills = R"({"600": {"passive": "21530"}})";
 
+const std::vector<std::shared_ptr<BuffBase>>& Buffs(const StatusInfo& unit) { return unit.buff->m_Buffs; }
+
+bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> values) {
+  for (std::string_view value : values)
+    if (text == value) return true;
+  return false;
+}
+
+// A unit with attack 100 and health to spare at `at`, listed on side `tag` unless it is a pet.
+StatusInfo& NewUnit(Vector3 at, std::string_view tag, bool listed) {
+  GameObject* object = GameObject::Create("Unit");
+  object->set_tag(std::string(tag));
+  object->transform()->set_position(at);
+  object->AddComponent<BuffSkill>();
+  StatusInfo& unit = *object->AddComponent<StatusInfo>();
+  unit.buff = object->AddComponent<BuffConfig>();
+  unit.HP = unit.maxHP = 1000000;
+  unit.atk = 100;
+  unit.size = 1;
+  unit.m_Fighting = true;
+  if (listed) (tag == "enemy" ? GameManager::config().enemyList : GameManager::config().friendList).emplace_back(object);
+  return unit;
+}
+
 class BuffTest : public engine::testing::SceneTest {
  protected:
   void SetUp() override {
@@ -118,20 +144,8 @@ class BuffTest : public engine::testing::SceneTest {
     SceneTest::TearDown();
   }
 
-  // A unit with attack 100 and health to spare at `at`, listed on side `tag` unless it is a pet.
   static StatusInfo& Unit(Vector3 at = {}, std::string_view tag = "friend", bool listed = true) {
-    GameObject* object = GameObject::Create("Unit");
-    object->set_tag(std::string(tag));
-    object->transform()->set_position(at);
-    object->AddComponent<BuffSkill>();
-    StatusInfo& unit = *object->AddComponent<StatusInfo>();
-    unit.buff = object->AddComponent<BuffConfig>();
-    unit.HP = unit.maxHP = 1000000;
-    unit.atk = 100;
-    unit.size = 1;
-    unit.m_Fighting = true;
-    if (listed) (tag == "enemy" ? GameManager::config().enemyList : GameManager::config().friendList).emplace_back(object);
-    return unit;
+    return NewUnit(at, tag, listed);
   }
   // A pet of `master` in pet group `group`, not listed on a side.
   static StatusInfo& Pet(StatusInfo& master, std::size_t group, Vector3 at) {
@@ -148,7 +162,6 @@ class BuffTest : public engine::testing::SceneTest {
   static void Give(StatusInfo& caster, StatusInfo& holder, int32_t id, float damage_Mul = 1) {
     caster.GetComponent<BuffSkill>()->UseNormalBuff(*holder.gameObject(), id, Row(id), damage_Mul);
   }
-  static const std::vector<std::shared_ptr<BuffBase>>& Buffs(const StatusInfo& unit) { return unit.buff->m_Buffs; }
 
  private:
   struct Saved {
@@ -495,6 +508,51 @@ TEST_F(BuffTest, ABuffWhoseAmountCouldNotBeTakenBackIsRefusedWithItsRow) {
     Give(caster, holder, c.id);
     EXPECT_EQ(Buffs(holder).empty(), c.refused);
     EXPECT_EQ(log.Contains(engine::LogLevel::Error, "BuffConfig row \"" + std::to_string(c.id) + "\""), c.refused);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The shipped rows.
+
+class ShippedBuffTest : public engine::testing::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    testing::MakeBattleScene();
+    GameManager::config().startFighting = true;
+    testing::ClearBattleLists();
+  }
+  void TearDown() override {
+    GameManager::config().startFighting = false;
+    testing::ClearBattleLists();
+    SceneTest::TearDown();
+  }
+};
+
+TEST_F(ShippedBuffTest, EveryShippedBuffRowBecomesItsBuffAndRunsASecondOfFightWithoutAnError) {
+  const DictionaryTable& rows = GameManager::config().buffsList;
+  ASSERT_FALSE(rows.empty());
+  for (const std::string& key : rows.keys()) {
+    SCOPED_TRACE(key);
+    const int32_t id = engine::numbers::ParseInt32(key);
+    StatusInfo& hero = NewUnit({}, "friend", true);
+    StatusInfo& foe = NewUnit({1, 0, 0}, "enemy", true);
+    BuffSkill& skill = *hero.GetComponent<BuffSkill>();
+    engine::LogCapture log;
+    // The rows a rebuild makes into buffs from a chain, and the rest as casts at a foe.
+    if (IsOneOf(MyReadCSV::FindInList(rows.Find(key), "attackType"), {"passive", "aura", "masterKizuna"}))
+      skill.UsePassiveBuff(hero, *hero.buff, {id});
+    else
+      skill.UseSkill(foe.gameObject(), id, 1);
+    EXPECT_FALSE(Buffs(hero).empty() && Buffs(foe).empty()) << "the row made no buff";
+    RunFor(1);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
+    hero.buff->RemoveBuffList();
+    foe.buff->RemoveBuffList();
+    engine::Object::Destroy(hero.gameObject());
+    engine::Object::Destroy(foe.gameObject());
+    testing::ClearBattleLists();
+    Step();
   }
 }
 

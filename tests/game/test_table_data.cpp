@@ -253,6 +253,15 @@ const BrokenCase kBrokenCases[] = {
      "SkillsConfig row \"10300\" column \"specialType2\": a \"Pyroblast\" row holds its detonation factor"},
     {"StormWithoutFlash", SetText("SkillsConfig", "10290", "flashVFX", ""),
      "SkillsConfig row \"10290\" column \"flashVFX\": a \"storm\" row needs a flash effect"},
+    {"AuraWithoutTargets", SetText("BuffConfig", "30550", "effectTarget", "everyone"),
+     "BuffConfig row \"30550\" column \"effectTarget\": an aura grants to \"self\""},
+    {"ScaledAuraWithGaps", SetText("BuffConfig", "30540", "interval", "600"),
+     "BuffConfig row \"30540\" column \"interval\": a scaled aura's grants last 600 ms"},
+    {"DamageOverTimeAsSecondProperty",
+     Both(SetText("BuffConfig", "30580", "property2", "bleed_DOT"), SetText("BuffConfig", "30580", "propertyNum2", "100")),
+     "BuffConfig row \"30580\" column \"property2\": damage over time only works as \"property1\""},
+    {"MultiTargetCastWithoutReach", SetText("BuffConfig", "30590", "skillSize", "0"),
+     "BuffConfig row \"30590\" column \"skillSize\": a buff cast on several units needs a reach above 0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(TableData, BrokenTables, testing::ValuesIn(kBrokenCases),

@@ -145,9 +145,9 @@ constexpr std::string_view kEffectPrefabPaths[] = {
     "VFX/Flash_Frost", "VFX/Flash_Fury", "VFX/Flash_Lightning", "VFX/Flash_Summon", "VFX/Flash_WarCry",
     "VFX/Hit_Arcane", "VFX/Hit_Arrow", "VFX/Hit_Blunt", "VFX/Hit_Claw", "VFX/Hit_Dark", "VFX/Hit_Fire",
     "VFX/Hit_Frost", "VFX/Hit_Lightning", "VFX/Hit_Nature", "VFX/Hit_Slash", "VFX/PulseNova", "VFX/Resurrection",
-    "VFX/Sector_FrostCone", "VFX/Sector_Cleave", "VFX/Sing_ArcaneBeam", "VFX/Sing_FireBeam", "VFX/Cyclone_BladeWhirl",
-    "VFX/Storm_Tempest", "VFX/Area_ShadowStrike", "VFX/Area_Pyroblast", "VFX/Area_FireShield",
-    "VFX/Area_BloodNova", "VFX/Area_SummonStrike", "VFX/Aura_Banner", "VFX/Aura_Hit"};
+    "VFX/Sector_FrostCone", "VFX/Sing_ArcaneBeam", "VFX/Cyclone_BladeWhirl", "VFX/Storm_Tempest",
+    "VFX/Area_ShadowStrike", "VFX/Area_Pyroblast", "VFX/Area_FireShield", "VFX/Area_BloodNova",
+    "VFX/Area_SummonStrike", "VFX/Aura_Banner", "VFX/Aura_Hit"};
 
 bool Mentions(std::string_view path, std::initializer_list<std::string_view> words) {
   for (std::string_view word : words)

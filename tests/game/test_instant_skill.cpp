@@ -87,15 +87,18 @@ class InstantSkillTest : public engine::testing::SceneTest {
 
   // The instant skill of `row` cast by the caster (slot 1, active) at `target` and its position.
   std::shared_ptr<InstantSkill> Cast(const DictionaryRow* row, StatusInfo* target, float damageMul = 1) {
+    return CastAt(row, target ? target->gameObject() : nullptr, damageMul);
+  }
+  std::shared_ptr<InstantSkill> CastAt(const DictionaryRow* row, GameObject* target, float damageMul = 1) {
     InstantSkill::Cast cast;
     AttackControl& attack = *caster->GetComponent<AttackControl>();
     cast.m_Skills = SkillListRef(attack, attack.m_Skills);
     cast.spellCaster = caster->gameObject();
-    cast.target = target ? target->gameObject() : nullptr;
+    cast.target = target;
     cast.ID = 10000;
     cast.m_currentSkillsList = row;
     cast.nextSkillNum = 1;
-    cast.targetPosition = target ? target->transform()->position() : caster->transform()->position();
+    cast.targetPosition = (target ? target : caster->gameObject())->transform()->position();
     cast.damage_Mul = damageMul;
     return InstantSkill::Create(cast);
   }
@@ -384,6 +387,22 @@ TEST_F(InstantSkillTest, PyroblastDetonatesEveryFireBulletOfTheCaster) {
   caster->fireBullet.clear();
   Cast(row, foe);
   EXPECT_EQ(Lost(foe), 300) << "without fire bullets it does nothing";
+}
+
+TEST_F(InstantSkillTest, ACorpseSkillUsesUpItsBodyAndDoesNothingWithoutOne) {
+  StatusInfo* foe = NewUnit("enemy", {0, 0, 3});
+  GameObject* body = GameObject::Create("Corpse");
+  body->set_tag("corpse");  // out of the corpse list: the cast took it when it began
+  body->transform()->set_position({0, 0, 2});
+  const DictionaryRow* row = InstantRow({{"target", "corpse"}, {"skillSize", "2000"}});
+  CastAt(row, body);
+  EXPECT_EQ(Lost(foe), 100) << "the blast around the body";
+  EXPECT_TRUE(body->CompareTag("death"));
+  EXPECT_TRUE(GameManager::config().corpseList.empty());
+
+  // Its body gone meanwhile and no other body in reach: nothing happens.
+  EXPECT_EQ(CastAt(row, body), nullptr);
+  EXPECT_EQ(Lost(foe), 100);
 }
 
 TEST_F(InstantSkillTest, ADeadCasterCreatesNothingAndALastingSkillOfADyingCasterEnds) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -88,6 +89,26 @@ DictionaryTable BuffFixture() {
       BuffRow(21620, {{"attackType", "passive"}, {"effectTargetNum", "3"}, {"effectTarget", "our"},
                       {"target", "self"}, {"skillSize", "4000"}}),
       BuffRow(21630, {{"attackType", "buff"}, {"target", "self"}}),
+      // Scalings when the buff is made (amount 0.1 unless said).
+      BuffRow(21800, {{"specialType", "level_Add"}}),
+      BuffRow(21810, {{"specialType", "curseDamage"}}),
+      BuffRow(21820, {{"specialType", "loneWolf_Damage"}}),
+      BuffRow(21830, {{"specialType", "demonCome"}}),
+      BuffRow(21840, {{"specialType", "golem_Add"}}),
+      BuffRow(21850, {{"specialType", "golem_Mul"}, {"property1", "bulletSpeed_Mul"}, {"propertyNum1", "1500"}}),
+      BuffRow(21860, {{"specialType", "pet_Add"}}),
+      BuffRow(21870, {{"specialType", "improvedShield_atk"}}),
+      BuffRow(21880, {{"attackType", "golemBuff"}, {"property1", "def_Add"}}),
+      BuffRow(21900, {{"specialType", "curse"}, {"independent", "1"}, {"propertyNum1", "0"}}),
+      BuffRow(21901, {{"specialType", "curse"}, {"independent", "1"}, {"propertyNum1", "0"}}),
+      BuffRow(21910, {{"specialType", "curse"}, {"independent", "1"}, {"propertyNum1", "0"}}),
+      // The tiers of bond "wolf", a master-bond card and a bond aura.
+      BuffRow(21950, {{"attackType", "passive"}}),
+      BuffRow(21951, {{"attackType", "passive"}, {"propertyNum1", "200"}}),
+      BuffRow(21952, {{"attackType", "passive"}, {"propertyNum1", "300"}}),
+      BuffRow(21960, {{"attackType", "masterKizuna"}, {"property1", "wolf"}}),
+      BuffRow(21970, {{"attackType", "aura"}, {"specialType", "kizuna"}, {"property1", "wolf"}, {"propertyNum1", "500"},
+                      {"effectTarget", "friend"}, {"skillSize", "6000"}, {"interval", "500"}}),
       // Amounts that could not be taken back.
       BuffRow(21700, {{"property1", "atk_Mul"}, {"propertyNum1", "0"}}),
       BuffRow(21710, {{"property1", "eva"}, {"propertyNum1", "500"}, {"maxLayer", "1"}}),
@@ -96,6 +117,7 @@ DictionaryTable BuffFixture() {
 }
 
 constexpr std::string_view kSkills = R"({"600": {"passive": "21530"}})";
+constexpr std::string_view kBonds = R"({"wolf": {"skill1": "21950", "skill2": "21951", "skill3": "21952"}})";
 
 const std::vector<std::shared_ptr<BuffBase>>& Buffs(const StatusInfo& unit) { return unit.buff->m_Buffs; }
 
@@ -129,7 +151,9 @@ class BuffTest : public engine::testing::SceneTest {
     GameManager& config = GameManager::config();
     saved_.buffs = std::move(config.buffsList);
     saved_.skills = std::move(config.skillsList);
+    saved_.bonds = std::move(config.kizunaList);
     config.buffsList = BuffFixture();
+    config.kizunaList = MyReadCSV::LoadDictionaryFromText(kBonds, "KizunaBuff fixture");
     config.skillsList = MyReadCSV::LoadDictionaryFromText(kSkills, "SkillsConfig fixture");
     config.startFighting = true;
     testing::ClearBattleLists();
@@ -139,6 +163,7 @@ class BuffTest : public engine::testing::SceneTest {
     GameManager& config = GameManager::config();
     config.buffsList = std::move(saved_.buffs);
     config.skillsList = std::move(saved_.skills);
+    config.kizunaList = std::move(saved_.bonds);
     config.startFighting = false;
     testing::ClearBattleLists();
     SceneTest::TearDown();
@@ -165,7 +190,7 @@ class BuffTest : public engine::testing::SceneTest {
 
  private:
   struct Saved {
-    DictionaryTable buffs, skills;
+    DictionaryTable buffs, skills, bonds;
   } saved_;
 };
 
@@ -269,6 +294,113 @@ TEST_F(BuffTest, AReplacingRowReplacesEvenWhenNotStrongerUpToItsCap) {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// Scalings when a buff is made.
+
+TEST_F(BuffTest, SpecialTypesScaleTheAmountsWhenTheBuffIsMade) {
+  const struct {
+    const char* what;
+    int32_t id;
+    std::function<void(BuffTest&, StatusInfo& caster, StatusInfo& holder, StatusInfo& master)> setup;
+    const char* propertyName1;
+    float propertyNum1;
+  } cases[] = {
+      {"by the holder's level", 21800, [](BuffTest&, StatusInfo&, StatusInfo& h, StatusInfo&) { h.currentLevel = 4; },
+       "atk_Add", 0.4f},
+      {"by the holder's curse families, two buffs of one family once", 21810,
+       [](BuffTest&, StatusInfo& c, StatusInfo& h, StatusInfo&) {
+         for (int32_t curse : {21900, 21901, 21910}) Give(c, h, curse);
+       },
+       "atk_Add", 0.2f},
+      {"the holder's lone-wolf bonus instead", 21820,
+       [](BuffTest&, StatusInfo&, StatusInfo& h, StatusInfo&) { h.loneWolf_Damage_Add = 0.35f; }, "atk_Add", 0.35f},
+      {"by the pets the holder sacrifices", 21830,
+       [](BuffTest&, StatusInfo&, StatusInfo& h, StatusInfo&) {
+         for (std::size_t group : {0u, 0u, 1u}) Pet(h, group, {});
+       },
+       "atk_Add", 0.3f},
+      {"no pets to sacrifice", 21830, [](BuffTest&, StatusInfo&, StatusInfo&, StatusInfo&) {}, "atk_Add", 0},
+      {"by the golems of the holder's master", 21840,
+       [](BuffTest&, StatusInfo&, StatusInfo& h, StatusInfo& m) {
+         h.master_golemList = MasterListRef<StatusInfo::ObjectList>(m, &StatusInfo::golemList);
+       },
+       "atk_Add", 0.2f},
+      {"to the power of those golems", 21850,
+       [](BuffTest&, StatusInfo&, StatusInfo& h, StatusInfo& m) {
+         h.master_golemList = MasterListRef<StatusInfo::ObjectList>(m, &StatusInfo::golemList);
+       },
+       "bulletSpeed_Mul", 2.25f},
+      {"by the pets of the caster's master", 21860,
+       [](BuffTest&, StatusInfo& c, StatusInfo&, StatusInfo& m) {
+         c.master_PetList = MasterListRef<std::vector<StatusInfo::ObjectList>>(m, &StatusInfo::PetGroupList);
+       },
+       "atk_Add", 0.3f},
+      {"by the caster's shield share", 21870,
+       [](BuffTest&, StatusInfo& c, StatusInfo&, StatusInfo&) {
+         c.improvedShield_atk = 2;
+         c.ES = 30;
+         c.maxES = 60;
+       },
+       "atk_Add", 0.1f},
+      {"a golem buff becomes attack with the golem bonus, per golem", 21880,
+       [](BuffTest&, StatusInfo& c, StatusInfo&, StatusInfo& m) {
+         c.m_golemBuff_atk = 1;
+         c.m_golem_Buff_Add = 0.5f;
+         c.master_golemList = MasterListRef<StatusInfo::ObjectList>(m, &StatusInfo::golemList);
+       },
+       "atk_Add", 0.3f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    StatusInfo& caster = Unit();
+    StatusInfo& holder = Unit();
+    StatusInfo& master = Unit();  // two golems, three pets in two groups
+    master.golemList = {Unit().gameObject(), Unit().gameObject()};
+    for (std::size_t group : {0u, 1u, 1u}) Pet(master, group, {});
+    c.setup(*this, caster, holder, master);
+    const std::vector<StatusInfo::ObjectList> pets = holder.PetGroupList;
+    Give(caster, holder, c.id);
+    const auto* buff = dynamic_cast<const NormalBuff*>(Buffs(holder).back().get());
+    ASSERT_NE(buff, nullptr);
+    EXPECT_EQ(buff->propertyName1, c.propertyName1);
+    EXPECT_FLOAT_EQ(buff->propertyNum1, c.propertyNum1);
+    for (const auto& group : pets)
+      for (const auto& pet : group) EXPECT_TRUE(pet->CompareTag("death")) << "a sacrificed pet dies";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Bond buffs.
+
+TEST_F(BuffTest, AMasterBondBuffReplacesThePetsOwnTierByItsMastersTier) {
+  StatusInfo& master = Unit();
+  StatusInfo& pet = Pet(master, 0, {1, 0, 0});
+  master.GetComponent<BuffSkill>()->UseKizunaSkill(*master.buff, {21951});
+  BuffSkill& petSkill = *pet.GetComponent<BuffSkill>();
+  petSkill.UseKizunaSkill(*pet.buff, {21950});
+  petSkill.UsePassiveBuff(pet, *pet.buff, {21960});
+  std::vector<int32_t> ids;
+  for (const auto& buff : Buffs(pet)) ids.push_back(buff->m_Id);
+  EXPECT_EQ(ids, (std::vector<int32_t>{21951, 21960})) << "the master's tier 2, then the marker";
+  EXPECT_FLOAT_EQ(pet.atk_Add, 0.2f);
+}
+
+TEST_F(BuffTest, ABondAuraHandsOutItsHoldersTierFullToFriendsAndHalfToItsPets) {
+  StatusInfo& holder = Unit();
+  StatusInfo& pet = Pet(holder, 0, {1, 0, 0});
+  GameManager::config().friendList.emplace_back(pet.gameObject());
+  StatusInfo& other = Unit({2, 0, 0});
+  BuffSkill& skill = *holder.GetComponent<BuffSkill>();
+  skill.UseKizunaSkill(*holder.buff, {21951});
+  skill.UsePassiveBuff(holder, *holder.buff, {21970});
+  ASSERT_EQ(Buffs(holder).size(), 1u) << "the aura took the tier buff over";
+  EXPECT_NEAR(holder.atk_Add, 0, 1e-6);
+  Step();
+  EXPECT_FLOAT_EQ(holder.atk_Add, 0.2f);
+  EXPECT_FLOAT_EQ(other.atk_Add, 0.2f);
+  EXPECT_FLOAT_EQ(pet.atk_Add, 0.1f);
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // Lengths and damage over time.
 
 TEST_F(BuffTest, LengthsRunDownOnlyDuringAFight) {
@@ -278,7 +410,10 @@ TEST_F(BuffTest, LengthsRunDownOnlyDuringAFight) {
   Give(caster, holder, 21200);
   Give(caster, holder, 21210);
   Give(caster, holder, 21220);
+  StatusInfo& aura = Unit({10, 0, 0});  // out of the holder's reach; its aura reaches itself
+  aura.GetComponent<BuffSkill>()->UsePassiveBuff(aura, *aura.buff, {21320});
   RunFor(3);
+  EXPECT_EQ(Buffs(aura).size(), 1u) << "an aura grants nothing between fights";
   ASSERT_EQ(Buffs(holder).size(), 3u) << "between fights nothing runs down";
   EXPECT_FLOAT_EQ(Buffs(holder)[0]->m_Length, 1);
   EXPECT_EQ(holder.HP, holder.maxHP) << "and no damage over time ticks";
@@ -286,6 +421,7 @@ TEST_F(BuffTest, LengthsRunDownOnlyDuringAFight) {
   GameManager::config().startFighting = true;
   Step();
   EXPECT_EQ(Buffs(holder).size(), 2u) << "a length of 0 ends on the first frame of the fight";
+  EXPECT_EQ(Buffs(aura).size(), 2u) << "the aura's first grant comes with the fight";
   RunFor(1);
   ASSERT_EQ(Buffs(holder).size(), 1u);
   EXPECT_EQ(Buffs(holder)[0]->m_Id, 21220);

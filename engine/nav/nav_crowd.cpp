@@ -19,6 +19,11 @@ constexpr int kMaxPath = 256;
 constexpr Vector3 kDestinationReach{5, 5, 5};
 // Arrival is declared this close to the stopping distance (the last approach ends on it, give or take rounding).
 constexpr float kArrivalTolerance = 0.01f;
+// Detour steers (follows the path's corners, avoids and keeps apart) on every kSteerEvery-th frame; in the
+// frames between, agents coast on at the velocity it chose, along the mesh. Steering is most of the crowd's
+// cost; a 30th of a second between decisions does not show in how units walk. Agents accelerate that much
+// harder when steered, so they pick up and lose speed as fast as their acceleration says.
+constexpr int kSteerEvery = 2;
 
 constexpr unsigned char kSteeringFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                          DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -58,6 +63,7 @@ struct NavCrowd::Impl {
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   std::vector<Member> members = std::vector<Member>(kMaxAgents);
   int count = 0;
+  int frame = 0;  // frames stepped, for the steering rhythm
   // Scratch for ResolveOverlaps, kept to spare the allocations.
   std::vector<int> order;
   std::vector<std::pair<int, int>> pairs;
@@ -72,7 +78,7 @@ struct NavCrowd::Impl {
     dtCrowdAgentParams p{};
     p.radius = std::clamp(m.params.radius, 0.01f, kMaxAgentRadius);
     p.height = std::max(m.params.height, 0.01f);
-    p.maxAcceleration = std::max(m.params.acceleration, 0.0f);
+    p.maxAcceleration = std::max(m.params.acceleration, 0.0f) * kSteerEvery;
     p.maxSpeed = std::max(m.params.speed, 0.0f);
     // Detour looks at no more than 32 agents within this range (and steers round the nearest 6); in a packed
     // fight a wider one sees a random few and costs more to search. Three radii reach the agents it can meet
@@ -157,7 +163,7 @@ struct NavCrowd::Impl {
 
   // Detour slows an agent down within two radii of its goal in proportion to the distance left, so it never
   // quite arrives. On the last straight stretch we steer by velocity instead and brake at the agent's
-  // acceleration to stop at its stopping distance.
+  // acceleration to stop at its stopping distance. `dt` is the time until it is steered again.
   void SteerLastStretch(int slot, float dt) {
     Member& m = members[slot];
     dtCrowdAgent& ag = agent(slot);
@@ -245,6 +251,37 @@ struct NavCrowd::Impl {
     shifted[a] += away * (overlap * aShare);
     shifted[b] -= away * (overlap * (1 - aShare));
     pushed[a] = pushed[b] = true;
+  }
+
+  // Moves a walking agent on at its velocity along the mesh, in a frame without steering. An agent on its
+  // last stretch stops at its stopping distance rather than pass it.
+  void Coast(int slot, float dt) {
+    dtCrowdAgent& ag = agent(slot);
+    if (ag.state != DT_CROWDAGENT_STATE_WALKING || dtVlenSqr(ag.vel) < 1e-8f) return;
+    float step = dt;
+    const Member& m = members[slot];
+    if (m.approaching) {
+      const float left = std::max(Distance2D(ag.npos, m.target) - m.params.stoppingDistance, 0.0f);
+      step = std::min(dt, left / dtVlen(ag.vel));
+    }
+    float to[3];
+    dtVmad(to, ag.npos, ag.vel, step);
+    ag.corridor.movePosition(to, mesh.query.get(), &mesh.filter);
+    dtVcopy(ag.npos, ag.corridor.getPos());
+  }
+  // One frame of Detour's crowd, with what it does not do itself around it.
+  void Steer(float dt) {
+    for (int slot = 0; slot < kMaxAgents; ++slot) {
+      const Member& m = members[slot];
+      if (!m.used) continue;
+      if (m.stopped)
+        Hold(slot);
+      else if (m.hasPath)
+        SteerLastStretch(slot, dt * kSteerEvery);
+    }
+    crowd->update(dt, nullptr);
+    for (int slot = 0; slot < kMaxAgents; ++slot)
+      if (members[slot].used && members[slot].stopped) StandGround(slot);
   }
 
   // Path length left by the crowd's look-ahead corners; unknown (infinite) while the goal is not among them.
@@ -408,17 +445,12 @@ int NavCrowd::agentCount() const { return impl_->count; }
 
 void NavCrowd::Update(float dt) {
   if (!(dt > 0)) return;
-  for (int slot = 0; slot < kMaxAgents; ++slot) {
-    const Impl::Member& m = impl_->members[slot];
-    if (!m.used) continue;
-    if (m.stopped)
-      impl_->Hold(slot);
-    else if (m.hasPath)
-      impl_->SteerLastStretch(slot, dt);
+  if (impl_->frame++ % kSteerEvery == 0) {
+    impl_->Steer(dt);
+  } else {
+    for (int slot = 0; slot < kMaxAgents; ++slot)
+      if (impl_->members[slot].used && !impl_->members[slot].stopped) impl_->Coast(slot, dt);
   }
-  impl_->crowd->update(dt, nullptr);
-  for (int slot = 0; slot < kMaxAgents; ++slot)
-    if (impl_->members[slot].used && impl_->members[slot].stopped) impl_->StandGround(slot);
   impl_->ResolveOverlaps();
   for (int slot = 0; slot < kMaxAgents; ++slot) {
     const Impl::Member& m = impl_->members[slot];

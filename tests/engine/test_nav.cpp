@@ -241,6 +241,38 @@ TEST_F(NavTest, AgentsSentThroughEachOtherKeepApart) {
   }
 }
 
+// A group sent across the wall squeezes round its ends, where one unit fits at a time, and still keeps apart.
+// Their places are far enough apart, and the front rank's the farther ones, that no one is held up behind
+// those who arrived.
+TEST_F(NavTest, AGroupWalksAroundTheObstacleWithoutOverlapping) {
+  Bake();
+  std::vector<NavMeshAgent*> group;
+  std::vector<Vector3> goals;
+  for (int rank = 0; rank < 2; ++rank)
+    for (int file = 0; file < 3; ++file) {
+      const float back = 1.5f * static_cast<float>(rank), z = 1.5f * static_cast<float>(file - 1);
+      group.push_back(Agent({-6 - back, 0, z}));
+      goals.push_back({8 - 2 * back, 0, 2 * z});
+      ASSERT_TRUE(group.back()->SetDestination(goals.back()));
+    }
+  float closest = 100;
+  bool walking = true;
+  for (int frame = 0; frame < 64 * 20 && walking; ++frame) {
+    Step();
+    closest = std::min(closest, ClosestPair(group));
+    walking = false;
+    for (NavMeshAgent* agent : group) {
+      ASSERT_FALSE(InsideBox(Pos(agent), kWall, 0.3f)) << "frame " << frame;
+      walking = walking || agent->hasPath();
+    }
+  }
+  EXPECT_GE(closest, 0.8f) << "radii of 0.5";
+  for (size_t i = 0; i < group.size(); ++i) {
+    EXPECT_FALSE(group[i]->hasPath()) << "agent " << i << " got through";
+    EXPECT_LT(Flat(Pos(group[i]), goals[i]), 0.05f) << "agent " << i;
+  }
+}
+
 // Two sides charge each other; a unit stops once a foe is within 1.5 (its attack range) and walks on when not,
 // as the game's AI does. Units spawned on one spot part; units stopped to fight are not shoved about.
 TEST_F(NavTest, APackedFightKeepsUnitsApart) {

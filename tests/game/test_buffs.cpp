@@ -22,6 +22,7 @@
 #include "game/battle/buffs/buff_config.h"
 #include "game/battle/buffs/buff_skill.h"
 #include "game/battle/buffs/normal_buff.h"
+#include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
 #include "support/battle_scene.h"
@@ -664,6 +665,36 @@ class ShippedBuffTest : public engine::testing::SceneTest {
     SceneTest::TearDown();
   }
 };
+
+TEST_F(ShippedBuffTest, APooledUnitRenewsItsCardsBuffsAndCastsBuffSkillsThroughItsBuffSkill) {
+  GameObjectPoolManager& pools = *GameObjectPoolManager::poolManager;
+  const auto spawn = [&](int32_t id, const char* side, Vector3 at) -> StatusInfo& {
+    GameObject* object = pools.GetGameObject("Npc", at, engine::Quaternion::identity());
+    StatusInfo& unit = *object->GetComponent<StatusInfo>();
+    unit.NpcInitialized(id, side, side == std::string_view("friend") ? "star" : "layer", 1, nullptr);
+    return unit;
+  };
+  StatusInfo& hero = spawn(101, "friend", {});
+  StatusInfo& foe = spawn(201, "enemy", {0, 0, 3});
+  ASSERT_TRUE(hero.attack);
+  EXPECT_EQ(hero.attack->buffSkill.get(), hero.GetComponent<BuffSkill>());
+
+  // Sharpen (attack +10%) and Lone Wolf (an aura) in the deployed row, Rend in a slot of its own.
+  const float atkAdd = hero.atk_Add;
+  hero.skillsList.insert(hero.skillsList.end(), {30580, 30550, 30250});
+  for (int rebuild = 0; rebuild < 2; ++rebuild) hero.GetSkillsConfigList();
+  std::vector<int32_t> ids;
+  for (const auto& buff : Buffs(hero)) ids.push_back(buff->m_Id);
+  EXPECT_EQ(ids, (std::vector<int32_t>{30550, 30250})) << "each rebuild renews the buffs, in slot order";
+  EXPECT_FLOAT_EQ(hero.atk_Add, atkAdd + 0.1f);
+
+  hero.attack->TheAttack(*foe.gameObject(), static_cast<int32_t>(hero.skillsList.size()) - 3, "trigger", 1);
+  ASSERT_EQ(Buffs(foe).size(), 1u);
+  EXPECT_EQ(Buffs(foe)[0]->m_Id, 30580);
+  const int64_t health = foe.HP;
+  Step();
+  EXPECT_LT(foe.HP, health) << "the bleed ticks on the first fight frame";
+}
 
 TEST_F(ShippedBuffTest, EveryShippedBuffRowBecomesItsBuffAndRunsASecondOfFightWithoutAnError) {
   const DictionaryTable& rows = GameManager::config().buffsList;

@@ -405,6 +405,27 @@ TEST_F(InstantSkillTest, ACorpseSkillUsesUpItsBodyAndDoesNothingWithoutOne) {
   EXPECT_EQ(Lost(foe), 100);
 }
 
+TEST_F(InstantSkillTest, AWhirlSwingsTheCastersModelRoundItAndPutsItBackAtTheEnd) {
+  GameObject* model = GameObject::Create("Model", caster->transform());
+  caster->model = model;
+  caster->transform()->set_rotation(Quaternion::Euler(0, 90, 0));
+  Cast(InstantRow({{"specialType", "cyclone"}, {"skillSize", "2000"}, {"length", "1000"},
+                   {"flashVFX", "VFX/Cyclone_BladeWhirl"}}),
+       nullptr);
+  std::vector<float> headings;
+  for (int frame = 0; frame < 8; ++frame) {
+    Step();
+    const Vector3 out = model->transform()->position() - caster->transform()->position();
+    EXPECT_NEAR(out.magnitude(), 0.5f, 1e-3f) << "half a unit out, frame " << frame;
+    headings.push_back(Vector3::SignedAngle(Vector3::forward(), out, Vector3::up()));
+  }
+  EXPECT_NE(headings.front(), headings.back()) << "it goes round";
+  RunFor(1);
+  EXPECT_TRUE(RunningSkills().empty());
+  EXPECT_EQ(model->transform()->position(), caster->transform()->position());
+  EXPECT_NEAR(Quaternion::Angle(model->transform()->rotation(), caster->transform()->rotation()), 0, 1e-2f);
+}
+
 TEST_F(InstantSkillTest, ADeadCasterCreatesNothingAndALastingSkillOfADyingCasterEnds) {
   StatusInfo* foe = NewUnit("enemy", {0, 0, 1});
   caster->gameObject()->set_tag("death");

@@ -140,7 +140,8 @@ StatusInfo& NewUnit(Vector3 at, std::string_view tag, bool listed) {
   unit.atk = 100;
   unit.size = 1;
   unit.m_Fighting = true;
-  if (listed) (tag == "enemy" ? GameManager::config().enemyList : GameManager::config().friendList).emplace_back(object);
+  GameManager& config = GameManager::config();
+  if (listed) (tag == "enemy" ? config.enemyList : config.friendList).emplace_back(object);
   return unit;
 }
 
@@ -183,7 +184,9 @@ class BuffTest : public engine::testing::SceneTest {
     return pet;
   }
 
-  static const DictionaryRow* Row(int32_t id) { return MyReadCSV::FindInDictionary(GameManager::config().buffsList, id); }
+  static const DictionaryRow* Row(int32_t id) {
+    return MyReadCSV::FindInDictionary(GameManager::config().buffsList, id);
+  }
   // `caster` puts buff `id` on `holder`.
   static void Give(StatusInfo& caster, StatusInfo& holder, int32_t id, float damage_Mul = 1) {
     caster.GetComponent<BuffSkill>()->UseNormalBuff(*holder.gameObject(), id, Row(id), damage_Mul);

@@ -1,7 +1,6 @@
 #include "game/battle/buffs/aura_buff.h"
 
 #include "engine/core/random.h"
-#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/battle/buffs/buff_config.h"
@@ -98,9 +97,8 @@ void AuraBuff::SetTargets() {
 
 void AuraBuff::ShowSkillVFX() {
   skillVFXName = Cell(m_currentSkillsList, "skillVFX");
-  GameObjectPoolManager* pools = GameObjectPoolManager::poolManager.get();
-  if (skillVFXName.empty() || !pools) return;
-  pools->CreatGameObjectPool(skillVFXName, engine::Prefabs::Find(skillVFXName), GameObjectPoolManager::kDefaultCapacity);
+  GameObjectPoolManager* pools = buff_rows::EffectPools(skillVFXName);
+  if (!pools) return;
   StatusInfo& giver = *caster_Status;
   engine::GameObject* effect =
       pools->GetGameObject(skillVFXName, giver.transform()->position(), engine::Quaternion::identity());

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "engine/core/numbers.h"
-#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/battle/buffs/buff_config.h"
@@ -35,12 +34,11 @@ BuffBase::BuffBase(BuffConfig& buffConfig, engine::GameObject& caster, int32_t i
       m_buffConfig(&buffConfig),
       m_Status(buffConfig.GetComponent<StatusInfo>()),
       caster_Status(caster.GetComponent<StatusInfo>()) {
-  if (!m_Status || !caster_Status) throw std::invalid_argument("a buff goes from a unit to a unit, both with a record");
+  if (!m_Status || !caster_Status)
+    throw std::invalid_argument("a buff goes from a unit to a unit, both with a record");
   const DictionaryRow* row = m_currentSkillsList;
   hitVFXName = MyReadCSV::FindInList(row, "hitVFX");
-  if (!hitVFXName.empty())
-    if (GameObjectPoolManager* pools = GameObjectPoolManager::poolManager.get())
-      pools->CreatGameObjectPool(hitVFXName, engine::Prefabs::Find(hitVFXName), GameObjectPoolManager::kDefaultCapacity);
+  buff_rows::EffectPools(hitVFXName);
   attackType = MyReadCSV::FindInList(row, "attackType");
   specialType = MyReadCSV::FindInList(row, "specialType");
   specialType2 = MyReadCSV::FindInList(row, "specialType2");

@@ -61,8 +61,8 @@ void BuffConfig::UpdateBuff() {
 }
 
 std::shared_ptr<BuffBase> BuffConfig::TakeOut(BuffBase& buff) {
-  const auto found =
-      std::find_if(m_Buffs.begin(), m_Buffs.end(), [&](const std::shared_ptr<BuffBase>& b) { return b.get() == &buff; });
+  const auto found = std::find_if(m_Buffs.begin(), m_Buffs.end(),
+                                  [&](const std::shared_ptr<BuffBase>& listed) { return listed.get() == &buff; });
   if (found == m_Buffs.end()) return nullptr;
   std::shared_ptr<BuffBase> owner = std::move(*found);
   m_Buffs.erase(found);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/numbers.h"
+#include "engine/core/scene.h"
+#include "game/battle/pools/game_object_pool_manager.h"
 #include "game/data/game_manager.h"
 
 namespace game::buff_rows {
@@ -47,6 +49,13 @@ std::vector<int32_t> BondTierBuffs(std::string_view bond) {
   for (const char* column : {"skill1", "skill2", "skill3"})
     if (!Cell(row, column).empty()) tiers.push_back(MyReadCSV::FindInList_Int(row, column));
   return tiers;
+}
+
+GameObjectPoolManager* EffectPools(const std::string& name) {
+  GameObjectPoolManager* pools = GameObjectPoolManager::poolManager.get();
+  if (name.empty() || !pools) return nullptr;
+  pools->CreatGameObjectPool(name, engine::Prefabs::Find(name), GameObjectPoolManager::kDefaultCapacity);
+  return pools;
 }
 
 }  // namespace game::buff_rows

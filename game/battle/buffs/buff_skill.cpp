@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "game/battle/buffs/aura_buff.h"
 #include "game/battle/buffs/buff_config.h"
@@ -36,9 +35,8 @@ float WidthOf(const GameObject& unit) { return unit.transform()->lossyScale().x;
 
 // A self-returning effect from pool `name` (made when missing), scaled `scale` on every axis.
 void ShowEffect(const std::string& name, Vector3 position, engine::Quaternion rotation, float seconds, float scale) {
-  GameObjectPoolManager* pools = GameObjectPoolManager::poolManager.get();
-  if (name.empty() || !pools) return;
-  pools->CreatGameObjectPool(name, engine::Prefabs::Find(name), GameObjectPoolManager::kDefaultCapacity);
+  GameObjectPoolManager* pools = buff_rows::EffectPools(name);
+  if (!pools) return;
   if (GameObject* effect = pools->GetSuicideGameObject(name, position, rotation, seconds))
     effect->transform()->set_localScale({scale, scale, scale});
 }

@@ -24,6 +24,9 @@ constexpr float kArrivalTolerance = 0.01f;
 // cost; a 30th of a second between decisions does not show in how units walk. Agents accelerate that much
 // harder when steered, so they pick up and lose speed as fast as their acceleration says.
 constexpr int kSteerEvery = 2;
+// An agent looks for shortcuts along its path (a ray cast ahead) on every kShortcutEvery-th steering, the
+// agents in turns: paths are planned whole and straightened already, and a shortcut seldom opens up.
+constexpr int kShortcutEvery = 4;
 
 constexpr unsigned char kSteeringFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                          DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -53,6 +56,7 @@ struct NavCrowd::Impl {
     bool stopped = false;
     bool approaching = false;  // on the last straight stretch, steered by velocity so it brakes to a stop
     Vector3 target;
+    Vector3 requested;         // the point last asked for, before it was moved onto the mesh
     dtPolyRef targetRef = 0;   // the polygon the path ends on
     bool partial = false;      // the path ends short of the requested point (it is unreachable)
     Vector3 heldAt;            // where a stopped agent stands its ground
@@ -63,7 +67,8 @@ struct NavCrowd::Impl {
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   std::vector<Member> members = std::vector<Member>(kMaxAgents);
   int count = 0;
-  int frame = 0;  // frames stepped, for the steering rhythm
+  int frame = 0;      // frames stepped, for the steering rhythm
+  int steerings = 0;  // steered frames, for the turns of the shortcut search
   // Scratch for ResolveOverlaps, kept to spare the allocations.
   std::vector<int> order;
   std::vector<std::pair<int, int>> pairs;
@@ -271,13 +276,17 @@ struct NavCrowd::Impl {
   }
   // One frame of Detour's crowd, with what it does not do itself around it.
   void Steer(float dt) {
+    const int turn = steerings++ % kShortcutEvery;
     for (int slot = 0; slot < kMaxAgents; ++slot) {
       const Member& m = members[slot];
       if (!m.used) continue;
-      if (m.stopped)
+      if (m.stopped) {
         Hold(slot);
-      else if (m.hasPath)
-        SteerLastStretch(slot, dt * kSteerEvery);
+        continue;
+      }
+      unsigned char& flags = agent(slot).params.updateFlags;
+      flags = slot % kShortcutEvery == turn ? flags | DT_CROWD_OPTIMIZE_VIS : flags & ~DT_CROWD_OPTIMIZE_VIS;
+      if (m.hasPath) SteerLastStretch(slot, dt * kSteerEvery);
     }
     crowd->update(dt, nullptr);
     for (int slot = 0; slot < kMaxAgents; ++slot)
@@ -378,10 +387,19 @@ bool NavCrowd::Warp(int slot, Vector3 position) {
 
 bool NavCrowd::SetDestination(int slot, Vector3 target) {
   Impl::Member& m = impl_->members[slot];
+  // Units re-aim every frame, mostly at ones standing still: the same point again changes nothing as long as
+  // the path to it stands.
+  if (m.hasPath && !m.partial && target == m.requested) {
+    const dtCrowdAgent& ag = impl_->agent(slot);
+    if (m.stopped || m.approaching ||
+        (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getLastPoly() == m.targetRef))
+      return true;
+  }
   float onMesh[3];
   const dtPolyRef ref = impl_->mesh.Nearest(target, kDestinationReach, onMesh, m.hasPath ? m.targetRef : 0);
   if (!ref) return false;
   if (m.stopped) {  // planned when it resumes
+    m.requested = target;
     m.target = FromDetour(onMesh);
     m.targetRef = ref;
     m.partial = false;
@@ -391,11 +409,13 @@ bool NavCrowd::SetDestination(int slot, Vector3 target) {
   if (m.hasPath && m.targetRef == ref && !m.partial) {
     // Same goal polygon (a unit chasing another re-aims every frame): the path stays, only its end moves.
     if (m.approaching) {
+      m.requested = target;
       m.target = FromDetour(onMesh);
       return true;
     }
     dtCrowdAgent& ag = impl_->agent(slot);
     if (ag.targetState == DT_CROWDAGENT_TARGET_VALID && ag.corridor.getLastPoly() == ref) {
+      m.requested = target;
       m.target = FromDetour(onMesh);
       dtVcopy(ag.targetPos, onMesh);
       dtPolyRef path[kMaxPath];
@@ -405,7 +425,9 @@ bool NavCrowd::SetDestination(int slot, Vector3 target) {
       return true;
     }
   }
-  return impl_->Plan(slot, ref, onMesh);
+  if (!impl_->Plan(slot, ref, onMesh)) return false;
+  m.requested = target;
+  return true;
 }
 
 void NavCrowd::ResetPath(int slot) { impl_->ResetPath(slot); }

@@ -21,9 +21,9 @@ constexpr Vector3 kDestinationReach{5, 5, 5};
 constexpr float kArrivalTolerance = 0.01f;
 // Detour steers (follows the path's corners, avoids and keeps apart) on every kSteerEvery-th frame; in the
 // frames between, agents coast on at the velocity it chose, along the mesh. Steering is most of the crowd's
-// cost; a 30th of a second between decisions does not show in how units walk. Agents accelerate that much
+// cost; a 20th of a second between decisions does not show in how units walk. Agents accelerate that much
 // harder when steered, so they pick up and lose speed as fast as their acceleration says.
-constexpr int kSteerEvery = 2;
+constexpr int kSteerEvery = 3;
 // An agent looks for shortcuts along its path (a ray cast ahead) on every kShortcutEvery-th steering, the
 // agents in turns: paths are planned whole and straightened already, and a shortcut seldom opens up.
 constexpr int kShortcutEvery = 4;

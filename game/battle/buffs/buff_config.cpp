@@ -39,8 +39,7 @@ void BuffConfig::AddBuffLayer(std::shared_ptr<BuffBase> newBuff, BuffBase& m_Buf
     newBuff->OnAdd();
     return;
   }
-  // The listed buff absorbs the newcomer, which is dropped unlisted; it is kept alive through its own re-apply.
-  const std::shared_ptr<BuffBase> keep = newBuff;
+  // The listed buff absorbs the newcomer, which is dropped unlisted.
   if (m_Buff.m_BuffLayer < m_Buff.m_MaxBuffLayer) {
     m_Buff.OnRemove(false);
     m_Buff.m_BuffLayer += 1;

@@ -71,6 +71,9 @@ DictionaryTable BuffFixture() {
                       {"propertyNum1", "500"}, {"effectTarget", "friend"}, {"skillSize", "6000"}, {"interval", "500"}}),
       BuffRow(21320, {{"attackType", "aura"}, {"property1", "21300"}, {"propertyNum1", "0"}, {"effectTarget", "friend"},
                       {"skillSize", "6000"}, {"interval", "500"}, {"maxLayer", "1"}}),
+      BuffRow(21301, {{"hitVFX", "VFX/Aura_Hit"}}),
+      BuffRow(21321, {{"attackType", "aura"}, {"property1", "21301"}, {"effectTarget", "friend"},
+                      {"skillSize", "6000"}, {"interval", "500"}}),
       BuffRow(21330, {{"attackType", "aura"}, {"specialType", "loneWolf"}, {"property1", "21300"},
                       {"propertyNum1", "0"}, {"effectTarget", "self"}, {"interval", "500"}}),
       BuffRow(21340, {{"attackType", "aura"}, {"property1", "21300"}, {"propertyNum1", "0"},
@@ -509,6 +512,21 @@ TEST_F(BuffTest, AnAuraGrantsOncePerLayerEveryInterval) {
   EXPECT_EQ(Buffs(other)[0]->m_BuffLayer, 2) << "two grants in the first interval";
   RunFor(0.5);
   EXPECT_EQ(Buffs(other)[0]->m_BuffLayer, 4) << "two more in the next";
+}
+
+TEST_F(BuffTest, AnAurasHitEffectMarksTheUnitsItReachesButNeverItsOwnUnit) {
+  StatusInfo& caster = Unit();
+  StatusInfo& other = Unit({1, 0, 0});
+  caster.GetComponent<BuffSkill>()->UsePassiveBuff(caster, *caster.buff, {21321});
+  Step();
+  ASSERT_EQ(Buffs(caster).size(), 2u);
+  ASSERT_EQ(Buffs(other).size(), 1u);
+  EXPECT_FALSE(Buffs(caster)[1]->hitVFX);
+  const engine::Ref<GameObject> effect = Buffs(other)[0]->hitVFX;
+  ASSERT_TRUE(effect);
+  EXPECT_EQ(effect->transform()->parent(), other.transform()) << "the effect rides on the unit";
+  other.buff->RemoveBuffList();
+  EXPECT_FALSE(effect->activeSelf()) << "and goes back to its pool with the buff";
 }
 
 TEST_F(BuffTest, ALoneWolfAuraGrantsOnlyWhileItsCasterIsAloneOnItsSide) {

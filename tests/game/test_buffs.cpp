@@ -17,7 +17,6 @@
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
 #include "engine/core/random.h"
-#include "game/battle/buffs/aura_buff.h"
 #include "game/battle/buffs/buff_base.h"
 #include "game/battle/buffs/buff_config.h"
 #include "game/battle/buffs/buff_skill.h"

@@ -73,7 +73,8 @@ struct NavCrowd::Impl {
   std::vector<int> order;
   std::vector<std::pair<int, int>> pairs;
   std::vector<Vector3> shifted = std::vector<Vector3>(kMaxAgents);
-  std::vector<bool> pushed = std::vector<bool>(kMaxAgents);
+  std::vector<float> radius = std::vector<float>(kMaxAgents);
+  std::vector<bool> moved = std::vector<bool>(kMaxAgents);
 
   explicit Impl(const NavMeshData::Impl& m) : mesh(m) {}
 
@@ -201,15 +202,22 @@ struct NavCrowd::Impl {
   // of each other never part. A few rounds of pairwise pushes finish the job. A walking agent gives way to a
   // stopped one entirely (a unit that stopped to fight holds its ground, within reach of its target); two
   // stopped ones share the push. Pushed agents slide along the mesh. Touching pairs are found by a sweep on x.
-  void ResolveOverlaps() {
+  //
+  // In a frame without steering the agents' coasting is done here too (`coastTime` > 0): each walker starts
+  // from where its velocity takes it, and is put back on the mesh once, after the pushes.
+  void ResolveOverlaps(float coastTime) {
     order.clear();
     float widest = 0;
     for (int a = 0; a < kMaxAgents; ++a) {
-      if (!members[a].used || agent(a).state != DT_CROWDAGENT_STATE_WALKING) continue;
-      shifted[a] = FromDetour(agent(a).npos);
-      pushed[a] = false;
+      if (!members[a].used) continue;
+      const dtCrowdAgent& ag = agent(a);
+      if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
+      const Vector3 step = coastTime > 0 && !members[a].stopped ? CoastStep(a, coastTime) : Vector3::zero();
+      shifted[a] = FromDetour(ag.npos) + step;
+      moved[a] = step != Vector3::zero();
+      radius[a] = ag.params.radius;
       order.push_back(a);
-      widest = std::max(widest, agent(a).params.radius);
+      widest = std::max(widest, radius[a]);
     }
     std::sort(order.begin(), order.end(), [&](int a, int b) {
       return shifted[a].x != shifted[b].x ? shifted[a].x < shifted[b].x : a < b;
@@ -217,10 +225,10 @@ struct NavCrowd::Impl {
     pairs.clear();
     for (size_t i = 0; i < order.size(); ++i) {
       const int a = order[i];
-      const float ra = agent(a).params.radius;
+      const float ra = radius[a];
       for (size_t j = i + 1; j < order.size() && shifted[order[j]].x - shifted[a].x < ra + widest; ++j) {
         const int b = order[j];
-        const float reach = ra + agent(b).params.radius;
+        const float reach = ra + radius[b];
         const float dz = shifted[a].z - shifted[b].z, dx = shifted[a].x - shifted[b].x;
         if (dx * dx + dz * dz < reach * reach) pairs.emplace_back(std::min(a, b), std::max(a, b));
       }
@@ -229,7 +237,7 @@ struct NavCrowd::Impl {
     for (int round = 0; round < kRounds; ++round)
       for (const auto& [a, b] : pairs) Push(a, b);
     for (const int a : order) {
-      if (!pushed[a]) continue;
+      if (!moved[a]) continue;
       dtCrowdAgent& ag = agent(a);
       float to[3];
       ToDetour(shifted[a], to);
@@ -238,7 +246,7 @@ struct NavCrowd::Impl {
     }
   }
   void Push(int a, int b) {
-    const float reach = agent(a).params.radius + agent(b).params.radius;
+    const float reach = radius[a] + radius[b];
     const float dx = shifted[a].x - shifted[b].x, dz = shifted[a].z - shifted[b].z;
     const float distSqr = dx * dx + dz * dz;
     if (distSqr >= reach * reach) return;
@@ -255,24 +263,21 @@ struct NavCrowd::Impl {
     const float overlap = reach - dist;
     shifted[a] += away * (overlap * aShare);
     shifted[b] -= away * (overlap * (1 - aShare));
-    pushed[a] = pushed[b] = true;
+    moved[a] = moved[b] = true;
   }
 
-  // Moves a walking agent on at its velocity along the mesh, in a frame without steering. An agent on its
+  // How far a walking agent coasts on at its velocity in `dt`, in a frame without steering. An agent on its
   // last stretch stops at its stopping distance rather than pass it.
-  void Coast(int slot, float dt) {
-    dtCrowdAgent& ag = agent(slot);
-    if (ag.state != DT_CROWDAGENT_STATE_WALKING || dtVlenSqr(ag.vel) < 1e-8f) return;
-    float step = dt;
+  Vector3 CoastStep(int slot, float dt) const {
+    const dtCrowdAgent& ag = agent(slot);
+    if (dtVlenSqr(ag.vel) < 1e-8f) return Vector3::zero();
+    float time = dt;
     const Member& m = members[slot];
     if (m.approaching) {
       const float left = std::max(Distance2D(ag.npos, m.target) - m.params.stoppingDistance, 0.0f);
-      step = std::min(dt, left / dtVlen(ag.vel));
+      time = std::min(dt, left / dtVlen(ag.vel));
     }
-    float to[3];
-    dtVmad(to, ag.npos, ag.vel, step);
-    ag.corridor.movePosition(to, mesh.query.get(), &mesh.filter);
-    dtVcopy(ag.npos, ag.corridor.getPos());
+    return FromDetour(ag.vel) * time;
   }
   // One frame of Detour's crowd, with what it does not do itself around it.
   void Steer(float dt) {
@@ -467,13 +472,9 @@ int NavCrowd::agentCount() const { return impl_->count; }
 
 void NavCrowd::Update(float dt) {
   if (!(dt > 0)) return;
-  if (impl_->frame++ % kSteerEvery == 0) {
-    impl_->Steer(dt);
-  } else {
-    for (int slot = 0; slot < kMaxAgents; ++slot)
-      if (impl_->members[slot].used && !impl_->members[slot].stopped) impl_->Coast(slot, dt);
-  }
-  impl_->ResolveOverlaps();
+  const bool steered = impl_->frame++ % kSteerEvery == 0;
+  if (steered) impl_->Steer(dt);
+  impl_->ResolveOverlaps(steered ? 0 : dt);
   for (int slot = 0; slot < kMaxAgents; ++slot) {
     const Impl::Member& m = impl_->members[slot];
     if (m.used && m.hasPath && !m.stopped &&

@@ -83,8 +83,9 @@ void NavMeshAgent::PushSettings() {
 }
 
 void NavMeshAgent::PlaceObject(Vector3 position) {
+  // The object reads back within rounding of `position`, far inside kMovedSqr.
   transform()->set_position(position);
-  placed_ = transform()->position();
+  placed_ = position;
 }
 
 void NavMeshAgent::Turn(float dt) {
@@ -102,12 +103,15 @@ void NavMeshAgent::BeforeCrowdStep(NavMeshSurface& surface) {
 
 void NavMeshAgent::AfterCrowdStep(NavMeshSurface& surface, float dt) {
   if (surface_ != &surface) return;
-  PlaceObject(surface_->crowd()->position(slot_));
+  // No game code runs between the two steps: an agent the crowd left where it was still has its object there.
+  if (const Vector3 at = surface_->crowd()->position(slot_); at != placed_) PlaceObject(at);
   if (updateRotation && !isStopped) Turn(dt);
 }
 
 bool NavMeshAgent::SetDestination(Vector3 target) {
-  if (!Ready() || !surface_->crowd()->SetDestination(slot_, target)) return false;
+  // An agent on a mesh catches up with its object before the crowd steps (and plans again from there if the
+  // object was moved); one not on a mesh tries to join first.
+  if (!(joined() ? isActiveAndEnabled() : Ready()) || !surface_->crowd()->SetDestination(slot_, target)) return false;
   destination_ = surface_->crowd()->destination(slot_);
   return true;
 }

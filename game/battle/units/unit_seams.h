@@ -43,7 +43,7 @@ struct SeamRequest {
         target(std::move(targetArgument)),
         factor(factorArgument) {}
 
-  std::string call;                        // e.g. "BuffConfig.RemoveBuffList"
+  std::string call;                        // e.g. "StatusInfo.GetPetMaxNumList"
   engine::Ref<StatusInfo> unit;            // the asking unit's record
   int32_t slot = -1;                       // slot argument
   std::vector<int32_t> ids;                // list argument (skill or talent ids)

@@ -1,5 +1,7 @@
 #include "engine/anim/animator.h"
 
+#include <algorithm>
+
 #include "engine/core/time.h"
 
 namespace engine {
@@ -9,6 +11,7 @@ void Animator::Play(std::string_view state) {
   stateTime_ = 0;
   stateLength_ = StateLength(state_);
   triggers_.clear();
+  runTrigger_ = false;
   if (onStatePlayed) onStatePlayed(state_);
 }
 
@@ -30,29 +33,45 @@ float Animator::StateLength(std::string_view state) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  if (auto it = bools_.find(name); it != bools_.end())
-    it->second = value;
-  else
-    bools_.emplace(name, value);
+  if (name == kRunBool) {
+    run_ = value;
+    return;
+  }
+  for (auto& [other, set] : bools_)
+    if (other == name) {
+      set = value;
+      return;
+    }
+  bools_.emplace_back(name, value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
-  auto it = bools_.find(name);
-  return it != bools_.end() && it->second;
+  if (name == kRunBool) return run_;
+  for (const auto& [other, set] : bools_)
+    if (other == name) return set;
+  return false;
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  if (!triggers_.contains(name)) triggers_.emplace(name);
+  if (name == kRunTrigger)
+    runTrigger_ = true;
+  else if (!IsTriggerSet(name))
+    triggers_.emplace_back(name);
 }
 void Animator::ResetTrigger(std::string_view name) {
-  if (auto it = triggers_.find(name); it != triggers_.end()) triggers_.erase(it);
+  if (name == kRunTrigger)
+    runTrigger_ = false;
+  else
+    std::erase(triggers_, name);
 }
-bool Animator::IsTriggerSet(std::string_view name) const { return triggers_.contains(name); }
+bool Animator::IsTriggerSet(std::string_view name) const {
+  return name == kRunTrigger ? runTrigger_ : std::find(triggers_.begin(), triggers_.end(), name) != triggers_.end();
+}
 
 void Animator::Update() {
   stateTime_ += Time::deltaTime() * speed;
-  const bool running = GetBool(kRunBool);
-  if (running && IsTriggerSet(kRunTrigger)) {
+  const bool running = run_;
+  if (running && runTrigger_) {
     Play(kRunState);
   } else if (state_ == kIdleState && running) {
     Play(kRunState);

@@ -17,7 +17,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 
@@ -55,21 +56,22 @@ class Animator : public Component {
   void Update() override;
 
  private:
-  // Parameters and lengths are looked up by name every frame: the maps take the names as they come, without
-  // building a string for each lookup.
+  // Lengths are looked up by name when a state starts: the map takes the names as they come, without building
+  // a string for each lookup.
   struct NameHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
   };
-  template <class Value>
-  using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
 
   std::string state_{kIdleState};
   float stateTime_ = 0;
   float stateLength_ = 0;  // the current state's length, looked up when it starts
-  NameMap<bool> bools_;
-  std::unordered_set<std::string, NameHash, std::equal_to<>> triggers_;
-  NameMap<float> lengths_;
+  // The graph's own parameters, which it reads every frame, are kept apart; the few others by name.
+  bool run_ = false;         // the bool "Run"
+  bool runTrigger_ = false;  // the trigger "Run_1"
+  std::vector<std::pair<std::string, bool>> bools_;
+  std::vector<std::string> triggers_;
+  std::unordered_map<std::string, float, NameHash, std::equal_to<>> lengths_;
 };
 
 }  // namespace engine

@@ -60,6 +60,11 @@ TEST_F(SceneTest, AnimatorStatesWithALengthReturnToIdleAndEveryStartIsAnnounced)
   RunFor(1);
   EXPECT_EQ(anim->currentState(), "Attack") << "its length cleared, it holds";
 
+  anim->SetTrigger("Hit");
+  EXPECT_TRUE(anim->IsTriggerSet("Hit"));
+  anim->Play("Attack");
+  EXPECT_FALSE(anim->IsTriggerSet("Hit")) << "playing a state drops the triggers set before";
+
   anim->SetBool("Run", true);
   Step();
   EXPECT_EQ(anim->currentState(), "Attack") << "a cast state does not give way to running";
@@ -68,7 +73,7 @@ TEST_F(SceneTest, AnimatorStatesWithALengthReturnToIdleAndEveryStartIsAnnounced)
   EXPECT_EQ(anim->currentState(), "Run");
   anim->SetBool("Run", false);
   Step();
-  EXPECT_EQ(played, (std::vector<std::string>{"Attack", "Idle", "Magic", "Idle", "Attack", "Run", "Idle"}));
+  EXPECT_EQ(played, (std::vector<std::string>{"Attack", "Idle", "Magic", "Idle", "Attack", "Attack", "Run", "Idle"}));
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // The engine's input and output: system language, data folder, atomic files, preferences, JSON, resources.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
@@ -16,6 +19,7 @@
 #include "engine/io/data_folder.h"
 #include "engine/io/json.h"
 #include "engine/io/prefs.h"
+#include "engine/io/printable_text.h"
 #include "engine/io/resources.h"
 
 namespace engine {
@@ -141,16 +145,50 @@ TEST_F(IoTest, AtomicWriteCreatesAndReplacesLeavingNoTemporary) {
   EXPECT_EQ(log_.Count(LogLevel::Error), 0u);
 }
 
-TEST_F(IoTest, AtomicWriteFailureNamesPathAndReasonAndKeepsTheOldFile) {
+TEST_F(IoTest, AtomicWriteFailureNamesPathAndReasonAndKeepsWhatIsThere) {
   EXPECT_FALSE(WriteFileAtomic(root_ / "missing" / "save.json", "x"));
   EXPECT_TRUE(log_.Contains(LogLevel::Error, (root_ / "missing" / "save.json.tmp").string()));
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "No such file or directory"));
 
+  // A folder in the target's place: the rename fails, what is there stays, and no temporary is left.
+  const fs::path folder = root_ / "save.json";
+  WriteText(folder / "inside", "old");
+  EXPECT_FALSE(WriteFileAtomic(folder, "new"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Cannot replace " + folder.string()));
+  EXPECT_EQ(ReadFile(folder / "inside"), "old");
+  EXPECT_FALSE(fs::exists(root_ / "save.json.tmp"));
+}
+
+// Whatever a crash or a stranger left under the temporary's name, the write goes through, and nothing it
+// did not create is changed or removed.
+TEST_F(IoTest, LeftoverTemporaryOfAnyKindDoesNotBlockAWrite) {
   const fs::path file = root_ / "save.json";
-  ASSERT_TRUE(WriteFileAtomic(file, "old"));
-  fs::create_directory(root_ / "save.json.tmp");  // the temporary cannot be created
-  EXPECT_FALSE(WriteFileAtomic(file, "new"));
-  EXPECT_EQ(ReadFile(file), "old");
+  const fs::path temp = root_ / "save.json.tmp";
+  const fs::path outside = root_ / "outside.txt";
+  const struct {
+    const char* kind;
+    std::function<void()> make;
+    bool kept;  // still there, as it was, after the write
+  } cases[] = {
+      {"file", [&] { WriteText(temp, "half a save"); }, false},
+      // Only the superuser can write a read-only file: anyone else steps around it.
+      {"read-only file", [&] { WriteText(temp, "x"); fs::permissions(temp, fs::perms::owner_read); }, ::geteuid() != 0},
+      {"folder", [&] { WriteText(temp / "inside", "x"); }, true},
+      {"link", [&] { fs::create_symlink(outside, temp); }, true},
+      {"pipe", [&] { ASSERT_EQ(::mkfifo(temp.c_str(), 0644), 0); }, true},
+  };
+  for (const auto& c : cases) {
+    WriteText(outside, "not ours");
+    c.make();
+    ASSERT_TRUE(WriteFileAtomic(file, c.kind)) << c.kind;
+    EXPECT_EQ(ReadFile(file), c.kind);
+    EXPECT_EQ(ReadFile(outside), "not ours") << c.kind;
+    EXPECT_EQ(fs::exists(fs::symlink_status(temp)), c.kept) << c.kind;
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0u) << c.kind;
+    for (const auto& entry : fs::directory_iterator(root_))  // no temporary of its own left behind
+      EXPECT_FALSE(entry.path().filename().string().starts_with("save.json.tmp.")) << entry.path();
+    fs::remove_all(temp);
+  }
 }
 
 TEST_F(IoTest, WriteStoppedBeforeRenameLeavesTargetUntouched) {
@@ -167,9 +205,27 @@ TEST_F(IoTest, WriteStoppedBeforeRenameLeavesTargetUntouched) {
   EXPECT_EQ(ReadFile(root_ / "save.json.tmp"), "new");  // what a dying process leaves behind
 }
 
-TEST_F(IoTest, ReadFileOfMissingFileOrFolderIsNothing) {
-  EXPECT_EQ(ReadFile(root_ / "absent"), std::nullopt);
-  EXPECT_EQ(ReadFile(root_), std::nullopt);
+TEST_F(IoTest, ReadFileOfMissingFileOrFolderOrPipeIsNothingAndSaysWhy) {
+  ASSERT_EQ(::mkfifo((root_ / "pipe").c_str(), 0644), 0);
+  fs::create_symlink(root_ / "loop", root_ / "loop");
+  const struct {
+    fs::path path;
+    std::errc reason;
+  } cases[] = {
+      {root_ / "absent", std::errc::no_such_file_or_directory},
+      {root_, std::errc::is_a_directory},
+      {root_ / "pipe", std::errc::invalid_argument},  // returns at once: no writer is waited for
+      {root_ / "loop", std::errc::too_many_symbolic_link_levels},
+  };
+  for (const auto& c : cases) {
+    std::error_code error;
+    EXPECT_EQ(ReadFile(c.path, &error), std::nullopt) << c.path;
+    EXPECT_EQ(error, c.reason) << c.path << ": " << error.message();
+  }
+  WriteText(root_ / "plain", "text");
+  std::error_code error = std::make_error_code(std::errc::io_error);
+  EXPECT_EQ(ReadFile(root_ / "plain", &error), "text");
+  EXPECT_FALSE(error);
 }
 
 TEST_F(IoTest, PrefsSurviveCloseAndReopenBitForBit) {
@@ -340,6 +396,120 @@ TEST_F(IoTest, PrefsFileWithSomeBadEntriesKeepsTheGoodOnes) {
   PlayerPrefs::Close();
   PlayerPrefs::Open(file);
   EXPECT_EQ(PlayerPrefs::GetInt("good"), 5);
+}
+
+// A file that cannot be read may hold the player's settings: the store runs on defaults, says so once at the
+// start and once at the first refused save, and leaves the file exactly as it was. The cases work as the
+// superuser too (CI runs as root), except a permission that the superuser ignores.
+TEST_F(IoTest, PrefsFileThatCannotBeReadIsNeverOverwritten) {
+  const fs::path file = root_ / "prefs.json";
+  const struct {
+    const char* kind;
+    std::function<void()> make;
+    std::function<void()> undo;  // makes it readable again, if it has contents
+  } cases[] = {
+      {"folder", [&] { WriteText(file / "inside", "x"); }, nullptr},
+      {"pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, nullptr},
+      {"link loop", [&] { fs::create_symlink(file, file); }, nullptr},
+      {"file without read permission",
+       [&] {
+         PlayerPrefs::Open(file);
+         PlayerPrefs::SetInt("volume", 7);
+         PlayerPrefs::Close();
+         fs::permissions(file, fs::perms::none);
+       },
+       [&] { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); }},
+  };
+  for (const auto& c : cases) {
+    if (c.undo && ::geteuid() == 0) continue;  // the superuser reads it anyway
+    c.make();
+    const fs::file_status before = fs::symlink_status(file);
+    log_.Clear();
+    PlayerPrefs::Open(file);
+    EXPECT_FALSE(PlayerPrefs::HasKey("volume")) << c.kind;
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, file.string() + " cannot be read")) << c.kind;
+    PlayerPrefs::SetInt("volume", 1);
+    EXPECT_FALSE(PlayerPrefs::Save()) << c.kind;
+    PlayerPrefs::FlushIfDirty();
+    PlayerPrefs::SetInt("volume", 2);
+    EXPECT_FALSE(PlayerPrefs::Save()) << c.kind;
+    PlayerPrefs::Close();
+    EXPECT_EQ(log_.Count(LogLevel::Warning), 2u) << c.kind;  // the open, and the first refused save
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Preferences are not saved")) << c.kind;
+    EXPECT_EQ(fs::symlink_status(file).type(), before.type()) << c.kind;
+    EXPECT_FALSE(fs::exists(root_ / "prefs.json.corrupt")) << c.kind;
+    if (c.undo) {
+      c.undo();
+      PlayerPrefs::Open(file);
+      EXPECT_EQ(PlayerPrefs::GetInt("volume"), 7) << c.kind;
+      PlayerPrefs::Close();
+    }
+    fs::remove_all(file);
+  }
+}
+
+TEST_F(IoTest, PrefsEveryCorruptFileIsKeptInItsOwnCopy) {
+  const fs::path file = root_ / "prefs.json";
+  const std::string versions[] = {"{first", "[\"second\"]", "third"};
+  for (const std::string& contents : versions) {
+    WriteText(file, contents);
+    PlayerPrefs::Open(file);
+    PlayerPrefs::SetInt("runs", 1);
+    PlayerPrefs::Close();
+  }
+  EXPECT_EQ(ReadFile(root_ / "prefs.json.corrupt"), versions[0]);
+  EXPECT_EQ(ReadFile(root_ / "prefs.json.corrupt.1"), versions[1]);
+  EXPECT_EQ(ReadFile(root_ / "prefs.json.corrupt.2"), versions[2]);
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "keeping it as " + (root_ / "prefs.json.corrupt.2").string()));
+  PlayerPrefs::Open(file);
+  EXPECT_EQ(PlayerPrefs::GetInt("runs"), 1);
+}
+
+TEST_F(IoTest, PrefsSaveStepsAroundALeftoverTemporaryFileOrFolder) {
+  const fs::path file = root_ / "prefs.json";
+  const fs::path temp = root_ / "prefs.json.tmp";
+  for (const bool folder : {false, true}) {
+    if (folder) WriteText(temp / "inside", "x");
+    else WriteText(temp, "{\"half");
+    PlayerPrefs::Open(file);
+    PlayerPrefs::SetInt("level", folder ? 2 : 1);
+    EXPECT_TRUE(PlayerPrefs::Save()) << folder;
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), folder ? 2 : 1) << folder;
+    PlayerPrefs::Close();
+  }
+  EXPECT_EQ(ReadFile(temp / "inside"), "x");
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0u);
+}
+
+// The warning quotes the file's bytes through the parser's message: none of them reaches the terminal raw.
+TEST_F(IoTest, PrefsCorruptWarningEscapesTheBytesItQuotes) {
+  const fs::path file = root_ / "prefs.json";
+  WriteText(file, "[\"\xc2\x9b\xff\xfe");
+  PlayerPrefs::Open(file);
+  ASSERT_EQ(log_.Count(LogLevel::Warning), 1u);
+  const std::string warning = log_.entries().front().message;
+  for (const char raw : {'\x9b', '\xff', '\xfe'}) EXPECT_EQ(warning.find(raw), std::string::npos) << warning;
+  EXPECT_NE(warning.find("\\xC2\\x9B\\xFF"), std::string::npos) << warning;
+}
+
+TEST(PrintableText, EscapesControlsAndInvalidUtf8AndKeepsTheRest) {
+  const struct {
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"plain text", "plain text"},
+      {"Zoë 你好 🎮", "Zoë 你好 🎮"},
+      {"tab\tnew\nline", "tab\\x09new\\x0Aline"},
+      {"\x1b[31mred", "\\x1B[31mred"},
+      {"del\x7f", "del\\x7F"},
+      {"c1 \xc2\x9b", "c1 \\xC2\\x9B"},  // a terminal's one-byte escape, in UTF-8
+      {"bad \xff\xc3", "bad \\xFF\\xC3"},
+      {"back\\slash", "back\\\\slash"},
+      {std::string("nul\0", 4), "nul\\x00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintableText(c.bytes), c.shown) << c.shown;
 }
 
 TEST(Json, CompactDumpGivesBackTheTextInFileOrder) {

@@ -173,6 +173,12 @@ class JsonBuilder {
     return true;
   }
   bool Open(JsonValue container) {
+    if (open_.size() == JsonValue::kMaxDepth) {
+      // Stops the library's parser too: a false from any event ends the parse.
+      error_ = "parse error: arrays and objects nested deeper than " + std::to_string(JsonValue::kMaxDepth) +
+               " levels";
+      return false;
+    }
     open_.push_back(Insert(std::move(container)));
     return true;
   }

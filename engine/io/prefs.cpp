@@ -127,6 +127,10 @@ void OpenLocked(PrefsState& state, const std::filesystem::path& file) {
   state.file = file;
   state.values.clear();
   state.dirty = state.lastWriteFailed = state.mustNotOverwrite = state.refusalLogged = false;
+  if (file.empty()) {  // no data folder (already reported): the values live for this session only
+    state.mustNotOverwrite = state.refusalLogged = true;
+    return;
+  }
   std::error_code readError;
   const std::optional<std::string> text = ReadFile(file, &readError);
   if (!text) {
@@ -140,7 +144,9 @@ void OpenLocked(PrefsState& state, const std::filesystem::path& file) {
 }
 
 void EnsureOpen(PrefsState& state) {
-  if (!state.open) OpenLocked(state, DataFolder() / "prefs.json");
+  if (state.open) return;
+  const std::filesystem::path folder = DataFolder();
+  OpenLocked(state, folder.empty() ? folder : folder / "prefs.json");
 }
 
 bool SaveLocked(PrefsState& state) {

@@ -44,7 +44,8 @@ class PlayerPrefs {
   static bool IsDirty();
 
   // Opens the store at `file`, reading what it holds; a store already open is closed (and flushed) first.
-  // Without a call, the first use opens DataFolder()/"prefs.json".
+  // Without a call, the first use opens DataFolder()/"prefs.json"; without a data folder the store holds its
+  // values for the session only.
   static void Open(const std::filesystem::path& file);
   // Flushes and forgets the values; the next use opens the file again, as a restarted process would.
   static void Close();

@@ -41,6 +41,10 @@ void PaceFrame(Clock::time_point frameStart) {
 
 int RunApp(const AppOptions& o) {
   if (!o.dataDir.empty()) SetDataFolder(o.dataDir);
+  if (const std::string problem = DataFolderProblem(); !problem.empty()) {
+    Debug::LogError(problem);
+    return kStatusCannotStart;
+  }
   Debug::OpenLogFile(DataFolder() / "brawnel.log");
   Random::InitState(o.seed.value_or(ClockSeed()));
   Application::set_isHeadless(o.headless);

@@ -6,7 +6,10 @@
 
 namespace engine {
 
-// Returns the process exit code.
+// The exit status of a program that refused to start: a bad command line, or no data folder without one.
+inline constexpr int kStatusCannotStart = 2;
+
+// Returns the process exit code; kStatusCannotStart, with the reason logged, when there is no data folder.
 int RunApp(const AppOptions& options);
 
 }  // namespace engine

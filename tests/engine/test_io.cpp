@@ -6,11 +6,13 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
@@ -21,6 +23,7 @@
 #include "engine/io/prefs.h"
 #include "engine/io/printable_text.h"
 #include "engine/io/resources.h"
+#include "engine/platform/app_runner.h"
 
 namespace engine {
 namespace {
@@ -35,12 +38,13 @@ class IoTest : public testing::Test {
     std::string pattern = (fs::path(testing::TempDir()) / "brawnel-io-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
+    testFolder_ = DataFolder();
     SetDataFolder(root_ / "data");
   }
   void TearDown() override {
     testing_hooks::beforeRename = nullptr;
     PlayerPrefs::Close();
-    SetDataFolder({});
+    SetDataFolder(testFolder_);
     Resources::SetRoot({});
     std::error_code error;
     fs::remove_all(root_, error);
@@ -51,7 +55,26 @@ class IoTest : public testing::Test {
   }
 
   fs::path root_;
-  LogCapture log_;  // expected errors stay off the console
+  fs::path testFolder_;  // the test run's own data folder, put back afterwards
+  LogCapture log_;       // expected errors stay off the console
+};
+
+// Removes an environment variable for the scope, as if the program had been started without it.
+class WithoutVariable {
+ public:
+  explicit WithoutVariable(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name)) saved_ = value;
+    ::unsetenv(name);
+  }
+  ~WithoutVariable() {
+    if (saved_) ::setenv(name_, saved_->c_str(), 1);
+  }
+  WithoutVariable(const WithoutVariable&) = delete;
+  WithoutVariable& operator=(const WithoutVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
 };
 
 // A fake environment for the functions that read one.
@@ -111,6 +134,9 @@ TEST(DataFolderTest, DefaultFollowsXdgThenHome) {
       {{{"XDG_DATA_HOME", "relative/data"}, {"HOME", "/home/ana"}}, "/home/ana/.local/share/brawnel"},
       {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/ana"}}, "/home/ana/.local/share/brawnel"},
       {{{"HOME", "/root"}}, "/root/.local/share/brawnel"},
+      {{{"XDG_DATA_HOME", "data"}, {"HOME", "home/ana"}}, ""},  // relative: it would move with the current folder
+      {{{"HOME", "~"}}, ""},
+      {{{"HOME", ""}}, ""},
       {{}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(DefaultDataFolder(Environment(c.environment)), c.folder) << c.folder;
@@ -132,6 +158,49 @@ TEST_F(IoTest, DataFolderThatCannotBeCreatedIsOneClearError) {
   EXPECT_EQ(DataFolder(), folder);
   EXPECT_EQ(log_.Count(LogLevel::Error), 1u);
   EXPECT_TRUE(log_.Contains(LogLevel::Error, folder.string()));
+}
+
+// No shared fallback such as the system's temporary folder: without a usable home there is no data folder,
+// the app refuses to start without --data-dir, and the settings are written nowhere.
+TEST_F(IoTest, NoUsableHomeMeansNoDataFolderAndNothingWrittenAnywhere) {
+  WithoutVariable noXdg("XDG_DATA_HOME");
+  WithoutVariable noHome("HOME");
+  SetDataFolder({});
+  EXPECT_EQ(DataFolder(), fs::path());
+  EXPECT_EQ(DataFolder(), fs::path());
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1u);
+  EXPECT_NE(DataFolderProblem().find("--data-dir"), std::string::npos);
+
+  AppOptions options;
+  options.headless = true;
+  EXPECT_EQ(RunApp(options), kStatusCannotStart);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Give one with --data-dir"));
+
+  const fs::path before = fs::current_path();
+  fs::current_path(root_);
+  PlayerPrefs::SetInt("volume", 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("volume"), 3);  // the session keeps it
+  EXPECT_FALSE(PlayerPrefs::Save());
+  PlayerPrefs::Close();
+  fs::current_path(before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 0);
+
+  // Given a folder it starts: it opens its log there and goes on to look for a scene (this test has none).
+  options.dataDir = (root_ / "given").string();
+  EXPECT_EQ(RunApp(options), 1);
+  Debug::CloseLogFile();
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "No scene is registered"));
+  EXPECT_TRUE(fs::exists(root_ / "given" / "brawnel.log"));
+}
+
+TEST_F(IoTest, RelativeDataFolderIsTakenFromTheCurrentFolder) {
+  const fs::path before = fs::current_path();
+  fs::current_path(root_);
+  SetDataFolder("saves");
+  fs::current_path(before);
+  EXPECT_EQ(DataFolder(), root_ / "saves");
+  EXPECT_TRUE(fs::is_directory(root_ / "saves"));
+  EXPECT_EQ(DataFolderProblem(), "");
 }
 
 TEST_F(IoTest, AtomicWriteCreatesAndReplacesLeavingNoTemporary) {

@@ -332,6 +332,14 @@ TEST(FontLibrary, LongWordBreaksWhereItMustAndNewlinesAlwaysBreak) {
   EXPECT_GT(empty.lineHeight, 0);
 }
 
+TEST(FontLibrary, ACombiningMarkAfterALineBreakStartsTheNextLine) {
+  const FontLibrary fonts;
+  const TextLayout layout = fonts.Layout("\u0E01\n\u0E31\u0E02", 24, "thai", 0);
+  ASSERT_EQ(layout.lineCount(), 2);
+  EXPECT_EQ(layout.lines[1].text, "\u0E31\u0E02");
+  EXPECT_EQ(layout.characterCount, 3);
+}
+
 TEST(FontLibrary, LanguagePicksTheCjkFace) {
   const std::vector<std::pair<const char*, int>> faces = {
       {"japanese", 0}, {"korea", 1}, {"traditional_chinese", 3}, {"chinese", 2}, {"english", 2}, {"", 2}};

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/io/printable_text.h"
 
 namespace engine {
 namespace {
@@ -57,8 +58,8 @@ std::filesystem::path DataFolder() {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder))
-      Debug::LogError("Cannot create the data folder " + folder.string() + ": " +
-                      (error ? error.message() : "a file of that name is in the way"));
+      Debug::LogError(PrintableText("Cannot create the data folder " + folder.string() + ": " +
+                                    (error ? error.message() : "a file of that name is in the way")));
   }
   return folder;
 }

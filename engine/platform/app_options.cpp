@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "engine/core/numbers.h"
+#include "engine/io/printable_text.h"
 
 namespace engine {
 
@@ -77,7 +78,7 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
     const std::string name = arg == "-h" ? "--help" : arg.substr(0, equals);
     const AppOption* option = FindOption(options, name);
     if (!option) {
-      error = "unknown option \"" + arg + "\"";
+      error = "unknown option \"" + PrintableText(arg) + "\"";
       return std::nullopt;
     }
     std::string value;
@@ -93,12 +94,12 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
     } else {
       error = name + " needs a value (" + option->valueName + ")";
       if (next < args.size())
-        error += ", and \"" + args[next] + "\" is an option; to give a value that starts with \"--\", write " + name +
+        error += ", and \"" + PrintableText(args[next]) + "\" is an option; to give a value that starts with \"--\", write " + name +
                  "=VALUE";
       return std::nullopt;
     }
     if (const std::string needs = option->take(value); !needs.empty()) {
-      error = name + " needs " + needs + ", not \"" + value + "\"";
+      error = name + " needs " + needs + ", not \"" + PrintableText(value) + "\"";
       return std::nullopt;
     }
   }

@@ -48,6 +48,8 @@ TEST(AppOptions, BadValuesAreRefusedWithAMessage) {
       {{"--screenshot"}, "--screenshot needs a value"},
       {{"--windowed"}, "unknown option \"--windowed\""},
       {{"stray"}, "unknown option \"stray\""},
+      {{"--\x1b[2J"}, "unknown option \"--\\x1B[2J\""},  // quoted bytes cannot drive the terminal
+      {{"--frames", "\x9b"}, "not \"\\x9B\""},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--seed="}, "--seed needs a whole number"},
       // The next option is never taken as a value: the forgotten value is reported for its own option.

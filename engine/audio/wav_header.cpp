@@ -58,9 +58,13 @@ std::optional<std::string_view> CheckWavHeader(std::string_view file, std::strin
       return std::nullopt;
     }
     if (id == "fmt ") {
-      why = size < kFormatFields ? "its \"fmt \" chunk is " + std::to_string(size) + " bytes, too short for a format"
-                                 : FormatProblem(riff.substr(body, size));
-      if (!why.empty()) return std::nullopt;
+      const std::string problem =
+          size < kFormatFields ? "its \"fmt \" chunk is " + std::to_string(size) + " bytes, too short for a format"
+                               : FormatProblem(riff.substr(body, size));
+      if (!problem.empty()) {
+        why = problem;
+        return std::nullopt;
+      }
       format = true;
     }
     data = data || id == "data";

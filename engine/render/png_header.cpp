@@ -28,7 +28,7 @@ std::uint64_t Samples(unsigned char colourType) {
   }
 }
 
-std::string Size(const PngSize& size) { return std::to_string(size.width) + " x " + std::to_string(size.height); }
+std::string Dimensions(const PngSize& size) { return std::to_string(size.width) + " x " + std::to_string(size.height); }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ std::optional<PngSize> CheckPngHeader(std::string_view file, std::string& why) {
       const std::uint64_t samples = Samples(static_cast<unsigned char>(data[9]));
       if (size->width == 0 || size->height == 0 || size->width > kMaxPngSide || size->height > kMaxPngSide ||
           std::uint64_t(size->width) * size->height > kMaxPngPixels) {
-        why = "its header claims a " + Size(*size) + " image, more than the " + std::to_string(kMaxPngSide) +
+        why = "its header claims a " + Dimensions(*size) + " image, more than the " + std::to_string(kMaxPngSide) +
               " a side and " + std::to_string(kMaxPngPixels) + " pixels read";
         return std::nullopt;
       }
@@ -77,7 +77,7 @@ std::optional<PngSize> CheckPngHeader(std::string_view file, std::string& why) {
     return std::nullopt;
   }
   if (imageData * kMaxDeflateRatio < rowBytes * size->height) {
-    why = "its " + std::to_string(imageData) + " bytes of image data cannot fill the " + Size(*size) +
+    why = "its " + std::to_string(imageData) + " bytes of image data cannot fill the " + Dimensions(*size) +
           " image its header claims";
     return std::nullopt;
   }

@@ -468,29 +468,53 @@ TEST_F(IoTest, PrefsFileWithSomeBadEntriesKeepsTheGoodOnes) {
 }
 
 // A file that cannot be read may hold the player's settings: the store runs on defaults, says so once at the
-// start and once at the first refused save, and leaves the file exactly as it was. The cases work as the
-// superuser too (CI runs as root), except a permission that the superuser ignores.
+// start and once at the first refused save, and leaves the file exactly as it was. Every case but the missing
+// permission (which the superuser ignores) fails as the superuser too, as CI runs.
 TEST_F(IoTest, PrefsFileThatCannotBeReadIsNeverOverwritten) {
   const fs::path file = root_ / "prefs.json";
+  const fs::path settings = root_ / "settings.json";
+  std::string saved;  // the player's settings behind the unreadable name, for the cases that have some
+  auto saveSettings = [&](const fs::path& where) {
+    PlayerPrefs::Open(where);
+    PlayerPrefs::SetInt("volume", 7);
+    PlayerPrefs::Close();
+    saved = ReadFile(where).value_or("");
+  };
   const struct {
     const char* kind;
     std::function<void()> make;
-    std::function<void()> undo;  // makes it readable again, if it has contents
+    std::function<void()> undo;  // makes the settings readable under the name again (cases that have some)
+    bool superuserReadsIt;
   } cases[] = {
-      {"folder", [&] { WriteText(file / "inside", "x"); }, nullptr},
-      {"pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, nullptr},
-      {"link loop", [&] { fs::create_symlink(file, file); }, nullptr},
+      {"folder", [&] { WriteText(file / "inside", "x"); }, nullptr, false},
+      {"pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, nullptr, false},
+      {"link loop", [&] { fs::create_symlink(file, file); }, nullptr, false},
+      {"settings behind more links than the system follows",
+       [&] {
+         saveSettings(settings);
+         constexpr int kLinks = 41;
+         fs::path next = settings;
+         for (int i = kLinks; i > 0; --i) {
+           const fs::path link = root_ / ("link" + std::to_string(i));
+           fs::create_symlink(next, link);
+           next = link;
+         }
+         fs::create_symlink(next, file);
+       },
+       [&] {
+         fs::remove(file);
+         fs::create_symlink(settings, file);
+       },
+       false},
       {"file without read permission",
        [&] {
-         PlayerPrefs::Open(file);
-         PlayerPrefs::SetInt("volume", 7);
-         PlayerPrefs::Close();
+         saveSettings(file);
          fs::permissions(file, fs::perms::none);
        },
-       [&] { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); }},
+       [&] { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); }, true},
   };
   for (const auto& c : cases) {
-    if (c.undo && ::geteuid() == 0) continue;  // the superuser reads it anyway
+    if (c.superuserReadsIt && ::geteuid() == 0) continue;
     c.make();
     const fs::file_status before = fs::symlink_status(file);
     log_.Clear();
@@ -509,6 +533,7 @@ TEST_F(IoTest, PrefsFileThatCannotBeReadIsNeverOverwritten) {
     EXPECT_FALSE(fs::exists(root_ / "prefs.json.corrupt")) << c.kind;
     if (c.undo) {
       c.undo();
+      EXPECT_EQ(ReadFile(file), saved) << c.kind;
       PlayerPrefs::Open(file);
       EXPECT_EQ(PlayerPrefs::GetInt("volume"), 7) << c.kind;
       PlayerPrefs::Close();

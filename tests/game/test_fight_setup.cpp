@@ -7,6 +7,8 @@
 #include "game/data/game_manager.h"
 #include "game/data/star_level.h"
 #include "game/scenes/fight_scene.h"
+#include "game/scenes/prefabs.h"
+#include "support/scene_fixture.h"
 
 namespace game {
 namespace {
@@ -139,6 +141,38 @@ TEST_F(FightCheckTest, ATableThatDidNotLoadStopsTheFightByName) {
   EXPECT_TRUE(refusal->brokenTables);
   EXPECT_EQ(refusal->message, "the fight cannot start: tables NpcConfig, Talent are missing, broken or empty "
                               "(the log says how)");
+}
+
+// A unit whose row cannot be built would decide the fight by its absence: the fight stops with no outcome.
+class FightSceneTest : public engine::testing::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    engine::SceneManager::ClearRegistry();
+    RegisterPrefabs();
+    RegisterFightScene();
+  }
+  void TearDown() override {
+    SceneTest::TearDown();
+    engine::SceneManager::ClearRegistry();
+  }
+};
+
+TEST_F(FightSceneTest, AUnitThatCannotBeBuiltStopsTheFightWithoutAnOutcome) {
+  engine::LogCapture log;
+  FightSetup setup;
+  setup.heroId = 100;
+  setup.monsters = {201, 999};  // NpcConfig has no row 999
+  SetFightSetup(setup);
+  engine::SceneManager::LoadScene(kFightScene);
+  Step(3);
+  const auto* director = engine::GameObject::Find("Fight")->GetComponent<FightDirector>();
+  EXPECT_TRUE(director->over());
+  EXPECT_TRUE(FightAbandoned());
+  EXPECT_EQ(director->outcome().winner, "");
+  EXPECT_EQ(director->outcome().report, "");
+  EXPECT_FALSE(GameManager::config().startFighting);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The fight is missing monster 999"));
 }
 
 TEST(FightOptions, HelpSaysWhatACardIdIs) {

@@ -1,7 +1,9 @@
 // A short headless fight on edited tables. The input picks the seed, the hero, its cards and the monster
 // group, then edits table cells (a table, a row, a cell, and a value: a number, another row's text in that
-// column, an empty or a random text). The table check must take any such tables without harm; the tables it
-// passes must play five seconds of fight without harm, and a fight that ends names its winner.
+// column, an empty or a random text). The table check must take any such tables without harm. On tables it
+// passes, a setup the fight's own check accepts (as the command line asks) must build its units and play five
+// seconds without harm; a fight that ends names its winner; and, when the input asks, the same seeded fight
+// played again goes exactly the same way.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "engine/io/atomic_file.h"
 #include "engine/io/json.h"
 #include "engine/io/resources.h"
+#include "game/battle/fight/fight_stats.h"
 #include "game/battle/units/status_info.h"  // before the seams: their recording bodies need the whole record
 #include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
@@ -58,6 +61,20 @@ const Shipped& ShippedTables() {
     const std::vector<int32_t> buffs = Ids(config.buffsList.keys());
     s->cards.insert(s->cards.end(), buffs.begin(), buffs.end());
     for (const auto& row : config.mapMonsterGroupList.rows()) s->groups.push_back(engine::numbers::ParseInt32(row[0]));
+    // Only what the fight's own check takes on the shipped tables, so that refusals come from the edits.
+    const auto accepted = [&](int32_t hero, std::vector<int32_t> cards, int32_t group) {
+      game::FightSetup setup;
+      setup.heroId = hero;
+      setup.cards = std::move(cards);
+      setup.groupId = group;
+      return !game::CheckFightSetup(setup, config);
+    };
+    const game::FightSetup plain;
+    std::erase_if(s->heroes, [&](int32_t id) { return !accepted(id, {}, plain.groupId); });
+    fuzz::Check(!s->heroes.empty(), "no hero the shipped tables allow");
+    std::erase_if(s->cards, [&](int32_t id) { return !accepted(s->heroes.front(), {id}, plain.groupId); });
+    std::erase_if(s->groups, [&](int32_t id) { return !accepted(s->heroes.front(), {}, id); });
+    fuzz::Check(!s->cards.empty() && !s->groups.empty(), "no card or group the shipped tables allow");
     return s;
   }();
   return *shipped;
@@ -123,6 +140,36 @@ void InstallTables(const game::TableSources& edited) {
   game::GameManager::ResetForTests();
 }
 
+// Plays the fight for at most kFrames and says how it went: the outcome, or the damage so far per unit.
+std::string Fight(const game::FightSetup& setup, uint32_t seed) {
+  engine::Runtime::Reset();
+  engine::SceneManager::ClearRegistry();
+  game::RegisterPrefabs();
+  game::RegisterFightScene();
+  engine::Random::InitState(seed);
+  game::SetFightSetup(setup);
+  engine::SceneManager::LoadScene(game::kFightScene);
+  engine::Runtime::Get().Step(kStep);
+  const engine::GameObject* fight = engine::GameObject::Find("Fight");
+  fuzz::Check(fight != nullptr, "the fight scene has no director");
+  const auto* director = fight->GetComponent<game::FightDirector>();
+  fuzz::Check(!game::FightAbandoned(), "tables and a setup that pass their checks give units that cannot be built");
+  for (int frame = 0; frame < kFrames && !director->over(); ++frame) engine::Runtime::Get().Step(kStep);
+  std::string summary;
+  if (director->over()) {
+    const std::string& winner = director->outcome().winner;
+    fuzz::Check(winner == "friend" || winner == "enemy" || winner == "draw", "a fight ended without a winner");
+    summary = director->outcome().report;
+  } else {
+    for (const game::FightStats::UnitLine& line : game::FightStats::Lines())
+      summary += std::to_string(line.npcId) + " " + line.side + " " + std::to_string(line.dealt) + " " +
+                 std::to_string(line.taken) + "\n";
+  }
+  engine::Runtime::Reset();
+  engine::SceneManager::ClearRegistry();
+  return summary;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -140,6 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Shipped& shipped = ShippedTables();
   FuzzedDataProvider in(data, size);
   const auto seed = in.ConsumeIntegral<uint32_t>();
+  const bool twice = in.ConsumeBool();
   game::FightSetup setup;
   setup.heroId = Pick(in, shipped.heroes);
   for (int count = in.ConsumeIntegralInRange(0, 4); count > 0; --count) setup.cards.push_back(Pick(in, shipped.cards));
@@ -149,27 +197,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   game::TableSources all = shipped.texts;
   for (const auto& [name, text] : edited) all[name] = text;
   if (!game::CheckTables(all).empty()) return 0;
-
   InstallTables(edited);
-  engine::Runtime::Reset();
-  engine::SceneManager::ClearRegistry();
-  game::RegisterPrefabs();
-  game::RegisterFightScene();
-  engine::Random::InitState(seed);
-  game::SetFightSetup(setup);
-  engine::SceneManager::LoadScene(game::kFightScene);
-  engine::Runtime::Get().Step(kStep);
-  const engine::GameObject* fight = engine::GameObject::Find("Fight");
-  fuzz::Check(fight != nullptr, "the fight scene has no director");
-  const auto* director = fight->GetComponent<game::FightDirector>();
-  for (int frame = 0; frame < kFrames && !director->over(); ++frame) engine::Runtime::Get().Step(kStep);
-  if (director->over()) {
-    const std::string& winner = director->outcome().winner;
-    fuzz::Check(winner == "friend" || winner == "enemy" || winner == "draw", "a fight ended without a winner");
-  }
+  // As the command line does: a setup naming what the tables lack is refused before any fight.
+  if (game::CheckFightSetup(setup, game::GameManager::config())) return 0;
+
+  const std::string first = Fight(setup, seed);
+  if (twice) fuzz::Check(Fight(setup, seed) == first, "the same seeded fight went otherwise the second time");
   game::GameManager::config().startFighting = false;
-  engine::Runtime::Reset();
-  engine::SceneManager::ClearRegistry();
   game::SeamLog::Clear();
   return 0;
 }

@@ -1,6 +1,10 @@
-// The table loaders and their indexed lookups. The first byte picks the shape (even: Dictionary, odd: List),
-// the rest is the table's JSON text. Whatever the text, loading must not fail, and every lookup must give what
-// a plain in-order scan of the loaded rows gives.
+// The table loaders and their indexed lookups. The first byte picks what the rest is: a Dictionary table's
+// JSON text, a List table's JSON text, or rows handed straight to a Dictionary table (where keys and columns
+// may repeat, which the JSON reader has already merged in a text). Whatever the input, loading must not fail,
+// and every lookup must give what a plain in-order scan of the rows gives.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,6 +163,40 @@ void CheckList(std::string_view text) {
   }
 }
 
+// Rows from a few short keys, columns and texts, so that repeats are common.
+void CheckDictionaryRows(FuzzedDataProvider& in) {
+  static const char* const kNames[] = {"1", "01", "2", "a", "", "-1"};
+  const auto name = [&] { return std::string(kNames[in.ConsumeIntegralInRange<std::size_t>(0, std::size(kNames) - 1)]); };
+  std::vector<std::pair<std::string, DictionaryTable::Cells>> rows(in.ConsumeIntegralInRange(0, 8));
+  for (auto& [key, cells] : rows) {
+    key = name();
+    cells.resize(in.ConsumeIntegralInRange(0, 5));
+    for (auto& [column, text] : cells) column = name(), text = in.ConsumeRandomLengthString(4);
+  }
+  const DictionaryTable table(rows);
+
+  std::vector<std::string> keys;  // in order of first appearance
+  for (const auto& row : rows)
+    if (std::find(keys.begin(), keys.end(), row.first) == keys.end()) keys.push_back(row.first);
+  fuzz::Check(table.keys() == keys && table.size() == keys.size(), "keys are not the distinct keys in file order");
+  for (const char* const key : kNames) {
+    // The last row of a repeated key holds its cells; a repeated column holds its last text.
+    const DictionaryTable::Cells* last = nullptr;
+    for (const auto& row : rows)
+      if (row.first == key) last = &row.second;
+    const game::DictionaryRow* found = table.Find(key);
+    fuzz::Check((found != nullptr) == (last != nullptr), "a key is found that was not given, or not found");
+    if (!found) continue;
+    for (const char* const column : kNames) {
+      const std::string* expected = nullptr;
+      for (const auto& cell : *last)
+        if (cell.first == column) expected = &cell.second;
+      const std::string* cell = found->Find(column);
+      fuzz::Check(expected ? cell && *cell == *expected : cell == nullptr, "a cell is not the row's last text of it");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -169,7 +207,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string_view text = fuzz::AsText(data + 1, size - 1);
-  if (data[0] % 2 == 0) CheckDictionary(text);
-  else CheckList(text);
+  switch (data[0] % 3) {
+    case 0: CheckDictionary(text); break;
+    case 1: CheckList(text); break;
+    default: {
+      FuzzedDataProvider in(data + 1, size - 1);
+      CheckDictionaryRows(in);
+    }
+  }
   return 0;
 }

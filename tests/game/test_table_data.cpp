@@ -247,6 +247,9 @@ const BrokenCase kBrokenCases[] = {
     {"StreamWithoutTime", SetText("FastMode", "1_1", "time", "0"),
      "FastMode row \"1_1\" column \"time\": must be above 0"},
     {"FewerThanEightHeroes", RemoveRow("Talent", "druid"), "Talent: holds 7 heroes; the hero list has 8 buttons"},
+    // Billions of star levels: one report, at once, instead of a row key built for each.
+    {"StarLevelsPastInt32", SetText("SkillsConfig", "10000", "star", "2000000000"),
+     "Level row \"201\": is missing, and so are the rows up to \"2147483647\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(TableData, BrokenTables, testing::ValuesIn(kBrokenCases),

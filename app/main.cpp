@@ -4,36 +4,45 @@
 #include <vector>
 
 #include "engine/platform/app_runner.h"
+#include "game/data/game_manager.h"
 #include "game/scenes/fight_scene.h"
 #include "game/scenes/scenes.h"
 
 namespace {
 
-const char* kFightUsage =
-    "  --fight HERO        fight a development battle with NpcConfig hero HERO, print the outcome, quit\n"
-    "  --cards ID,ID,...   the hero's deployed cards (with --fight)\n"
-    "  --group GROUP       the MapMonsterGroup row to fight (with --fight; default 1)\n";
+// A broken install is not a bad command line: it gets the general failure status.
+constexpr int kStatusBrokenTables = 1;
+
+// Refuses a fight the tables cannot give, before anything is spawned or printed on standard output.
+int CheckFight(const game::FightSetup& fight) {
+  const std::optional<game::FightRefusal> refusal = game::CheckFightSetup(fight, game::GameManager::config());
+  if (!refusal) return 0;
+  std::cerr << "brawnel: " << refusal->message << "\n";
+  return refusal->brokenTables ? kStatusBrokenTables : engine::kStatusCannotStart;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  game::FightCommandLine fightLine;
+  const std::vector<engine::AppOption> fightOptions = fightLine.Options();
   std::string error;
-  bool ok = true;
-  auto fight = game::ExtractFightOptions(args, error, ok);
-  auto options = ok ? engine::ParseAppOptions(args, error) : std::nullopt;
-  if (!options) {
-    std::cerr << "brawnel: " << error << "\n" << engine::AppUsage("brawnel") << kFightUsage;
-    return 2;
+  std::optional<engine::AppOptions> options = engine::ParseAppOptions(args, error, fightOptions);
+  const std::optional<game::FightSetup> fight = options ? fightLine.Setup(error) : std::nullopt;
+  const std::string usage = engine::AppUsage("brawnel", fightOptions, game::kFightUsageNotes);
+  if (!options || !error.empty()) {
+    std::cerr << "brawnel: " << error << "\n" << usage;
+    return engine::kStatusCannotStart;
   }
   if (options->help) {
-    std::cout << engine::AppUsage("brawnel") << kFightUsage;
+    std::cout << usage;
     return 0;
   }
   game::RegisterScenes();
-  if (fight) {
-    game::SetFightSetup(*fight);
-    options->startScene = game::kFightScene;
-  }
-  return engine::RunApp(*options);
+  if (!fight) return engine::RunApp(*options);
+  game::SetFightSetup(*fight);
+  options->startScene = game::kFightScene;
+  const int status = engine::RunApp(*options, [&] { return CheckFight(*fight); });
+  return status == 0 && game::FightAbandoned() ? kStatusBrokenTables : status;
 }

@@ -11,11 +11,21 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "engine/audio/wav_header.h"
+#include "engine/io/bounded_read.h"
+
 namespace engine {
 
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
+
+// Longest sound a file may hold: converting it multiplies its bytes (mono to stereo, up to 44100 Hz, 16 bits),
+// so its decoded length, not its file size, bounds the memory a conversion takes. Ten minutes outlasts any
+// effect or tune.
+constexpr double kMaxFileSeconds = 10 * 60;
+// Largest WAV file read, so that SDL's decode (up to four times the file for ADPCM) stays bounded too.
+constexpr std::uintmax_t kMaxWavBytes = 128u << 20;
 
 // FNV-1a: a fixed hash, so a name sounds the same on every machine and build (std::hash promises neither).
 std::uint64_t HashName(const std::string& name) {
@@ -115,6 +125,13 @@ std::vector<std::int16_t> ToStereo16(const std::vector<float>& mono) {
 // the last 1024 frames of a resampled sound.)
 std::optional<std::vector<std::int16_t>> ConvertToClipFormat(const Uint8* buffer, Uint32 bytes, SDL_AudioFormat format,
                                                              int channels, int rate, std::string& why) {
+  const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+  if (frameBytes > 0 && rate > 0 && double(bytes) / frameBytes / rate > kMaxFileSeconds) {
+    why = "the sound lasts " + std::to_string(std::lround(double(bytes) / frameBytes / rate)) +
+          " s, longer than the " + std::to_string(std::lround(kMaxFileSeconds)) + " s read";
+    return std::nullopt;
+  }
+  if (bytes == 0) return std::vector<std::int16_t>{};  // SDL refuses to convert nothing
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, format, Uint8(channels), rate, AUDIO_S16SYS, Uint8(AudioClip::kChannels),
                         AudioClip::kSampleRate) < 0) {
@@ -131,15 +148,19 @@ std::optional<std::vector<std::int16_t>> ConvertToClipFormat(const Uint8* buffer
     return std::nullopt;
   }
   std::vector<std::int16_t> samples(std::size_t(cvt.len_cvt) / sizeof(std::int16_t));
-  std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
+  if (!samples.empty()) std::memcpy(samples.data(), work.data(), samples.size() * sizeof(std::int16_t));
   return samples;
 }
 
 std::optional<std::vector<std::int16_t>> DecodeWav(const std::string& path, std::string& why) {
+  const std::optional<std::string> file = ReadBoundedFile(path, kMaxWavBytes, why);
+  if (!file) return std::nullopt;
+  const std::optional<std::string_view> riff = CheckWavHeader(*file, why);
+  if (!riff) return std::nullopt;
   SDL_AudioSpec spec;
   Uint8* buffer = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &bytes)) {
+  if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(riff->data(), int(riff->size())), 1, &spec, &buffer, &bytes)) {
     why = SDL_GetError();
     return std::nullopt;
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -212,6 +213,21 @@ bool IsSilentDriver(const char* driver) {
   return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0;
 }
 
+// Why there is no sound device to open, or "" when there may be one. Asked before opening, and quietly: on a
+// machine without a sound card, opening ALSA's default device prints a page of the library's own errors on the
+// console, while listing the devices prints nothing (and lists none).
+std::string NoSoundDeviceReason() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio driver starts: ") + SDL_GetError();
+  std::string reason;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (IsSilentDriver(driver))
+    reason = std::string("the \"") + (driver ? driver : "") + "\" driver plays to nobody";
+  else if (SDL_GetNumAudioDevices(0) == 0)  // -1 is "cannot tell": then the open decides
+    reason = std::string("the \"") + driver + "\" driver lists no output device";
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return reason;
+}
+
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenMixerAudioDevice() {
@@ -228,11 +244,12 @@ std::unique_ptr<AudioDevice> OpenMixerAudioDevice() {
 }
 
 std::unique_ptr<AudioDevice> CreateAudioDevice() {
-  std::unique_ptr<AudioDevice> device = OpenMixerAudioDevice();
-  if (device && IsSilentDriver(SDL_GetCurrentAudioDriver())) device.reset();
+  std::string reason = NoSoundDeviceReason();
+  std::unique_ptr<AudioDevice> device = reason.empty() ? OpenMixerAudioDevice() : nullptr;
   if (device) return device;
+  if (reason.empty()) reason = std::string("the sound device does not open: ") + SDL_GetError();
   static std::once_flag told;
-  std::call_once(told, [] { Debug::LogWarning("No sound device available: running muted."); });
+  std::call_once(told, [&reason] { Debug::LogWarning("No sound device available (" + reason + "): running muted."); });
   return std::make_unique<MutedAudioDevice>();
 }
 

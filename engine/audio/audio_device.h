@@ -87,8 +87,10 @@ class MutedAudioDevice final : public AudioDevice {
 // in; this one lets tests drive the mixer backend on the dummy driver.
 std::unique_ptr<AudioDevice> OpenMixerAudioDevice();
 
-// The mixer on a real sound device, else the muted device, saying so once on the console. SDL's "dummy" and
-// "disk" drivers open but nobody hears them, so they count as no device.
+// The mixer on a real sound device, else the muted device, saying so in one line, once. SDL's "dummy" and
+// "disk" drivers open but nobody hears them, so they count as no device, and so does a driver that lists no
+// output device: that one is not opened at all, since the attempt fills the console with the sound library's
+// own errors.
 std::unique_ptr<AudioDevice> CreateAudioDevice();
 
 }  // namespace engine

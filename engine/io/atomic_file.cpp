@@ -1,11 +1,13 @@
 #include "engine/io/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/log.h"
 
@@ -42,12 +44,40 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 
+bool IsRegularFile(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Opens the usual "<name>.tmp" for writing without following a link or waiting on a pipe; when that name is
+// held by anything but a plain writable file, a fresh unique name beside it. Returns the descriptor (or -1 with
+// errno from the usual name) and sets `temp` to the name opened (or tried).
+int OpenTemporary(const std::filesystem::path& path, std::filesystem::path& temp) {
+  temp = path;
+  temp += ".tmp";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+  if (fd >= 0 && IsRegularFile(fd)) return fd;
+  if (fd >= 0) ::close(fd);
+  const int usualError = fd >= 0 ? EINVAL : errno;
+  if (usualError == ENOENT || usualError == ENOTDIR) return -1;  // no folder to write in: no other name helps
+  const std::string unique = temp.string() + "." + std::to_string(::getpid()) + ".";
+  for (int n = 0; n < 100; ++n) {
+    fd = ::open((unique + std::to_string(n)).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      temp = unique + std::to_string(n);
+      return fd;
+    }
+    if (errno != EEXIST) break;
+  }
+  errno = usualError;
+  return -1;
+}
+
 }  // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents) {
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::filesystem::path temp;
+  const int fd = OpenTemporary(path, temp);
   if (fd < 0) return Fail("create", temp, errno);
   if (!WriteAll(fd, contents) || ::fsync(fd) != 0) {
     const int error = errno;
@@ -73,9 +103,20 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
   return true;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::error_code* error) {
+  auto failed = [error](std::error_code reason) -> std::optional<std::string> {
+    if (error) *error = reason;
+    return std::nullopt;
+  };
+  // Non-blocking, so that opening a pipe returns at once; plain files read the same either way.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return failed(std::error_code(errno, std::generic_category()));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const bool folder = S_ISDIR(info.st_mode);
+    ::close(fd);
+    return failed(std::make_error_code(folder ? std::errc::is_a_directory : std::errc::invalid_argument));
+  }
   std::string contents;
   char buffer[1 << 16];
   for (;;) {
@@ -83,12 +124,14 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     if (count == 0) break;
     if (count < 0) {
       if (errno == EINTR) continue;
+      const int reason = errno;
       ::close(fd);
-      return std::nullopt;  // e.g. a folder of that name
+      return failed(std::error_code(reason, std::generic_category()));
     }
     contents.append(buffer, static_cast<std::size_t>(count));
   }
   ::close(fd);
+  if (error) error->clear();
   return contents;
 }
 

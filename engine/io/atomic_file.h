@@ -1,6 +1,8 @@
-// Whole-file reads and crash-safe whole-file writes: the new contents go to "<name>.tmp" beside the target,
+// Whole-file reads and crash-safe whole-file writes: the new contents go to a temporary file beside the target,
 // are flushed to the disk, and then renamed over the target, so a reader sees either the old file or the new
-// one, never half of each.
+// one, never half of each. The temporary is "<name>.tmp" (a crash leaves it behind; the next write reuses it);
+// when something else holds that name (a folder, a link, a file that cannot be written), a unique
+// "<name>.tmp.<pid>.<n>" beside it is used instead, so a leftover never blocks a write.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace engine {
 
@@ -15,8 +18,11 @@ namespace engine {
 // must exist.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view contents);
 
-// The whole file, or nullopt if it cannot be opened or read.
-std::optional<std::string> ReadFile(const std::filesystem::path& path);
+// The whole file, or nullopt if it cannot be opened or read, or is not a regular file (a folder; a pipe or a
+// device, whose read could block or never end). `error`, when given, says why: no_such_file_or_directory for a
+// file that is not there, is_a_directory for a folder, invalid_argument for other kinds of file, else the
+// system's reason.
+std::optional<std::string> ReadFile(const std::filesystem::path& path, std::error_code* error = nullptr);
 
 namespace testing_hooks {
 // Fault injection for tests. Called with the target path after the temporary file is written and synced;

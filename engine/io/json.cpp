@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/render/utf8.h"
+
 namespace engine {
 namespace {
 
@@ -14,27 +16,6 @@ constexpr std::size_t kIndexFrom = 16;  // below this many members a linear scan
 const std::string kEmptyString;
 const std::vector<JsonValue> kNoItems;
 const std::vector<JsonValue::Member> kNoMembers;
-
-// Length of the valid UTF-8 sequence starting at s[i], or 0 if the bytes there are not one.
-std::size_t Utf8SequenceLength(std::string_view s, std::size_t i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) return 1;
-  std::size_t length;
-  unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-  else if (lead == 0xE0) length = 3, low = 0xA0;
-  else if (lead == 0xED) length = 3, high = 0x9F;  // no UTF-16 surrogates
-  else if (lead >= 0xE1 && lead <= 0xEF) length = 3;
-  else if (lead == 0xF0) length = 4, low = 0x90;
-  else if (lead == 0xF4) length = 4, high = 0x8F;  // nothing past U+10FFFF
-  else if (lead >= 0xF1 && lead <= 0xF3) length = 4;
-  else return 0;
-  if (i + length > s.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (std::size_t k = i + 2; k < i + length; ++k)
-    if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
-  return length;
-}
 
 void DumpString(std::string& out, std::string_view s) {
   static constexpr char kHex[] = "0123456789abcdef";
@@ -173,6 +154,12 @@ class JsonBuilder {
     return true;
   }
   bool Open(JsonValue container) {
+    if (open_.size() == JsonValue::kMaxDepth) {
+      // Stops the library's parser too: a false from any event ends the parse.
+      error_ = "parse error: arrays and objects nested deeper than " + std::to_string(JsonValue::kMaxDepth) +
+               " levels";
+      return false;
+    }
     open_.push_back(Insert(std::move(container)));
     return true;
   }

@@ -3,6 +3,11 @@
 // past a handful of members. Numbers keep their text as written ("0.1" stays "0.1"), so a float read from a
 // table is parsed once, straight from the decimal text, and a file written back keeps its numbers (except that
 // integers are normalised: "-0" reads as "0").
+//
+// The reader refuses arrays and objects nested deeper than kMaxDepth (a parse error, not a crash): copying,
+// comparing, dumping and destroying a value recurse once per level, so an unbounded depth from a hostile or
+// broken file would overflow the stack. Values built in code are not checked; keep them within the limit too,
+// or their dump does not read back.
 #pragma once
 
 #include <cstddef>
@@ -39,11 +44,16 @@ class JsonValue {
   JsonValue(std::string_view text) : data_(std::string(text)) {}
   JsonValue(std::string text) : data_(std::move(text)) {}
 
+  // Deepest nesting of arrays and objects the reader accepts: a file holding "[[1]]" has depth 2. Far more than
+  // any table, save or settings file needs, and shallow enough for a thread's stack even in a sanitizer build.
+  static constexpr std::size_t kMaxDepth = 256;
+
   static JsonValue MakeArray();
   static JsonValue MakeObject();
 
   // Nullopt on malformed text; `error` (if given) then reads like
-  // "parse error at line 3, column 7: syntax error while parsing object - unexpected '}'; ...".
+  // "parse error at line 3, column 7: syntax error while parsing object - unexpected '}'; ...", or for a file
+  // nested too deep "parse error: arrays and objects nested deeper than 256 levels".
   static std::optional<JsonValue> Parse(std::string_view text, std::string* error = nullptr);
   // Compact with indent < 0; otherwise one member or item per line, indented by `indent` spaces a level.
   // Strings are written as UTF-8; a byte that is not valid UTF-8 is written as U+FFFD.

@@ -12,6 +12,7 @@
 #include "engine/io/atomic_file.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/json.h"
+#include "engine/io/printable_text.h"
 
 namespace engine {
 namespace {
@@ -25,8 +26,10 @@ struct PrefsState {
   std::map<std::string, Value, std::less<>> values;
   bool dirty = false;
   bool lastWriteFailed = false;
-  // Set when an unreadable file could not be moved aside: writing would destroy it, so nothing is written.
+  // Set when the file could not be read, or was corrupt and could not be moved aside: writing would destroy
+  // it, so nothing is written this session.
   bool mustNotOverwrite = false;
+  bool refusalLogged = false;  // the refused save has been logged once
 };
 
 PrefsState& State() {
@@ -68,12 +71,10 @@ std::optional<Value> DecodeValue(const JsonValue& entry) {
   return std::nullopt;
 }
 
-// Reads the file into the state. Returns what is wrong with it, or an empty string when it is fine.
-std::string ReadInto(PrefsState& state) {
-  const std::optional<std::string> text = ReadFile(state.file);
-  if (!text) return "cannot be read";
+// Reads the parsed file into the state. Returns what is wrong with it, or an empty string when it is fine.
+std::string ReadInto(PrefsState& state, const std::string& text) {
   std::string error;
-  const std::optional<JsonValue> root = JsonValue::Parse(*text, &error);
+  const std::optional<JsonValue> root = JsonValue::Parse(text, &error);
   if (!root) return "is not valid JSON (" + error + ")";
   if (!root->IsObject()) return "does not hold a JSON object";
   std::size_t unreadable = 0;
@@ -85,38 +86,76 @@ std::string ReadInto(PrefsState& state) {
   return {};
 }
 
+// The first of "<file>.corrupt", "<file>.corrupt.1", "<file>.corrupt.2", ... that nothing holds (not even a
+// dangling link), so every corrupt file moved aside is kept; empty when all of them are taken.
+std::filesystem::path FreeCorruptName(const std::filesystem::path& file) {
+  constexpr int kMaxCopies = 1000;
+  for (int n = 0; n < kMaxCopies; ++n) {
+    std::filesystem::path aside = file;
+    aside += n == 0 ? std::string(".corrupt") : ".corrupt." + numbers::FormatInt(n);
+    std::error_code error;
+    if (std::filesystem::symlink_status(aside, error).type() == std::filesystem::file_type::not_found) return aside;
+  }
+  return {};
+}
+
+void WarnNotSaved(PrefsState& state, const std::string& why) {
+  state.mustNotOverwrite = true;
+  Debug::LogWarning(PrintableText("Preferences file " + state.file.string() + " " + why +
+                                  "; running on defaults, and nothing is saved this session, so that file is kept"));
+}
+
+// Moves a file that was read but is not wholly valid aside, and writes the values it did give back clean.
+void MoveCorruptAside(PrefsState& state, const std::string& problem) {
+  const std::filesystem::path aside = FreeCorruptName(state.file);
+  std::error_code error;
+  if (!aside.empty()) std::filesystem::rename(state.file, aside, error);
+  if (aside.empty() || error) {
+    state.values.clear();
+    WarnNotSaved(state, problem + " and cannot be moved aside (" +
+                            (aside.empty() ? std::string("too many corrupt copies beside it") : error.message()) + ")");
+    return;
+  }
+  Debug::LogWarning(PrintableText("Preferences file " + state.file.string() + " " + problem + "; keeping it as " +
+                                  aside.string() + " and starting with " +
+                                  numbers::FormatInt(static_cast<int64_t>(state.values.size())) + " readable values"));
+  state.dirty = !state.values.empty();
+}
+
 void OpenLocked(PrefsState& state, const std::filesystem::path& file) {
   state.open = true;
   state.file = file;
   state.values.clear();
-  state.dirty = state.lastWriteFailed = state.mustNotOverwrite = false;
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return;  // first run: an empty store
-  const std::string problem = ReadInto(state);
-  if (problem.empty()) return;
-
-  std::filesystem::path aside = file;
-  aside += ".corrupt";
-  Debug::LogWarning("Preferences file " + file.string() + " " + problem + "; keeping it as " + aside.string() +
-                    " and starting with " + numbers::FormatInt(static_cast<int64_t>(state.values.size())) +
-                    " readable values");
-  std::filesystem::rename(file, aside, error);
-  if (error) {
-    Debug::LogError("Cannot move " + file.string() + " aside (" + error.message() +
-                    "); preferences will not be saved this session, so that file is kept");
-    state.mustNotOverwrite = true;
+  state.dirty = state.lastWriteFailed = state.mustNotOverwrite = state.refusalLogged = false;
+  if (file.empty()) {  // no data folder (already reported): the values live for this session only
+    state.mustNotOverwrite = state.refusalLogged = true;
     return;
   }
-  state.dirty = !state.values.empty();  // write the values that were saved back in a clean file
+  std::error_code readError;
+  const std::optional<std::string> text = ReadFile(file, &readError);
+  if (!text) {
+    // Not there is a first run. Anything else that stops the read says nothing about the file's contents,
+    // which may well be the player's settings: keep it as it is.
+    if (readError != std::errc::no_such_file_or_directory)
+      WarnNotSaved(state, "cannot be read (" + readError.message() + ")");
+    return;
+  }
+  if (const std::string problem = ReadInto(state, *text); !problem.empty()) MoveCorruptAside(state, problem);
 }
 
 void EnsureOpen(PrefsState& state) {
-  if (!state.open) OpenLocked(state, DataFolder() / "prefs.json");
+  if (state.open) return;
+  const std::filesystem::path folder = DataFolder();
+  OpenLocked(state, folder.empty() ? folder : folder / "prefs.json");
 }
 
 bool SaveLocked(PrefsState& state) {
   if (!state.open || !state.dirty) return true;
   if (state.mustNotOverwrite) {
+    if (!state.refusalLogged)
+      Debug::LogWarning(PrintableText("Preferences are not saved: " + state.file.string() +
+                                      " could not be taken in at the start and is kept as it is"));
+    state.refusalLogged = true;
     state.lastWriteFailed = true;
     return false;
   }
@@ -218,7 +257,7 @@ void PlayerPrefs::Close() {
   state.open = false;
   state.file.clear();
   state.values.clear();
-  state.dirty = state.lastWriteFailed = state.mustNotOverwrite = false;
+  state.dirty = state.lastWriteFailed = state.mustNotOverwrite = state.refusalLogged = false;
 }
 
 bool PlayerPrefs::IsOpen() {

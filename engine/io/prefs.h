@@ -3,8 +3,11 @@
 //
 // The file is read when the store opens (on first use, or by Open). Every Set or Delete marks the store dirty;
 // the engine calls FlushIfDirty at the end of every frame and at quit, and each flush replaces the file
-// atomically, so a crash keeps either the old or the new settings whole. A file that cannot be read or parsed
-// is logged as a warning and moved aside to "prefs.json.corrupt" before anything can overwrite it.
+// atomically, so a crash keeps either the old or the new settings whole. A file that was read but does not
+// parse is logged as a warning and moved aside before anything can overwrite it, to "prefs.json.corrupt", or
+// "prefs.json.corrupt.1", ".2", ... when earlier copies are there. A file that cannot be read at all (no
+// permission, a folder of that name, a disk error) says nothing about its contents: the store runs on defaults
+// for the session, says so, and never writes over it (saves are refused, logged once).
 //
 // File format, one member per key, sorted by key:
 //   {"volume": {"t": "float", "v": 0.8}, "name": {"t": "string", "v": "Ana"}, "level": {"t": "int", "v": 3}}
@@ -41,7 +44,8 @@ class PlayerPrefs {
   static bool IsDirty();
 
   // Opens the store at `file`, reading what it holds; a store already open is closed (and flushed) first.
-  // Without a call, the first use opens DataFolder()/"prefs.json".
+  // Without a call, the first use opens DataFolder()/"prefs.json"; without a data folder the store holds its
+  // values for the session only.
   static void Open(const std::filesystem::path& file);
   // Flushes and forgets the values; the next use opens the file again, as a restarted process would.
   static void Close();

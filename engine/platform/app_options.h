@@ -1,7 +1,10 @@
-// Command-line options of the executable.
+// Command-line options of the executable: the engine's own, and any the program adds, read by one parser in
+// one pass. An option that takes a value takes the next argument, or the text after "=" ("--seed=7"); an
+// argument starting with "--" is never taken as a value, so a forgotten value is reported for its own option.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +22,22 @@ struct AppOptions {
   bool help = false;
 };
 
-// Parses argv[1..]; on a bad or unknown flag returns nothing and sets `error` to a message for the user.
-std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error);
-std::string AppUsage(const std::string& program);
+// One option: a flag alone, or a flag and its value.
+struct AppOption {
+  std::string name;       // "--seed"
+  std::string valueName;  // "N" in the usage; empty for a flag without a value
+  std::string help;       // one line of the usage
+  // Takes the value ("" for a flag without one). Returns "" when it is good, else what the value must be
+  // ("a whole number above 0"), for the message.
+  std::function<std::string(const std::string& value)> take;
+};
+
+// Parses argv[1..] against the engine's options and `more`; on a bad or unknown flag returns nothing and sets
+// `error` to a message for the user.
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error,
+                                          const std::vector<AppOption>& more = {});
+// The usage text: the engine's options, then `more`, then `notes` (lines of explanation) as they are.
+std::string AppUsage(const std::string& program, const std::vector<AppOption>& more = {},
+                     const std::string& notes = "");
 
 }  // namespace engine

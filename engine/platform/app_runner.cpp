@@ -39,11 +39,19 @@ void PaceFrame(Clock::time_point frameStart) {
 
 }  // namespace
 
-int RunApp(const AppOptions& o) {
+int RunApp(const AppOptions& o, const std::function<int()>& beforeFirstScene) {
   if (!o.dataDir.empty()) SetDataFolder(o.dataDir);
+  if (const std::string problem = DataFolderProblem(); !problem.empty()) {
+    Debug::LogError(problem);
+    return kStatusCannotStart;
+  }
   Debug::OpenLogFile(DataFolder() / "brawnel.log");
   Random::InitState(o.seed.value_or(ClockSeed()));
   Application::set_isHeadless(o.headless);
+  if (const int status = beforeFirstScene ? beforeFirstScene() : 0; status != 0) {
+    PlayerPrefs::Close();
+    return status;
+  }
 
   RenderOptions ro;
   ro.headless = o.headless;

@@ -167,7 +167,9 @@ struct FontLibrary::Impl {
     for (const DecodedCodePoint& cp : DecodeUtf8(text)) {
       const int slot = SlotFor(cp.value, previous);
       previous = slot;
-      if (!clusters.empty() && IsCombiningMark(cp.value) && clusters.back().slot == slot) {
+      // A mark after a line break belongs to the next line: the break's cluster is never laid out.
+      if (!clusters.empty() && IsCombiningMark(cp.value) && clusters.back().slot == slot &&
+          clusters.back().base != '\n') {
         clusters.back().byteEnd = cp.offset + cp.length;
         ++clusters.back().codePoints;
         continue;

@@ -3,7 +3,19 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdint>
+#include <optional>
+
+#include "engine/io/bounded_read.h"
+#include "engine/render/png_header.h"
+
 namespace engine {
+
+namespace {
+
+constexpr std::uintmax_t kMaxPngFileBytes = 32u << 20;  // far above any sprite
+
+}  // namespace
 
 PixelBuffer::PixelBuffer(int w, int h, Rgba8 fill)
     : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), fill) {}
@@ -28,9 +40,18 @@ bool SavePng(const PixelBuffer& image, const std::string& path, std::string* err
 }
 
 bool LoadImageFile(const std::string& path, PixelBuffer& out, std::string* error) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  std::string why;
+  const std::optional<std::string> file = ReadBoundedFile(path, kMaxPngFileBytes, why);
+  SDL_Surface* loaded = nullptr;
+  if (file && CheckPngHeader(*file, why)) {
+    // The PNG decoder itself, never IMG_Load's guess from the bytes (IMG_LoadTyped_RW guesses too).
+    SDL_RWops* stream = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));
+    loaded = IMG_LoadPNG_RW(stream);
+    SDL_RWclose(stream);
+    if (!loaded) why = IMG_GetError();
+  }
   if (!loaded) {
-    if (error) *error = "cannot read '" + path + "': " + IMG_GetError();
+    if (error) *error = "cannot read '" + path + "': " + why;
     return false;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

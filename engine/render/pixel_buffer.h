@@ -26,7 +26,9 @@ struct PixelBuffer {
   }
 };
 
-// PNG files (loading takes anything SDL_image reads). On failure they return false and set *error.
+// PNG files. On failure they return false and set *error. Loading decodes PNG and nothing else, whatever
+// the bytes resemble, and refuses before decoding a file over 32 MB or one whose header fails CheckPngHeader
+// (png_header.h).
 bool SavePng(const PixelBuffer& image, const std::string& path, std::string* error);
 bool LoadImageFile(const std::string& path, PixelBuffer& out, std::string* error);
 

@@ -720,13 +720,15 @@ std::vector<int64_t> RewardCardIds() {
   return ids;
 }
 
-// The highest star level a unit can reach: 3 x the best star (at least 5) x the longest deployed row.
+// The highest star level a unit can reach: 3 x the best star (at least 5) x the longest deployed row. Star
+// levels are 32-bit, so a table claiming more than that asks for the rows up to the largest one.
 int64_t HighestStarLevel(const Checker& checker) {
   int64_t star = 5, row = 9;
   for (TableId table : {kSkills, kBuff})
     for (const Row& r : checker.table(table).rows) star = std::max(star, r.Integer("star").value_or(0));
   for (const Row& r : checker.table(kShop).rows) row = std::max(row, r.Integer("myCardNum").value_or(0));
-  return 3 * star * row;
+  const double level = 3.0 * static_cast<double>(star) * static_cast<double>(row);
+  return level >= INT32_MAX ? INT32_MAX : static_cast<int64_t>(level);
 }
 
 void RequireRows(Checker& checker, TableId table, const std::vector<std::string>& keys, std::string_view why) {
@@ -742,10 +744,24 @@ void RequireRows(Checker& checker, TableId table, const std::vector<std::string>
   }
 }
 
-std::vector<std::string> Keys(int64_t first, int64_t last) {
-  std::vector<std::string> keys;
-  for (int64_t k = first; k <= last; ++k) keys.push_back(std::to_string(k));
-  return keys;
+// The rows keyed first..last (first >= 1, last below the int64 maximum), reported as RequireRows reports
+// missing runs, in time of the rows the table has rather than of the range, which a table can make huge.
+void RequireRowRange(Checker& checker, TableId table, int64_t first, int64_t last, std::string_view why) {
+  if (!checker.usable(table)) return;
+  std::vector<int64_t> present;
+  for (const Row& row : checker.table(table).rows)
+    if (const std::optional<int64_t> id = ParseInteger(row.key); id && *id >= first && *id <= last) present.push_back(*id);
+  std::sort(present.begin(), present.end());
+  auto reportRun = [&](int64_t from, int64_t to) {
+    const std::string run = from == to ? "" : ", and so are the rows up to " + Quoted(std::to_string(to));
+    checker.Report(table, std::to_string(from), "", "is missing" + run + ": " + std::string(why));
+  };
+  int64_t next = first;
+  for (const int64_t id : present) {
+    if (id > next) reportRun(next, id - 1);
+    next = std::max(next, id + 1);
+  }
+  if (next <= last) reportRun(next, last);
 }
 
 void CheckFixedRows(Checker& checker) {
@@ -758,15 +774,15 @@ void CheckFixedRows(Checker& checker) {
   RequireRows(checker, kBuff, buffs, "the code gives or offers it by number");
   RequireRows(checker, kNpc, {"1"}, "corpses and raised corpses are built from it");
   RequireRows(checker, kTalent, {"tutorial"}, "the tutorial's hero and talents");
-  RequireRows(checker, kShop, Keys(1, 6), "one row per shop level");
-  RequireRows(checker, kShopRefresh, Keys(1, 6), "one card pool per star tier");
+  RequireRowRange(checker, kShop, 1, 6, "one row per shop level");
+  RequireRowRange(checker, kShopRefresh, 1, 6, "one card pool per star tier");
   RequireRows(checker, kKizuna, {kBondsWithRules.begin(), kBondsWithRules.end()}, "a bond the code gives its own rule");
   std::vector<std::string> language;
   for (int id : kLanguageIds) language.push_back(std::to_string(id));
   RequireRows(checker, kLanguage, language, "a text the code shows by number");
   if (checker.usable(kSkills) && checker.usable(kBuff) && checker.usable(kShop))
-    RequireRows(checker, kLevel, Keys(1, std::max<int64_t>(100, HighestStarLevel(checker))),
-                "monsters are built at layers 1 to 100 and heroes at every reachable star level");
+    RequireRowRange(checker, kLevel, 1, std::max<int64_t>(100, HighestStarLevel(checker)),
+                    "monsters are built at layers 1 to 100 and heroes at every reachable star level");
   std::vector<std::string> fast;
   for (int layer = 1; layer <= 5; ++layer) fast.push_back("0_" + std::to_string(layer));
   for (int difficulty = 1; difficulty <= 5; ++difficulty)

@@ -1,7 +1,10 @@
 #include "game/scenes/fight_scene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <string_view>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
@@ -28,6 +31,11 @@ using engine::Vector3;
 FightSetup& Setup() {
   static FightSetup setup;
   return setup;
+}
+
+bool& Abandoned() {
+  static bool abandoned = false;
+  return abandoned;
 }
 
 // The arena: a floor of 40 x 24 units with three boxes on it.
@@ -92,53 +100,171 @@ StatusInfo* Spawn(int32_t npcId, Vector3 where, const char* side, const char* le
 
 }  // namespace
 
-std::optional<FightSetup> ExtractFightOptions(std::vector<std::string>& args, std::string& error, bool& ok) {
-  ok = true;
-  FightSetup setup;
-  bool wanted = false, sawFightFlag = false;
-  auto fail = [&](const std::string& message) {
-    error = message;
-    ok = false;
-    return std::nullopt;
-  };
-  for (size_t i = 0; i < args.size();) {
-    const std::string flag = args[i];
-    if (flag != "--fight" && flag != "--cards" && flag != "--group") {
-      ++i;
-      continue;
-    }
-    sawFightFlag = true;
-    if (i + 1 >= args.size()) return fail(flag + " needs a value");
-    const std::string value = args[i + 1];
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    if (flag == "--cards") {
-      setup.cards.clear();
-      std::stringstream list(value);
-      for (std::string item; std::getline(list, item, ',');) {
-        int32_t id = 0;
-        if (!engine::numbers::TryParseInt32(item, id) || id <= 0) return fail("--cards needs card ids, not \"" + item + "\"");
-        setup.cards.push_back(id);
-      }
-      continue;
-    }
+// ---- command line ----
+
+namespace {
+
+constexpr const char* kIdNeeds = "an id (a whole number above 0)";
+constexpr const char* kCardsNeed = "card ids joined by commas (such as 10010,20021), none of them empty";
+
+std::string TakeId(const std::string& value, int32_t& out) {
+  int32_t id = 0;
+  if (!engine::numbers::TryParseInt32(value, id) || id <= 0) return kIdNeeds;
+  out = id;
+  return {};
+}
+
+// Every entry must be an id: "10010,", ",10010" and "10010,,20021" are refused alike.
+std::string TakeCards(const std::string& value, std::vector<int32_t>& out) {
+  std::vector<int32_t> cards;
+  for (std::size_t begin = 0;;) {
+    const std::size_t comma = std::min(value.find(',', begin), value.size());
     int32_t id = 0;
-    if (!engine::numbers::TryParseInt32(value, id) || id <= 0) return fail(flag + " needs an id, not \"" + value + "\"");
-    if (flag == "--fight") {
-      setup.heroId = id;
-      wanted = true;
-    } else {
-      setup.groupId = id;
-    }
+    if (!engine::numbers::TryParseInt32(std::string_view(value).substr(begin, comma - begin), id) || id <= 0)
+      return kCardsNeed;
+    cards.push_back(id);
+    if (comma == value.size()) break;
+    begin = comma + 1;
   }
-  if (!wanted) {
-    if (sawFightFlag) return fail("--cards and --group go with --fight HERO");
+  out = std::move(cards);
+  return {};
+}
+
+}  // namespace
+
+const char* const kFightUsageNotes =
+    "A card id is a row of SkillsConfig (ids up to 19999) or of BuffConfig (20000 and up) whose family the\n"
+    "shop offers: a ShopRefresh pool lists the family's grade-0 id (10010), and the last digit is the grade,\n"
+    "0, 1 or 2 (three equal cards merge into the next: 10010 -> 10011 -> 10012).\n"
+    "  Example: brawnel --fight 101 --cards 10040,10051,30250 --group 2\n";
+
+std::vector<engine::AppOption> FightCommandLine::Options() {
+  return {
+      {"--fight", "HERO", "fight a development battle with NpcConfig hero HERO, print the outcome, quit",
+       [this](const std::string& value) {
+         fight_ = true;
+         return TakeId(value, setup_.heroId);
+       }},
+      {"--cards", "ID,ID,...", "the hero's deployed cards, first card first (with --fight)",
+       [this](const std::string& value) {
+         fightOptionSeen_ = true;
+         return TakeCards(value, setup_.cards);
+       }},
+      {"--group", "GROUP", "the MapMonsterGroup row to fight (with --fight; default 1)",
+       [this](const std::string& value) {
+         fightOptionSeen_ = true;
+         return TakeId(value, setup_.groupId);
+       }},
+  };
+}
+
+std::optional<FightSetup> FightCommandLine::Setup(std::string& error) const {
+  if (!fight_) {
+    if (fightOptionSeen_) error = "--cards and --group go with --fight HERO";
     return std::nullopt;
   }
+  FightSetup setup = setup_;
   setup.quitWhenOver = true;
   return setup;
 }
 
+// ---- checks before the fight ----
+
+namespace {
+
+std::string Quoted(int32_t id) { return "\"" + engine::numbers::FormatInt(id) + "\""; }
+
+// The tables that loaded without rows: missing or broken (the log says how), or empty.
+std::vector<std::string> EmptyTables(const GameManager& c) {
+  const std::pair<const char*, bool> tables[] = {
+      {"NpcConfig", c.npcList.empty()},         {"AnimConfig", c.animList.empty()},
+      {"SkillsConfig", c.skillsList.empty()},   {"BuffConfig", c.buffsList.empty()},
+      {"KizunaBuff", c.kizunaList.empty()},     {"ShopConfig", c.shopList.empty()},
+      {"ShopRefresh", c.shopRefreshList.empty()}, {"Language", c.languageList.empty()},
+      {"MapMonster", c.mapMonsterList.empty()}, {"MapMonsterGroup", c.mapMonsterGroupList.empty()},
+      {"Talent", c.talentList.empty()},         {"Level", c.levelList.empty()},
+      {"FastMode", c.fastModeList.empty()},
+  };
+  std::vector<std::string> names;
+  for (const auto& [name, empty] : tables)
+    if (empty) names.push_back(name);
+  return names;
+}
+
+// The monster ids of a MapMonsterGroup row, up to the first empty or "0" cell (as the fight spawns them).
+std::vector<int32_t> GroupMonsters(const GameManager& config, int32_t group) {
+  std::vector<int32_t> monsters;
+  for (int i = 1; i <= 99; ++i) {
+    const std::string& cell = MyReadCSV::FindInList(config.mapMonsterGroupList, group, "monster" + std::to_string(i));
+    int32_t npcId = 0;
+    if (!engine::numbers::TryParseInt32(cell, npcId) || npcId == 0) break;
+    monsters.push_back(npcId);
+  }
+  return monsters;
+}
+
+// True when a ShopRefresh pool lists the family of `card` (its grade-0 id), before the pool's first empty or
+// "0" cell, where the shop stops reading it.
+bool ShopOffersFamily(const GameManager& config, int32_t card) {
+  const ListTable& pools = config.shopRefreshList;
+  for (std::size_t row = 0; row < pools.rows().size(); ++row) {
+    for (int i = 1; i <= 99; ++i) {
+      int32_t id = 0;
+      if (!engine::numbers::TryParseInt32(pools.Cell(row, pools.DataColumnOf("card" + std::to_string(i))), id) ||
+          id == 0)
+        break;
+      if (CardId::FamilyId(id) == CardId::FamilyId(card)) return true;
+    }
+  }
+  return false;
+}
+
+std::string CardProblem(const GameManager& config, int32_t card) {
+  const std::string what = "card " + engine::numbers::FormatInt(card) + " is not a card: ";
+  const char* table = CardId::IsBuff(card) ? "BuffConfig" : "SkillsConfig";
+  if (CardId::Grade(card) > 2)
+    return what + "its last digit is its grade, and a card's grade is 0, 1 or 2, not " +
+           engine::numbers::FormatInt(CardId::Grade(card));
+  if (!config.CardTable(card).Find(engine::numbers::FormatInt(card)))
+    return what + (CardId::IsBuff(card) ? "ids of 20000 and up are " : "ids up to 19999 are ") + table +
+           " rows, and " + table + " has no row " + Quoted(card);
+  if (!ShopOffersFamily(config, card))
+    return what + "the shop does not offer its family: no ShopRefresh pool lists " +
+           engine::numbers::FormatInt(CardId::FamilyId(card));
+  return {};
+}
+
+}  // namespace
+
+std::optional<FightRefusal> CheckFightSetup(const FightSetup& setup, const GameManager& config) {
+  if (const std::vector<std::string> empty = EmptyTables(config); !empty.empty()) {
+    std::string names;
+    for (const std::string& name : empty) names += (names.empty() ? "" : ", ") + name;
+    const bool one = empty.size() == 1;
+    return FightRefusal{true, std::string("the fight cannot start: table") + (one ? " " : "s ") + names +
+                                  (one ? " is" : " are") + " missing, broken or empty (the log says how)"};
+  }
+  if (!config.npcList.Find(engine::numbers::FormatInt(setup.heroId)))
+    return FightRefusal{false, "unknown hero " + engine::numbers::FormatInt(setup.heroId) +
+                                   ": NpcConfig has no row " + Quoted(setup.heroId)};
+  if (setup.monsters.empty()) {
+    const std::string group = "group " + engine::numbers::FormatInt(setup.groupId);
+    if (config.mapMonsterGroupList.RowOf(setup.groupId) == ListTable::npos)
+      return FightRefusal{false, "unknown " + group + ": MapMonsterGroup has no row " + Quoted(setup.groupId)};
+    const std::vector<int32_t> monsters = GroupMonsters(config, setup.groupId);
+    if (monsters.empty()) return FightRefusal{false, group + ": its MapMonsterGroup row lists no monsters"};
+    for (const int32_t monster : monsters)
+      if (!config.npcList.Find(engine::numbers::FormatInt(monster)))
+        return FightRefusal{false, group + " lists monster " + engine::numbers::FormatInt(monster) +
+                                       ", and NpcConfig has no row " + Quoted(monster)};
+  }
+  for (const int32_t card : setup.cards)
+    if (std::string problem = CardProblem(config, card); !problem.empty()) return FightRefusal{false, problem};
+  return std::nullopt;
+}
+
 void SetFightSetup(FightSetup setup) { Setup() = std::move(setup); }
+bool FightAbandoned() { return Abandoned(); }
 const FightSetup& CurrentFightSetup() { return Setup(); }
 
 void RegisterFightScene() {
@@ -152,40 +278,50 @@ void FightDirector::Start() {
   config.enemyList.clear();
   config.friendList.clear();
   config.corpseList.clear();
-  SpawnHero();
-  SpawnGroup();
+  Abandoned() = false;
+  if (!SpawnHero() || !SpawnGroup()) {
+    // A unit missing from either side would decide the fight: report no outcome at all.
+    over_ = true;
+    Abandoned() = true;
+    engine::Debug::LogError("The fight cannot be fought: a unit's NpcConfig row could not be built");
+    if (Setup().quitWhenOver) engine::Application::Quit();
+    return;
+  }
   FightStats::Begin();
   config.startFighting = true;
 }
 
 // The hero's skills as the shop gives them: its own list, then the deployed cards from the last to the first,
 // at the star level of those cards.
-void FightDirector::SpawnHero() {
+bool FightDirector::SpawnHero() {
   const FightSetup& setup = Setup();
   StatusInfo* hero = Spawn(setup.heroId, SpawnPoint(kHeroSpawn), "friend", "star", 1);
   if (!hero) {
     engine::Debug::LogError("The fight has no hero: NpcConfig row " + std::to_string(setup.heroId));
-    return;
+    return false;
   }
   std::vector<int32_t> skills = hero->GetSkillsList();
   for (auto it = setup.cards.rbegin(); it != setup.cards.rend(); ++it) skills.push_back(*it);
   hero->skillsList = std::move(skills);
   hero->SetLevelAdd("star", StarLevelOf(setup.cards));
   hero->GetSkillsConfigList();
+  return true;
 }
 
-void FightDirector::SpawnGroup() {
-  const GameManager& config = GameManager::config();
-  const int32_t group = Setup().groupId;
-  for (int32_t npcId : Setup().monsters) Spawn(npcId, SpawnPoint(kMonsterSpawn), "enemy", "layer", 1);
-  for (int i = 1; i <= 99 && Setup().monsters.empty(); ++i) {
-    const std::string& cell = MyReadCSV::FindInList(config.mapMonsterGroupList, group, "monster" + std::to_string(i));
-    int32_t npcId = 0;
-    if (!engine::numbers::TryParseInt32(cell, npcId) || npcId == 0) break;
-    Spawn(npcId, SpawnPoint(kMonsterSpawn), "enemy", "layer", 1);
+bool FightDirector::SpawnGroup() {
+  const FightSetup& setup = Setup();
+  const std::vector<int32_t> monsters =
+      setup.monsters.empty() ? GroupMonsters(GameManager::config(), setup.groupId) : setup.monsters;
+  for (int32_t npcId : monsters) {
+    if (!Spawn(npcId, SpawnPoint(kMonsterSpawn), "enemy", "layer", 1)) {
+      engine::Debug::LogError("The fight is missing monster " + std::to_string(npcId) + " of MapMonsterGroup row " +
+                              std::to_string(setup.groupId));
+      return false;
+    }
   }
-  if (config.enemyList.empty())
-    engine::Debug::LogError("The fight has no monsters: MapMonsterGroup row " + std::to_string(group));
+  if (!monsters.empty()) return true;
+  engine::Debug::LogError("The fight has no monsters: MapMonsterGroup row " + std::to_string(setup.groupId));
+  return false;
 }
 
 void FightDirector::Update() {

@@ -1,5 +1,6 @@
 // A development fight: a floor with obstacles, a hero with a given list of cards against a given monster
-// group, fought to the end. `brawnel --fight HERO --cards ID,... --group GROUP` runs it and prints the outcome.
+// group, fought to the end. `brawnel --fight HERO --cards ID,... --group GROUP` runs it and prints the outcome;
+// ids the tables do not have, and tables that did not load, are refused before it starts.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +9,11 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/platform/app_options.h"
 
 namespace game {
+
+class GameManager;
 
 inline constexpr const char* kFightScene = "Fight";
 
@@ -28,9 +32,40 @@ struct FightOutcome {
   std::string report;  // the printed lines
 };
 
-// Takes --fight HERO, --cards ID,ID,... and --group GROUP out of `args`. Returns nothing when there is no
-// --fight; false with `error` set when one of them is malformed.
-std::optional<FightSetup> ExtractFightOptions(std::vector<std::string>& args, std::string& error, bool& ok);
+// The development fight's part of the command line (--fight HERO, --cards ID,ID,... and --group GROUP), read
+// by the app's one option parser together with the engine's options.
+class FightCommandLine {
+ public:
+  // The three options; they write into this object, which must outlive the parse.
+  std::vector<engine::AppOption> Options();
+  // After the parse: the fight asked for (printing its outcome and quitting), or nothing without --fight.
+  // Nothing, with `error` set, when --cards or --group came without --fight.
+  std::optional<FightSetup> Setup(std::string& error) const;
+
+ private:
+  FightSetup setup_;
+  bool fight_ = false;
+  bool fightOptionSeen_ = false;  // --cards or --group
+};
+
+// Usage lines after the options: what a card id is, and an example.
+extern const char* const kFightUsageNotes;
+
+// Why a fight cannot be fought on the loaded tables.
+struct FightRefusal {
+  bool brokenTables;    // a table is missing or broken (else the setup names what the tables do not have)
+  std::string message;  // for the user, naming the table or the id
+};
+
+// Checks the tables first (with one missing, every id would look unknown): each of the thirteen must have
+// loaded with rows. Then the hero (an NpcConfig row), the group (a MapMonsterGroup row listing monsters that
+// NpcConfig has; not checked when `monsters` are given) and every card: by the card id rule a SkillsConfig row
+// (ids up to 19999) or a BuffConfig row (20000 and up), grade (last digit) 0, 1 or 2, and of a family the shop
+// can offer (a ShopRefresh pool lists its grade-0 id).
+std::optional<FightRefusal> CheckFightSetup(const FightSetup& setup, const GameManager& config);
+
+// True when the last fight scene had to stop before its fight began, because a unit's row could not be built.
+bool FightAbandoned();
 
 // What the next load of the fight scene fights.
 void SetFightSetup(FightSetup setup);
@@ -46,8 +81,9 @@ class FightDirector : public engine::Component {
   const FightOutcome& outcome() const { return outcome_; }
 
  private:
-  void SpawnHero();
-  void SpawnGroup();
+  // Each false, with the row logged, when a unit could not be built.
+  bool SpawnHero();
+  bool SpawnGroup();
   void Finish(std::string winner);
 
   double elapsed_ = 0;

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <set>
+#include <string>
 #include <unistd.h>
 
 #include "engine/core/log.h"
@@ -263,25 +265,65 @@ TEST(AudioClipTest, RenderStereoResamplesAndSpreadsMono) {
   EXPECT_EQ(stereo.RenderStereo(AudioClip::kSampleRate, 1), stereo.samples());
 }
 
-// A 16-bit PCM WAV file, written by hand so the test needs no sound files.
+// The fields of a PCM WAV file written by hand, so the tests need no sound files; a test may make any size or
+// format field lie.
+struct WavFields {
+  static constexpr std::uint32_t kTrue = 0xFFFFFFFF;  // a size field that tells the truth
+
+  std::uint16_t channels = 1;
+  std::uint32_t rate = 22050;
+  std::uint16_t bits = 16;
+  std::uint16_t blockAlign = 2;
+  std::string data;  // the sample bytes the file holds
+  std::uint32_t riffSize = kTrue;
+  std::uint32_t formatSize = 16;
+  std::uint32_t dataSize = kTrue;
+  bool withFormat = true;
+  bool withData = true;
+};
+
+std::string WavBytes(const WavFields& f) {
+  std::string out;
+  auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xFF);
+  };
+  out += "RIFF....WAVE";
+  if (f.withFormat) {
+    out += "fmt ";
+    put(f.formatSize, 4);
+    std::string fields;
+    std::swap(out, fields);
+    put(1, 2);  // PCM
+    put(f.channels, 2);
+    put(f.rate, 4);
+    put(f.rate * f.blockAlign, 4);
+    put(f.blockAlign, 2);
+    put(f.bits, 2);
+    std::swap(out, fields);
+    out += fields.substr(0, std::min<std::size_t>(fields.size(), f.formatSize));
+  }
+  if (f.withData) {
+    out += "data";
+    put(f.dataSize == WavFields::kTrue ? std::uint32_t(f.data.size()) : f.dataSize, 4);
+    out += f.data;
+  }
+  const std::uint32_t riffSize = f.riffSize == WavFields::kTrue ? std::uint32_t(out.size() - 8) : f.riffSize;
+  for (int i = 0; i < 4; ++i) out[4 + std::size_t(i)] = char((riffSize >> (8 * i)) & 0xFF);
+  return out;
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A 16-bit PCM WAV file of `samples`.
 void WriteWav(const std::filesystem::path& path, int rate, int channels, const std::vector<std::int16_t>& samples) {
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(char((v >> (8 * i)) & 0xFF)); };
-  auto u16 = [&](std::uint32_t v) { for (int i = 0; i < 2; ++i) out.put(char((v >> (8 * i)) & 0xFF)); };
-  const auto dataBytes = std::uint32_t(samples.size() * 2);
-  out.write("RIFF", 4);
-  u32(36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);  // PCM
-  u16(std::uint32_t(channels));
-  u32(std::uint32_t(rate));
-  u32(std::uint32_t(rate * channels * 2));
-  u16(std::uint32_t(channels * 2));
-  u16(16);
-  out.write("data", 4);
-  u32(dataBytes);
-  for (std::int16_t s : samples) u16(std::uint16_t(s));
+  WavFields fields;
+  fields.rate = std::uint32_t(rate);
+  fields.channels = std::uint16_t(channels);
+  fields.blockAlign = std::uint16_t(channels * 2);
+  for (std::int16_t s : samples) fields.data += {char(s & 0xFF), char((s >> 8) & 0xFF)};
+  WriteBytes(path, WavBytes(fields));
 }
 
 class AudioFileTest : public testing::Test {
@@ -327,6 +369,74 @@ TEST_F(AudioFileTest, ReportsFilesItCannotLoad) {
     EXPECT_NE(error.find(path), std::string::npos);
   }
 }
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(AudioFileTest, AWavOfLessThanOneFrameLoadsAsAnEmptyClip) {
+  WavFields nothing;
+  WavFields halfASample;
+  halfASample.data = "\x01";
+  WavFields oneFrameAt96kHz;  // resampled to 44100 Hz it is no frame at all
+  oneFrameAt96kHz.rate = 96000;
+  oneFrameAt96kHz.data = "\x01\x02";
+  for (const WavFields& fields : {nothing, halfASample, oneFrameAt96kHz}) {
+    WriteBytes(dir_ / "tiny.wav", WavBytes(fields));
+    std::string error;
+    const std::optional<AudioClip> clip = AudioClip::LoadFile((dir_ / "tiny.wav").string(), &error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_TRUE(clip->empty()) << clip->frames();
+  }
+}
+
+struct LyingWav {
+  const char* name;
+  std::function<void(WavFields&)> lie;
+  std::string expected;  // what the error says after the path
+};
+
+void PrintTo(const LyingWav& c, std::ostream* out) { *out << c.name; }
+
+class LyingWavHeaders : public AudioFileTest, public testing::WithParamInterface<LyingWav> {};
+
+TEST_P(LyingWavHeaders, AreRefusedBeforeDecodingWithTheClaimInTheError) {
+  WavFields fields;
+  fields.data = std::string(256, '\0');
+  GetParam().lie(fields);
+  const std::string path = (dir_ / "lying.wav").string();
+  WriteBytes(path, WavBytes(fields));
+  std::string error;
+  EXPECT_FALSE(AudioClip::LoadFile(path, &error));
+  EXPECT_EQ(error, path + ": " + GetParam().expected);
+}
+
+const LyingWav kLyingWavs[] = {
+    {"DataClaims4GB", [](WavFields& f) { f.dataSize = 0xFFFFFF00; },
+     "its \"data\" chunk claims 4294967040 bytes but the file holds only 256"},
+    {"RiffClaimsMore", [](WavFields& f) { f.riffSize = 300; },
+     "its RIFF header claims 300 bytes but the file holds only 292"},
+    {"FormatClaimsMore", [](WavFields& f) { f.withData = false, f.formatSize = 40; },
+     "its \"fmt \" chunk claims 40 bytes but the file holds only 16"},
+    {"FormatTooShort", [](WavFields& f) { f.formatSize = 8; },
+     "its \"fmt \" chunk is 8 bytes, too short for a format"},
+    {"NoChannels", [](WavFields& f) { f.channels = 0; }, "its format has 0 channels (1 to 8 are read)"},
+    {"NineChannels", [](WavFields& f) { f.channels = 9; }, "its format has 9 channels (1 to 8 are read)"},
+    {"RateOfOneHertz", [](WavFields& f) { f.rate = 1; },
+     "its format has a sample rate of 1 Hz (1000 to 384000 are read)"},
+    {"RateOfTenMegahertz", [](WavFields& f) { f.rate = 10'000'000; },
+     "its format has a sample rate of 10000000 Hz (1000 to 384000 are read)"},
+    {"NoBlockSize", [](WavFields& f) { f.blockAlign = 0; }, "its format has a block size of 0 bytes"},
+    {"NoFormat", [](WavFields& f) { f.withFormat = false; }, "has no \"fmt \" chunk"},
+    {"NoData", [](WavFields& f) { f.withData = false; }, "has no \"data\" chunk"},
+    {"LongerThanTenMinutes",
+     [](WavFields& f) { f.rate = 1000, f.bits = 8, f.blockAlign = 1, f.data = std::string(601'000, '\x80'); },
+     "the sound lasts 601 s, longer than the 600 s read"},
+};
+
+INSTANTIATE_TEST_SUITE_P(AudioFile, LyingWavHeaders, testing::ValuesIn(kLyingWavs));
 
 }  // namespace
 }  // namespace engine

@@ -1,13 +1,18 @@
 // The engine's input and output: system language, data folder, atomic files, preferences, JSON, resources.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
@@ -16,7 +21,9 @@
 #include "engine/io/data_folder.h"
 #include "engine/io/json.h"
 #include "engine/io/prefs.h"
+#include "engine/io/printable_text.h"
 #include "engine/io/resources.h"
+#include "engine/platform/app_runner.h"
 
 namespace engine {
 namespace {
@@ -31,12 +38,13 @@ class IoTest : public testing::Test {
     std::string pattern = (fs::path(testing::TempDir()) / "brawnel-io-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
+    testFolder_ = DataFolder();
     SetDataFolder(root_ / "data");
   }
   void TearDown() override {
     testing_hooks::beforeRename = nullptr;
     PlayerPrefs::Close();
-    SetDataFolder({});
+    SetDataFolder(testFolder_);
     Resources::SetRoot({});
     std::error_code error;
     fs::remove_all(root_, error);
@@ -47,7 +55,26 @@ class IoTest : public testing::Test {
   }
 
   fs::path root_;
-  LogCapture log_;  // expected errors stay off the console
+  fs::path testFolder_;  // the test run's own data folder, put back afterwards
+  LogCapture log_;       // expected errors stay off the console
+};
+
+// Removes an environment variable for the scope, as if the program had been started without it.
+class WithoutVariable {
+ public:
+  explicit WithoutVariable(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name)) saved_ = value;
+    ::unsetenv(name);
+  }
+  ~WithoutVariable() {
+    if (saved_) ::setenv(name_, saved_->c_str(), 1);
+  }
+  WithoutVariable(const WithoutVariable&) = delete;
+  WithoutVariable& operator=(const WithoutVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
 };
 
 // A fake environment for the functions that read one.
@@ -107,6 +134,9 @@ TEST(DataFolderTest, DefaultFollowsXdgThenHome) {
       {{{"XDG_DATA_HOME", "relative/data"}, {"HOME", "/home/ana"}}, "/home/ana/.local/share/brawnel"},
       {{{"XDG_DATA_HOME", ""}, {"HOME", "/home/ana"}}, "/home/ana/.local/share/brawnel"},
       {{{"HOME", "/root"}}, "/root/.local/share/brawnel"},
+      {{{"XDG_DATA_HOME", "data"}, {"HOME", "home/ana"}}, ""},  // relative: it would move with the current folder
+      {{{"HOME", "~"}}, ""},
+      {{{"HOME", ""}}, ""},
       {{}, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(DefaultDataFolder(Environment(c.environment)), c.folder) << c.folder;
@@ -130,6 +160,49 @@ TEST_F(IoTest, DataFolderThatCannotBeCreatedIsOneClearError) {
   EXPECT_TRUE(log_.Contains(LogLevel::Error, folder.string()));
 }
 
+// No shared fallback such as the system's temporary folder: without a usable home there is no data folder,
+// the app refuses to start without --data-dir, and the settings are written nowhere.
+TEST_F(IoTest, NoUsableHomeMeansNoDataFolderAndNothingWrittenAnywhere) {
+  WithoutVariable noXdg("XDG_DATA_HOME");
+  WithoutVariable noHome("HOME");
+  SetDataFolder({});
+  EXPECT_EQ(DataFolder(), fs::path());
+  EXPECT_EQ(DataFolder(), fs::path());
+  EXPECT_EQ(log_.Count(LogLevel::Error), 1u);
+  EXPECT_NE(DataFolderProblem().find("--data-dir"), std::string::npos);
+
+  AppOptions options;
+  options.headless = true;
+  EXPECT_EQ(RunApp(options), kStatusCannotStart);
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Give one with --data-dir"));
+
+  const fs::path before = fs::current_path();
+  fs::current_path(root_);
+  PlayerPrefs::SetInt("volume", 3);
+  EXPECT_EQ(PlayerPrefs::GetInt("volume"), 3);  // the session keeps it
+  EXPECT_FALSE(PlayerPrefs::Save());
+  PlayerPrefs::Close();
+  fs::current_path(before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 0);
+
+  // Given a folder it starts: it opens its log there and goes on to look for a scene (this test has none).
+  options.dataDir = (root_ / "given").string();
+  EXPECT_EQ(RunApp(options), 1);
+  Debug::CloseLogFile();
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "No scene is registered"));
+  EXPECT_TRUE(fs::exists(root_ / "given" / "brawnel.log"));
+}
+
+TEST_F(IoTest, RelativeDataFolderIsTakenFromTheCurrentFolder) {
+  const fs::path before = fs::current_path();
+  fs::current_path(root_);
+  SetDataFolder("saves");
+  fs::current_path(before);
+  EXPECT_EQ(DataFolder(), root_ / "saves");
+  EXPECT_TRUE(fs::is_directory(root_ / "saves"));
+  EXPECT_EQ(DataFolderProblem(), "");
+}
+
 TEST_F(IoTest, AtomicWriteCreatesAndReplacesLeavingNoTemporary) {
   const fs::path file = root_ / "save.json";
   ASSERT_TRUE(WriteFileAtomic(file, "first"));
@@ -141,16 +214,50 @@ TEST_F(IoTest, AtomicWriteCreatesAndReplacesLeavingNoTemporary) {
   EXPECT_EQ(log_.Count(LogLevel::Error), 0u);
 }
 
-TEST_F(IoTest, AtomicWriteFailureNamesPathAndReasonAndKeepsTheOldFile) {
+TEST_F(IoTest, AtomicWriteFailureNamesPathAndReasonAndKeepsWhatIsThere) {
   EXPECT_FALSE(WriteFileAtomic(root_ / "missing" / "save.json", "x"));
   EXPECT_TRUE(log_.Contains(LogLevel::Error, (root_ / "missing" / "save.json.tmp").string()));
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "No such file or directory"));
 
+  // A folder in the target's place: the rename fails, what is there stays, and no temporary is left.
+  const fs::path folder = root_ / "save.json";
+  WriteText(folder / "inside", "old");
+  EXPECT_FALSE(WriteFileAtomic(folder, "new"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "Cannot replace " + folder.string()));
+  EXPECT_EQ(ReadFile(folder / "inside"), "old");
+  EXPECT_FALSE(fs::exists(root_ / "save.json.tmp"));
+}
+
+// Whatever a crash or a stranger left under the temporary's name, the write goes through, and nothing it
+// did not create is changed or removed.
+TEST_F(IoTest, LeftoverTemporaryOfAnyKindDoesNotBlockAWrite) {
   const fs::path file = root_ / "save.json";
-  ASSERT_TRUE(WriteFileAtomic(file, "old"));
-  fs::create_directory(root_ / "save.json.tmp");  // the temporary cannot be created
-  EXPECT_FALSE(WriteFileAtomic(file, "new"));
-  EXPECT_EQ(ReadFile(file), "old");
+  const fs::path temp = root_ / "save.json.tmp";
+  const fs::path outside = root_ / "outside.txt";
+  const struct {
+    const char* kind;
+    std::function<void()> make;
+    bool kept;  // still there, as it was, after the write
+  } cases[] = {
+      {"file", [&] { WriteText(temp, "half a save"); }, false},
+      // Only the superuser can write a read-only file: anyone else steps around it.
+      {"read-only file", [&] { WriteText(temp, "x"); fs::permissions(temp, fs::perms::owner_read); }, ::geteuid() != 0},
+      {"folder", [&] { WriteText(temp / "inside", "x"); }, true},
+      {"link", [&] { fs::create_symlink(outside, temp); }, true},
+      {"pipe", [&] { ASSERT_EQ(::mkfifo(temp.c_str(), 0644), 0); }, true},
+  };
+  for (const auto& c : cases) {
+    WriteText(outside, "not ours");
+    c.make();
+    ASSERT_TRUE(WriteFileAtomic(file, c.kind)) << c.kind;
+    EXPECT_EQ(ReadFile(file), c.kind);
+    EXPECT_EQ(ReadFile(outside), "not ours") << c.kind;
+    EXPECT_EQ(fs::exists(fs::symlink_status(temp)), c.kept) << c.kind;
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0u) << c.kind;
+    for (const auto& entry : fs::directory_iterator(root_))  // no temporary of its own left behind
+      EXPECT_FALSE(entry.path().filename().string().starts_with("save.json.tmp.")) << entry.path();
+    fs::remove_all(temp);
+  }
 }
 
 TEST_F(IoTest, WriteStoppedBeforeRenameLeavesTargetUntouched) {
@@ -167,9 +274,27 @@ TEST_F(IoTest, WriteStoppedBeforeRenameLeavesTargetUntouched) {
   EXPECT_EQ(ReadFile(root_ / "save.json.tmp"), "new");  // what a dying process leaves behind
 }
 
-TEST_F(IoTest, ReadFileOfMissingFileOrFolderIsNothing) {
-  EXPECT_EQ(ReadFile(root_ / "absent"), std::nullopt);
-  EXPECT_EQ(ReadFile(root_), std::nullopt);
+TEST_F(IoTest, ReadFileOfMissingFileOrFolderOrPipeIsNothingAndSaysWhy) {
+  ASSERT_EQ(::mkfifo((root_ / "pipe").c_str(), 0644), 0);
+  fs::create_symlink(root_ / "loop", root_ / "loop");
+  const struct {
+    fs::path path;
+    std::errc reason;
+  } cases[] = {
+      {root_ / "absent", std::errc::no_such_file_or_directory},
+      {root_, std::errc::is_a_directory},
+      {root_ / "pipe", std::errc::invalid_argument},  // returns at once: no writer is waited for
+      {root_ / "loop", std::errc::too_many_symbolic_link_levels},
+  };
+  for (const auto& c : cases) {
+    std::error_code error;
+    EXPECT_EQ(ReadFile(c.path, &error), std::nullopt) << c.path;
+    EXPECT_EQ(error, c.reason) << c.path << ": " << error.message();
+  }
+  WriteText(root_ / "plain", "text");
+  std::error_code error = std::make_error_code(std::errc::io_error);
+  EXPECT_EQ(ReadFile(root_ / "plain", &error), "text");
+  EXPECT_FALSE(error);
 }
 
 TEST_F(IoTest, PrefsSurviveCloseAndReopenBitForBit) {
@@ -340,6 +465,145 @@ TEST_F(IoTest, PrefsFileWithSomeBadEntriesKeepsTheGoodOnes) {
   PlayerPrefs::Close();
   PlayerPrefs::Open(file);
   EXPECT_EQ(PlayerPrefs::GetInt("good"), 5);
+}
+
+// A file that cannot be read may hold the player's settings: the store runs on defaults, says so once at the
+// start and once at the first refused save, and leaves the file exactly as it was. Every case but the missing
+// permission (which the superuser ignores) fails as the superuser too, as CI runs.
+TEST_F(IoTest, PrefsFileThatCannotBeReadIsNeverOverwritten) {
+  const fs::path file = root_ / "prefs.json";
+  const fs::path settings = root_ / "settings.json";
+  std::string saved;  // the player's settings behind the unreadable name, for the cases that have some
+  auto saveSettings = [&](const fs::path& where) {
+    PlayerPrefs::Open(where);
+    PlayerPrefs::SetInt("volume", 7);
+    PlayerPrefs::Close();
+    saved = ReadFile(where).value_or("");
+  };
+  const struct {
+    const char* kind;
+    std::function<void()> make;
+    std::function<void()> undo;  // makes the settings readable under the name again (cases that have some)
+    bool superuserReadsIt;
+  } cases[] = {
+      {"folder", [&] { WriteText(file / "inside", "x"); }, nullptr, false},
+      {"pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, nullptr, false},
+      {"link loop", [&] { fs::create_symlink(file, file); }, nullptr, false},
+      {"settings behind more links than the system follows",
+       [&] {
+         saveSettings(settings);
+         constexpr int kLinks = 41;
+         fs::path next = settings;
+         for (int i = kLinks; i > 0; --i) {
+           const fs::path link = root_ / ("link" + std::to_string(i));
+           fs::create_symlink(next, link);
+           next = link;
+         }
+         fs::create_symlink(next, file);
+       },
+       [&] {
+         fs::remove(file);
+         fs::create_symlink(settings, file);
+       },
+       false},
+      {"file without read permission",
+       [&] {
+         saveSettings(file);
+         fs::permissions(file, fs::perms::none);
+       },
+       [&] { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); }, true},
+  };
+  for (const auto& c : cases) {
+    if (c.superuserReadsIt && ::geteuid() == 0) continue;
+    c.make();
+    const fs::file_status before = fs::symlink_status(file);
+    log_.Clear();
+    PlayerPrefs::Open(file);
+    EXPECT_FALSE(PlayerPrefs::HasKey("volume")) << c.kind;
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, file.string() + " cannot be read")) << c.kind;
+    PlayerPrefs::SetInt("volume", 1);
+    EXPECT_FALSE(PlayerPrefs::Save()) << c.kind;
+    PlayerPrefs::FlushIfDirty();
+    PlayerPrefs::SetInt("volume", 2);
+    EXPECT_FALSE(PlayerPrefs::Save()) << c.kind;
+    PlayerPrefs::Close();
+    EXPECT_EQ(log_.Count(LogLevel::Warning), 2u) << c.kind;  // the open, and the first refused save
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Preferences are not saved")) << c.kind;
+    EXPECT_EQ(fs::symlink_status(file).type(), before.type()) << c.kind;
+    EXPECT_FALSE(fs::exists(root_ / "prefs.json.corrupt")) << c.kind;
+    if (c.undo) {
+      c.undo();
+      EXPECT_EQ(ReadFile(file), saved) << c.kind;
+      PlayerPrefs::Open(file);
+      EXPECT_EQ(PlayerPrefs::GetInt("volume"), 7) << c.kind;
+      PlayerPrefs::Close();
+    }
+    fs::remove_all(file);
+  }
+}
+
+TEST_F(IoTest, PrefsEveryCorruptFileIsKeptInItsOwnCopy) {
+  const fs::path file = root_ / "prefs.json";
+  const std::string versions[] = {"{first", "[\"second\"]", "third"};
+  for (const std::string& contents : versions) {
+    WriteText(file, contents);
+    PlayerPrefs::Open(file);
+    PlayerPrefs::SetInt("runs", 1);
+    PlayerPrefs::Close();
+  }
+  EXPECT_EQ(ReadFile(root_ / "prefs.json.corrupt"), versions[0]);
+  EXPECT_EQ(ReadFile(root_ / "prefs.json.corrupt.1"), versions[1]);
+  EXPECT_EQ(ReadFile(root_ / "prefs.json.corrupt.2"), versions[2]);
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "keeping it as " + (root_ / "prefs.json.corrupt.2").string()));
+  PlayerPrefs::Open(file);
+  EXPECT_EQ(PlayerPrefs::GetInt("runs"), 1);
+}
+
+TEST_F(IoTest, PrefsSaveStepsAroundALeftoverTemporaryFileOrFolder) {
+  const fs::path file = root_ / "prefs.json";
+  const fs::path temp = root_ / "prefs.json.tmp";
+  for (const bool folder : {false, true}) {
+    if (folder) WriteText(temp / "inside", "x");
+    else WriteText(temp, "{\"half");
+    PlayerPrefs::Open(file);
+    PlayerPrefs::SetInt("level", folder ? 2 : 1);
+    EXPECT_TRUE(PlayerPrefs::Save()) << folder;
+    PlayerPrefs::Close();
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(PlayerPrefs::GetInt("level"), folder ? 2 : 1) << folder;
+    PlayerPrefs::Close();
+  }
+  EXPECT_EQ(ReadFile(temp / "inside"), "x");
+  EXPECT_EQ(log_.Count(LogLevel::Error), 0u);
+}
+
+// The warning quotes the file's bytes through the parser's message: none of them reaches the terminal raw.
+TEST_F(IoTest, PrefsCorruptWarningEscapesTheBytesItQuotes) {
+  const fs::path file = root_ / "prefs.json";
+  WriteText(file, "[\"\xc2\x9b\xff\xfe");
+  PlayerPrefs::Open(file);
+  ASSERT_EQ(log_.Count(LogLevel::Warning), 1u);
+  const std::string warning = log_.entries().front().message;
+  for (const char raw : {'\x9b', '\xff', '\xfe'}) EXPECT_EQ(warning.find(raw), std::string::npos) << warning;
+  EXPECT_NE(warning.find("\\xC2\\x9B\\xFF"), std::string::npos) << warning;
+}
+
+TEST(PrintableText, EscapesControlsAndInvalidUtf8AndKeepsTheRest) {
+  const struct {
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {"plain text", "plain text"},
+      {"Zoë 你好 🎮", "Zoë 你好 🎮"},
+      {"tab\tnew\nline", "tab\\x09new\\x0Aline"},
+      {"\x1b[31mred", "\\x1B[31mred"},
+      {"del\x7f", "del\\x7F"},
+      {"c1 \xc2\x9b", "c1 \\xC2\\x9B"},  // a terminal's one-byte escape, in UTF-8
+      {"bad \xff\xc3", "bad \\xFF\\xC3"},
+      {"back\\slash", "back\\\\slash"},
+      {std::string("nul\0", 4), "nul\\x00"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintableText(c.bytes), c.shown) << c.shown;
 }
 
 TEST(Json, CompactDumpGivesBackTheTextInFileOrder) {

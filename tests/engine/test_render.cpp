@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -332,6 +335,14 @@ TEST(FontLibrary, LongWordBreaksWhereItMustAndNewlinesAlwaysBreak) {
   EXPECT_GT(empty.lineHeight, 0);
 }
 
+TEST(FontLibrary, ACombiningMarkAfterALineBreakStartsTheNextLine) {
+  const FontLibrary fonts;
+  const TextLayout layout = fonts.Layout("\u0E01\n\u0E31\u0E02", 24, "thai", 0);
+  ASSERT_EQ(layout.lineCount(), 2);
+  EXPECT_EQ(layout.lines[1].text, "\u0E31\u0E02");
+  EXPECT_EQ(layout.characterCount, 3);
+}
+
 TEST(FontLibrary, LanguagePicksTheCjkFace) {
   const std::vector<std::pair<const char*, int>> faces = {
       {"japanese", 0}, {"korea", 1}, {"traditional_chinese", 3}, {"chinese", 2}, {"english", 2}, {"", 2}};
@@ -397,6 +408,89 @@ TEST(RenderSprite, FileUnderResourcesIsDrawnWithItsUvPartAndTint) {
     EXPECT_EQ(frame.at(15, 40), kBlack);
   }
 }
+
+// PNG files made by hand: a chunk is its length, type, data and the CRC of type and data.
+std::uint32_t Crc32(std::string_view bytes) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::string BigEndian(std::uint32_t v) {
+  return {char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF), char(v & 0xFF)};
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  return BigEndian(std::uint32_t(data.size())) + type + data + BigEndian(Crc32(type + data));
+}
+
+// An RGBA PNG whose header claims `width` x `height` and whose image data is one small zlib stream.
+std::string PngClaiming(std::uint32_t width, std::uint32_t height) {
+  const std::string header = BigEndian(width) + BigEndian(height) + std::string("\x08\x06\0\0\0", 5);
+  return std::string("\x89PNG\r\n\x1A\n") + PngChunk("IHDR", header) +
+         PngChunk("IDAT", std::string("\x78\x9C\x63\x60\0\0", 6)) + PngChunk("IEND", "");
+}
+
+struct BadPng {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> write;
+  std::string reason;  // what the warning says after the path
+};
+
+void PrintTo(const BadPng& c, std::ostream* out) { *out << c.name; }
+
+std::function<void(const std::filesystem::path&)> Bytes(std::string bytes) {
+  return [bytes](const std::filesystem::path& path) { std::ofstream(path, std::ios::binary) << bytes; };
+}
+
+class BadSpriteFiles : public testing::TestWithParam<BadPng> {};
+
+TEST_P(BadSpriteFiles, AreRefusedBeforeDecodingAndTheGeneratedImageIsDrawn) {
+  const ScopedResources resources;
+  const RectF at{10, 10, 64, 64};
+  const auto draw = [&] { return Region(Render(ListOn(kBlack, {SpriteAt("Sprites/bad", at)})), at); };
+  const std::vector<Rgba8> generated = draw();
+  std::filesystem::create_directories(resources.root() / "Sprites");
+  const std::filesystem::path file = resources.root() / "Sprites" / "bad.png";
+  GetParam().write(file);
+
+  LogCapture log;
+  EXPECT_EQ(draw(), generated);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "sprite 'Sprites/bad': cannot read '" + file.string() + "': " +
+                                                  GetParam().reason + "; drawing a generated image instead."))
+      << (log.entries().empty() ? "nothing logged" : log.entries().front().message);
+}
+
+const BadPng kBadPngs[] = {
+    {"XpmNamedPng", Bytes("/* XPM */\nstatic char *x[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};\n"),
+     "is not a PNG file"},
+    {"SvgNamedPng", Bytes(R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"><rect/></svg>)"),
+     "is not a PNG file"},
+    {"NoImageHeader", Bytes(std::string("\x89PNG\r\n\x1A\n") + PngChunk("IEND", "")),
+     "does not start with an image header"},
+    {"SideOverTheLimit", Bytes(PngClaiming(100000, 8)),
+     "its header claims a 100000 x 8 image, more than the 16384 a side and 16777216 pixels read"},
+    {"PixelsOverTheLimit", Bytes(PngClaiming(16384, 16384)),
+     "its header claims a 16384 x 16384 image, more than the 16384 a side and 16777216 pixels read"},
+    {"ClaimsNineteenMegabytesOfPixels", Bytes(PngClaiming(2560, 2000)),
+     "its 6 bytes of image data cannot fill the 2560 x 2000 image its header claims"},
+    {"ChunkClaimsMoreThanTheFile",
+     Bytes(PngClaiming(8, 8).substr(0, 33) + BigEndian(20'447'232) + "IDAT" + std::string(16, '\0')),
+     "its \"IDAT\" chunk claims 20447232 bytes but the file holds only 12"},
+    {"FileOverTheLimit",
+     [](const std::filesystem::path& path) {
+       std::ofstream out(path, std::ios::binary);
+       out << PngClaiming(8, 8);
+       out.seekp((33 << 20) - 1);  // a sparse file: the test writes next to nothing
+       out.put('\0');
+     },
+     "is 34603008 bytes, more than the 33554432 read"},
+};
+
+INSTANTIATE_TEST_SUITE_P(RenderSprite, BadSpriteFiles, testing::ValuesIn(kBadPngs));
 
 TEST(RenderSprite, ImageWithoutSpriteNameIsAPlainRectOfItsTint) {
   const RectF at{20, 20, 40, 30};

@@ -262,6 +262,9 @@ const BrokenCase kBrokenCases[] = {
      "BuffConfig row \"30580\" column \"property2\": damage over time only works as \"property1\""},
     {"MultiTargetCastWithoutReach", SetText("BuffConfig", "30590", "skillSize", "0"),
      "BuffConfig row \"30590\" column \"skillSize\": a buff cast on several units needs a reach above 0"},
+    // Billions of star levels: one report, at once, instead of a row key built for each.
+    {"StarLevelsPastInt32", SetText("SkillsConfig", "10000", "star", "2000000000"),
+     "Level row \"201\": is missing, and so are the rows up to \"2147483647\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(TableData, BrokenTables, testing::ValuesIn(kBrokenCases),

@@ -1,0 +1,61 @@
+// What the fuzz targets share: a failed invariant aborts with its message (libFuzzer then keeps the input), the
+// engine's console log is silenced, and files that a loader must read from disk go to a folder of this process.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/io/data_folder.h"
+
+namespace fuzz {
+
+// Aborts with `what` when `holds` is false. Use for the target's own invariants, never for expected failures.
+inline void Check(bool holds, std::string_view what) {
+  if (holds) return;
+  std::fprintf(stderr, "invariant broken: %.*s\n", static_cast<int>(what.size()), what.data());
+  std::abort();
+}
+
+// A scratch folder for this process (created on first use, removed at exit), also the engine's data folder, so
+// nothing a target does reaches the player's own settings.
+inline const std::filesystem::path& ScratchFolder() {
+  // Never destroyed, so the clean-up at exit can still read it.
+  static const std::filesystem::path* folder = [] {
+    auto* dir = new std::filesystem::path(std::filesystem::temp_directory_path() /
+                                          ("brawnel-fuzz-" + std::to_string(::getpid())));
+    std::filesystem::create_directories(*dir);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(ScratchFolder(), ignored);
+    });
+    return dir;
+  }();
+  return *folder;
+}
+
+// Once per process, before the first input: quiet console, data folder in the scratch folder.
+inline void QuietEngine() {
+  engine::Debug::SetConsoleEnabled(false);
+  engine::SetDataFolder(ScratchFolder() / "data");
+}
+
+// Writes `bytes` to `name` in the scratch folder and returns its path.
+inline std::filesystem::path WriteScratchFile(const std::string& name, std::string_view bytes) {
+  const std::filesystem::path path = ScratchFolder() / name;
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+inline std::string_view AsText(const uint8_t* data, size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace fuzz

@@ -131,6 +131,9 @@ std::optional<std::vector<std::int16_t>> ConvertToClipFormat(const Uint8* buffer
           " s, longer than the " + std::to_string(std::lround(kMaxFileSeconds)) + " s read";
     return std::nullopt;
   }
+  // A trailing part of a frame (a file whose data ends mid-frame) is no sound: converting it would leave the
+  // clip with half a frame.
+  if (frameBytes > 0) bytes -= bytes % Uint32(frameBytes);
   if (bytes == 0) return std::vector<std::int16_t>{};  // SDL refuses to convert nothing
   SDL_AudioCVT cvt;
   if (SDL_BuildAudioCVT(&cvt, format, Uint8(channels), rate, AUDIO_S16SYS, Uint8(AudioClip::kChannels),

@@ -383,7 +383,11 @@ TEST_F(AudioFileTest, AWavOfLessThanOneFrameLoadsAsAnEmptyClip) {
   WavFields oneFrameAt96kHz;  // resampled to 44100 Hz it is no frame at all
   oneFrameAt96kHz.rate = 96000;
   oneFrameAt96kHz.data = "\x01\x02";
-  for (const WavFields& fields : {nothing, halfASample, oneFrameAt96kHz}) {
+  WavFields halfAStereoFrame;  // one 16-bit sample of a stereo file
+  halfAStereoFrame.channels = 2;
+  halfAStereoFrame.rate = 44100;
+  halfAStereoFrame.data = "\xe8\x03";
+  for (const WavFields& fields : {nothing, halfASample, oneFrameAt96kHz, halfAStereoFrame}) {
     WriteBytes(dir_ / "tiny.wav", WavBytes(fields));
     std::string error;
     const std::optional<AudioClip> clip = AudioClip::LoadFile((dir_ / "tiny.wav").string(), &error);

@@ -392,7 +392,7 @@ TEST_F(AudioFileTest, AWavOfLessThanOneFrameLoadsAsAnEmptyClip) {
     std::string error;
     const std::optional<AudioClip> clip = AudioClip::LoadFile((dir_ / "tiny.wav").string(), &error);
     ASSERT_TRUE(clip) << error;
-    EXPECT_TRUE(clip->empty()) << clip->frames();
+    EXPECT_TRUE(clip->samples().empty()) << clip->samples().size() << " samples";  // not even part of a frame
   }
 }
 

@@ -75,6 +75,8 @@ struct NavCrowd::Impl {
   std::vector<Vector3> shifted = std::vector<Vector3>(kMaxAgents);
   std::vector<float> radius = std::vector<float>(kMaxAgents);
   std::vector<bool> moved = std::vector<bool>(kMaxAgents);
+  std::vector<int> cellFirst;                                 // per grid cell, its last agent (-1: none)
+  std::vector<int> cellNext = std::vector<int>(kMaxAgents);  // per agent, the one before it in its cell
 
   explicit Impl(const NavMeshData::Impl& m) : mesh(m) {}
 
@@ -201,7 +203,7 @@ struct NavCrowd::Impl {
   // around each one, so a pressing crowd still squeezes units into one another, and two standing exactly on top
   // of each other never part. A few rounds of pairwise pushes finish the job. A walking agent gives way to a
   // stopped one entirely (a unit that stopped to fight holds its ground, within reach of its target); two
-  // stopped ones share the push. Pushed agents slide along the mesh. Touching pairs are found by a sweep on x.
+  // stopped ones share the push. Pushed agents slide along the mesh.
   //
   // In a frame without steering the agents' coasting is done here too (`coastTime` > 0): each walker starts
   // from where its velocity takes it, and is put back on the mesh once, after the pushes.
@@ -219,20 +221,7 @@ struct NavCrowd::Impl {
       order.push_back(a);
       widest = std::max(widest, radius[a]);
     }
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-      return shifted[a].x != shifted[b].x ? shifted[a].x < shifted[b].x : a < b;
-    });
-    pairs.clear();
-    for (size_t i = 0; i < order.size(); ++i) {
-      const int a = order[i];
-      const float ra = radius[a];
-      for (size_t j = i + 1; j < order.size() && shifted[order[j]].x - shifted[a].x < ra + widest; ++j) {
-        const int b = order[j];
-        const float reach = ra + radius[b];
-        const float dz = shifted[a].z - shifted[b].z, dx = shifted[a].x - shifted[b].x;
-        if (dx * dx + dz * dz < reach * reach) pairs.emplace_back(std::min(a, b), std::max(a, b));
-      }
-    }
+    FindTouchingPairs(widest);
     constexpr int kRounds = 4;
     for (int round = 0; round < kRounds; ++round)
       for (const auto& [a, b] : pairs) Push(a, b);
@@ -243,6 +232,42 @@ struct NavCrowd::Impl {
       ToDetour(shifted[a], to);
       ag.corridor.movePosition(to, mesh.query.get(), &mesh.filter);
       dtVcopy(ag.npos, ag.corridor.getPos());
+    }
+  }
+  // The touching pairs among `order`, each once, lower slot first; found through a grid of cells at least two
+  // of the widest radii across, so that a pair touches only in neighbouring cells.
+  void FindTouchingPairs(float widest) {
+    pairs.clear();
+    if (order.empty()) return;
+    float minX = shifted[order[0]].x, maxX = minX, minZ = shifted[order[0]].z, maxZ = minZ;
+    for (const int a : order) {
+      minX = std::min(minX, shifted[a].x), maxX = std::max(maxX, shifted[a].x);
+      minZ = std::min(minZ, shifted[a].z), maxZ = std::max(maxZ, shifted[a].z);
+    }
+    // Agents scattered far apart would make a large, empty grid: wider cells keep it about as big as the crowd.
+    float cell = std::max(2 * widest, 1e-3f);
+    const auto span = [&](float extent) { return static_cast<int>(extent / cell) + 1; };
+    const std::size_t most = std::max<std::size_t>(64, 4 * order.size());
+    while (static_cast<std::size_t>(span(maxX - minX)) * static_cast<std::size_t>(span(maxZ - minZ)) > most) cell *= 2;
+    const int columns = span(maxX - minX), rows = span(maxZ - minZ);
+    const auto column = [&](int a) { return std::min(static_cast<int>((shifted[a].x - minX) / cell), columns - 1); };
+    const auto row = [&](int a) { return std::min(static_cast<int>((shifted[a].z - minZ) / cell), rows - 1); };
+    cellFirst.assign(static_cast<std::size_t>(columns * rows), -1);
+    for (const int a : order) {
+      int& first = cellFirst[static_cast<std::size_t>(row(a) * columns + column(a))];
+      cellNext[a] = first;
+      first = a;
+    }
+    for (const int a : order) {
+      const int ca = column(a), ra = row(a);
+      for (int r = std::max(ra - 1, 0); r <= std::min(ra + 1, rows - 1); ++r)
+        for (int c = std::max(ca - 1, 0); c <= std::min(ca + 1, columns - 1); ++c)
+          for (int b = cellFirst[static_cast<std::size_t>(r * columns + c)]; b >= 0; b = cellNext[b]) {
+            if (b <= a) continue;
+            const float reach = radius[a] + radius[b];
+            const float dz = shifted[a].z - shifted[b].z, dx = shifted[a].x - shifted[b].x;
+            if (dx * dx + dz * dz < reach * reach) pairs.emplace_back(a, b);
+          }
     }
   }
   void Push(int a, int b) {

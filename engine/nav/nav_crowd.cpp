@@ -75,8 +75,8 @@ struct NavCrowd::Impl {
   std::vector<Vector3> shifted = std::vector<Vector3>(kMaxAgents);
   std::vector<float> radius = std::vector<float>(kMaxAgents);
   std::vector<bool> moved = std::vector<bool>(kMaxAgents);
-  std::vector<int> cellFirst;                                 // per grid cell, its last agent (-1: none)
-  std::vector<int> cellNext = std::vector<int>(kMaxAgents);  // per agent, the one before it in its cell
+  std::vector<int> cellFirst;                                 // per grid cell, the first of its agents (-1: none)
+  std::vector<int> cellNext = std::vector<int>(kMaxAgents);  // per agent, the next one in its cell (-1: none)
 
   explicit Impl(const NavMeshData::Impl& m) : mesh(m) {}
 

@@ -51,7 +51,6 @@ float Distance2D(const float a[3], Vector3 b) {
 struct NavCrowd::Impl {
   // What the crowd does not keep itself: whether the agent still has somewhere to go, and how it gets there.
   struct Member {
-    bool used = false;
     bool hasPath = false;
     bool stopped = false;
     bool approaching = false;  // on the last straight stretch, steered by velocity so it brakes to a stop
@@ -66,7 +65,7 @@ struct NavCrowd::Impl {
   const NavMeshData::Impl& mesh;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   std::vector<Member> members = std::vector<Member>(kMaxAgents);
-  int count = 0;
+  std::vector<int> live;  // the slots in use, in ascending order (a fight uses far fewer than kMaxAgents)
   int frame = 0;      // frames stepped, for the steering rhythm
   int steerings = 0;  // steered frames, for the turns of the shortcut search
   // Scratch for ResolveOverlaps, kept to spare the allocations.
@@ -210,8 +209,7 @@ struct NavCrowd::Impl {
   void ResolveOverlaps(float coastTime) {
     order.clear();
     float widest = 0;
-    for (int a = 0; a < kMaxAgents; ++a) {
-      if (!members[a].used) continue;
+    for (const int a : live) {
       const dtCrowdAgent& ag = agent(a);
       if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
       const Vector3 step = coastTime > 0 && !members[a].stopped ? CoastStep(a, coastTime) : Vector3::zero();
@@ -307,9 +305,8 @@ struct NavCrowd::Impl {
   // One frame of Detour's crowd, with what it does not do itself around it.
   void Steer(float dt) {
     const int turn = steerings++ % kShortcutEvery;
-    for (int slot = 0; slot < kMaxAgents; ++slot) {
+    for (const int slot : live) {
       const Member& m = members[slot];
-      if (!m.used) continue;
       if (m.stopped) {
         Hold(slot);
         continue;
@@ -319,8 +316,8 @@ struct NavCrowd::Impl {
       if (m.hasPath) SteerLastStretch(slot, dt * kSteerEvery);
     }
     crowd->update(dt, nullptr);
-    for (int slot = 0; slot < kMaxAgents; ++slot)
-      if (members[slot].used && members[slot].stopped) StandGround(slot);
+    for (const int slot : live)
+      if (members[slot].stopped) StandGround(slot);
   }
 
   // Path length left by the crowd's look-ahead corners; unknown (infinite) while the goal is not among them.
@@ -358,20 +355,20 @@ int NavCrowd::Add(Vector3 position, const AgentParams& params) {
   float onMesh[3];
   if (!impl_->mesh.NearestWithin(position, kPlacementDistance, onMesh)) return -1;
   Impl::Member m;
-  m.used = true;
   m.params = params;
   const dtCrowdAgentParams p = impl_->DetourParams(m);
   const int slot = impl_->crowd->addAgent(onMesh, &p);
   if (slot < 0) return -1;
   impl_->members[slot] = m;
-  ++impl_->count;
+  std::vector<int>& live = impl_->live;
+  live.insert(std::lower_bound(live.begin(), live.end(), slot), slot);
   return slot;
 }
 
 void NavCrowd::Remove(int slot) {
   impl_->crowd->removeAgent(slot);
   impl_->members[slot] = {};
-  --impl_->count;
+  std::erase(impl_->live, slot);
 }
 
 void NavCrowd::SetParams(int slot, const AgentParams& params) {
@@ -493,16 +490,16 @@ float NavCrowd::remainingDistance(int slot) const {
 Vector3 NavCrowd::position(int slot) const { return FromDetour(impl_->agent(slot).npos); }
 Vector3 NavCrowd::velocity(int slot) const { return FromDetour(impl_->agent(slot).vel); }
 bool NavCrowd::onMesh(int slot) const { return impl_->agent(slot).state == DT_CROWDAGENT_STATE_WALKING; }
-int NavCrowd::agentCount() const { return impl_->count; }
+int NavCrowd::agentCount() const { return static_cast<int>(impl_->live.size()); }
 
 void NavCrowd::Update(float dt) {
   if (!(dt > 0)) return;
   const bool steered = impl_->frame++ % kSteerEvery == 0;
   if (steered) impl_->Steer(dt);
   impl_->ResolveOverlaps(steered ? 0 : dt);
-  for (int slot = 0; slot < kMaxAgents; ++slot) {
+  for (const int slot : impl_->live) {
     const Impl::Member& m = impl_->members[slot];
-    if (m.used && m.hasPath && !m.stopped &&
+    if (m.hasPath && !m.stopped &&
         impl_->CornerDistance(slot) <= m.params.stoppingDistance + kArrivalTolerance)
       impl_->ResetPath(slot);
   }

@@ -51,7 +51,6 @@ float Distance2D(const float a[3], Vector3 b) {
 struct NavCrowd::Impl {
   // What the crowd does not keep itself: whether the agent still has somewhere to go, and how it gets there.
   struct Member {
-    bool used = false;
     bool hasPath = false;
     bool stopped = false;
     bool approaching = false;  // on the last straight stretch, steered by velocity so it brakes to a stop
@@ -66,7 +65,7 @@ struct NavCrowd::Impl {
   const NavMeshData::Impl& mesh;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   std::vector<Member> members = std::vector<Member>(kMaxAgents);
-  int count = 0;
+  std::vector<int> live;  // the slots in use, in ascending order (a fight uses far fewer than kMaxAgents)
   int frame = 0;      // frames stepped, for the steering rhythm
   int steerings = 0;  // steered frames, for the turns of the shortcut search
   // Scratch for ResolveOverlaps, kept to spare the allocations.
@@ -75,6 +74,8 @@ struct NavCrowd::Impl {
   std::vector<Vector3> shifted = std::vector<Vector3>(kMaxAgents);
   std::vector<float> radius = std::vector<float>(kMaxAgents);
   std::vector<bool> moved = std::vector<bool>(kMaxAgents);
+  std::vector<int> cellFirst;                                 // per grid cell, the first of its agents (-1: none)
+  std::vector<int> cellNext = std::vector<int>(kMaxAgents);  // per agent, the next one in its cell (-1: none)
 
   explicit Impl(const NavMeshData::Impl& m) : mesh(m) {}
 
@@ -201,15 +202,14 @@ struct NavCrowd::Impl {
   // around each one, so a pressing crowd still squeezes units into one another, and two standing exactly on top
   // of each other never part. A few rounds of pairwise pushes finish the job. A walking agent gives way to a
   // stopped one entirely (a unit that stopped to fight holds its ground, within reach of its target); two
-  // stopped ones share the push. Pushed agents slide along the mesh. Touching pairs are found by a sweep on x.
+  // stopped ones share the push. Pushed agents slide along the mesh.
   //
   // In a frame without steering the agents' coasting is done here too (`coastTime` > 0): each walker starts
   // from where its velocity takes it, and is put back on the mesh once, after the pushes.
   void ResolveOverlaps(float coastTime) {
     order.clear();
     float widest = 0;
-    for (int a = 0; a < kMaxAgents; ++a) {
-      if (!members[a].used) continue;
+    for (const int a : live) {
       const dtCrowdAgent& ag = agent(a);
       if (ag.state != DT_CROWDAGENT_STATE_WALKING) continue;
       const Vector3 step = coastTime > 0 && !members[a].stopped ? CoastStep(a, coastTime) : Vector3::zero();
@@ -219,20 +219,7 @@ struct NavCrowd::Impl {
       order.push_back(a);
       widest = std::max(widest, radius[a]);
     }
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-      return shifted[a].x != shifted[b].x ? shifted[a].x < shifted[b].x : a < b;
-    });
-    pairs.clear();
-    for (size_t i = 0; i < order.size(); ++i) {
-      const int a = order[i];
-      const float ra = radius[a];
-      for (size_t j = i + 1; j < order.size() && shifted[order[j]].x - shifted[a].x < ra + widest; ++j) {
-        const int b = order[j];
-        const float reach = ra + radius[b];
-        const float dz = shifted[a].z - shifted[b].z, dx = shifted[a].x - shifted[b].x;
-        if (dx * dx + dz * dz < reach * reach) pairs.emplace_back(std::min(a, b), std::max(a, b));
-      }
-    }
+    FindTouchingPairs(widest);
     constexpr int kRounds = 4;
     for (int round = 0; round < kRounds; ++round)
       for (const auto& [a, b] : pairs) Push(a, b);
@@ -243,6 +230,42 @@ struct NavCrowd::Impl {
       ToDetour(shifted[a], to);
       ag.corridor.movePosition(to, mesh.query.get(), &mesh.filter);
       dtVcopy(ag.npos, ag.corridor.getPos());
+    }
+  }
+  // The touching pairs among `order`, each once, lower slot first; found through a grid of cells at least two
+  // of the widest radii across, so that a pair touches only in neighbouring cells.
+  void FindTouchingPairs(float widest) {
+    pairs.clear();
+    if (order.empty()) return;
+    float minX = shifted[order[0]].x, maxX = minX, minZ = shifted[order[0]].z, maxZ = minZ;
+    for (const int a : order) {
+      minX = std::min(minX, shifted[a].x), maxX = std::max(maxX, shifted[a].x);
+      minZ = std::min(minZ, shifted[a].z), maxZ = std::max(maxZ, shifted[a].z);
+    }
+    // Agents scattered far apart would make a large, empty grid: wider cells keep it about as big as the crowd.
+    float cell = std::max(2 * widest, 1e-3f);
+    const auto span = [&](float extent) { return static_cast<int>(extent / cell) + 1; };
+    const std::size_t most = std::max<std::size_t>(64, 4 * order.size());
+    while (static_cast<std::size_t>(span(maxX - minX)) * static_cast<std::size_t>(span(maxZ - minZ)) > most) cell *= 2;
+    const int columns = span(maxX - minX), rows = span(maxZ - minZ);
+    const auto column = [&](int a) { return std::min(static_cast<int>((shifted[a].x - minX) / cell), columns - 1); };
+    const auto row = [&](int a) { return std::min(static_cast<int>((shifted[a].z - minZ) / cell), rows - 1); };
+    cellFirst.assign(static_cast<std::size_t>(columns * rows), -1);
+    for (const int a : order) {
+      int& first = cellFirst[static_cast<std::size_t>(row(a) * columns + column(a))];
+      cellNext[a] = first;
+      first = a;
+    }
+    for (const int a : order) {
+      const int ca = column(a), ra = row(a);
+      for (int r = std::max(ra - 1, 0); r <= std::min(ra + 1, rows - 1); ++r)
+        for (int c = std::max(ca - 1, 0); c <= std::min(ca + 1, columns - 1); ++c)
+          for (int b = cellFirst[static_cast<std::size_t>(r * columns + c)]; b >= 0; b = cellNext[b]) {
+            if (b <= a) continue;
+            const float reach = radius[a] + radius[b];
+            const float dz = shifted[a].z - shifted[b].z, dx = shifted[a].x - shifted[b].x;
+            if (dx * dx + dz * dz < reach * reach) pairs.emplace_back(a, b);
+          }
     }
   }
   void Push(int a, int b) {
@@ -282,9 +305,8 @@ struct NavCrowd::Impl {
   // One frame of Detour's crowd, with what it does not do itself around it.
   void Steer(float dt) {
     const int turn = steerings++ % kShortcutEvery;
-    for (int slot = 0; slot < kMaxAgents; ++slot) {
+    for (const int slot : live) {
       const Member& m = members[slot];
-      if (!m.used) continue;
       if (m.stopped) {
         Hold(slot);
         continue;
@@ -294,8 +316,8 @@ struct NavCrowd::Impl {
       if (m.hasPath) SteerLastStretch(slot, dt * kSteerEvery);
     }
     crowd->update(dt, nullptr);
-    for (int slot = 0; slot < kMaxAgents; ++slot)
-      if (members[slot].used && members[slot].stopped) StandGround(slot);
+    for (const int slot : live)
+      if (members[slot].stopped) StandGround(slot);
   }
 
   // Path length left by the crowd's look-ahead corners; unknown (infinite) while the goal is not among them.
@@ -333,20 +355,20 @@ int NavCrowd::Add(Vector3 position, const AgentParams& params) {
   float onMesh[3];
   if (!impl_->mesh.NearestWithin(position, kPlacementDistance, onMesh)) return -1;
   Impl::Member m;
-  m.used = true;
   m.params = params;
   const dtCrowdAgentParams p = impl_->DetourParams(m);
   const int slot = impl_->crowd->addAgent(onMesh, &p);
   if (slot < 0) return -1;
   impl_->members[slot] = m;
-  ++impl_->count;
+  std::vector<int>& live = impl_->live;
+  live.insert(std::lower_bound(live.begin(), live.end(), slot), slot);
   return slot;
 }
 
 void NavCrowd::Remove(int slot) {
   impl_->crowd->removeAgent(slot);
   impl_->members[slot] = {};
-  --impl_->count;
+  std::erase(impl_->live, slot);
 }
 
 void NavCrowd::SetParams(int slot, const AgentParams& params) {
@@ -468,16 +490,16 @@ float NavCrowd::remainingDistance(int slot) const {
 Vector3 NavCrowd::position(int slot) const { return FromDetour(impl_->agent(slot).npos); }
 Vector3 NavCrowd::velocity(int slot) const { return FromDetour(impl_->agent(slot).vel); }
 bool NavCrowd::onMesh(int slot) const { return impl_->agent(slot).state == DT_CROWDAGENT_STATE_WALKING; }
-int NavCrowd::agentCount() const { return impl_->count; }
+int NavCrowd::agentCount() const { return static_cast<int>(impl_->live.size()); }
 
 void NavCrowd::Update(float dt) {
   if (!(dt > 0)) return;
   const bool steered = impl_->frame++ % kSteerEvery == 0;
   if (steered) impl_->Steer(dt);
   impl_->ResolveOverlaps(steered ? 0 : dt);
-  for (int slot = 0; slot < kMaxAgents; ++slot) {
+  for (const int slot : impl_->live) {
     const Impl::Member& m = impl_->members[slot];
-    if (m.used && m.hasPath && !m.stopped &&
+    if (m.hasPath && !m.stopped &&
         impl_->CornerDistance(slot) <= m.params.stoppingDistance + kArrivalTolerance)
       impl_->ResetPath(slot);
   }

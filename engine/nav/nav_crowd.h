@@ -60,7 +60,8 @@ class NavCrowd {
   bool onMesh(int slot) const;
   int agentCount() const;
 
-  // Steers and moves every agent by `dt` seconds; nothing happens for dt <= 0.
+  // Moves every agent by `dt` seconds, steering them on every third call (they coast on at their velocity in
+  // between) and parting those that overlap on every call; nothing happens for dt <= 0.
   void Update(float dt);
 
  private:

@@ -1050,7 +1050,7 @@ void CheckSkillRow(Checker& checker, TableId table, const Row& row) {
   // Rows the code derives from this one by id arithmetic.
   const auto id = ParseInteger(row.key);
   if (!id) return;
-  if (summon && specialType == "skeletons")
+  if (summon && specialType == "skeletons" && checker.usable(kNpc))
     if (const auto pet = row.Integer("petID"); pet && *pet > 0)
       for (int64_t offset : {10, 13, 16})
         if (!checker.table(kNpc).Find(*pet + offset))

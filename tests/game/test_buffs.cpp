@@ -731,7 +731,10 @@ TEST_F(ShippedBuffTest, EveryShippedBuffRowBecomesItsBuffAndRunsASecondOfFightWi
       skill.UsePassiveBuff(hero, *hero.buff, {id});
     else
       skill.UseSkill(foe.gameObject(), id, 1);
-    EXPECT_FALSE(Buffs(hero).empty() && Buffs(foe).empty()) << "the row made no buff";
+    // Casts for the caster's other friends or its pets find nobody in a fight of two.
+    const std::string& effectTarget = MyReadCSV::FindInList(rows.Find(key), "effectTarget");
+    if (!IsOneOf(effectTarget, {"otherFriend", "pet"}))
+      EXPECT_FALSE(Buffs(hero).empty() && Buffs(foe).empty()) << "the row made no buff";
     RunFor(1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
     hero.buff->RemoveBuffList();

@@ -733,8 +733,9 @@ TEST_F(ShippedBuffTest, EveryShippedBuffRowBecomesItsBuffAndRunsASecondOfFightWi
       skill.UseSkill(foe.gameObject(), id, 1);
     // Casts for the caster's other friends or its pets find nobody in a fight of two.
     const std::string& effectTarget = MyReadCSV::FindInList(rows.Find(key), "effectTarget");
-    if (!IsOneOf(effectTarget, {"otherFriend", "pet"}))
+    if (!IsOneOf(effectTarget, {"otherFriend", "pet"})) {
       EXPECT_FALSE(Buffs(hero).empty() && Buffs(foe).empty()) << "the row made no buff";
+    }
     RunFor(1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
     hero.buff->RemoveBuffList();

@@ -30,7 +30,7 @@ ParsedLine Parse(const std::vector<std::string>& args) {
 
 TEST(FightOptions, ReadInOnePassWithTheEngineOptions) {
   const ParsedLine line = Parse({"--data-dir", "/tmp/d", "--fight", "101", "--headless", "--cards", "10010,20021",
-                                 "--group", "3", "--seed", "7"});
+                                 "--group", "3", "--layer", "30", "--seed", "7"});
   ASSERT_TRUE(line.app) << line.error;
   ASSERT_TRUE(line.fight) << line.error;
   EXPECT_EQ(line.app->dataDir, "/tmp/d");
@@ -39,6 +39,7 @@ TEST(FightOptions, ReadInOnePassWithTheEngineOptions) {
   EXPECT_EQ(line.fight->heroId, 101);
   EXPECT_EQ(line.fight->cards, (std::vector<int32_t>{10010, 20021}));
   EXPECT_EQ(line.fight->groupId, 3);
+  EXPECT_EQ(line.fight->layer, 30);
   EXPECT_TRUE(line.fight->quitWhenOver);
 
   const ParsedLine plain = Parse({"--headless"});
@@ -67,6 +68,8 @@ TEST(FightOptions, MalformedValuesAreRefusedForTheRightOption) {
            Case{{"--fight", "100", "--group", "1.5"}, "--group needs an id"},
            Case{{"--cards", "10010"}, "go with --fight"},
            Case{{"--group", "2", "--headless"}, "go with --fight"},
+           Case{{"--layer", "15"}, "go with --fight"},
+           Case{{"--fight", "100", "--layer", "0"}, "--layer needs an id"},
        }) {
     const ParsedLine line = Parse(c.args);
     EXPECT_FALSE(line.app && line.fight) << c.args[0];

@@ -1,7 +1,8 @@
 // The attack component: cast timing from the animation lengths and the unit's speeds, the casting modes, the
 // attack types reaching their running skills, repeated hits, cast chains, simultaneous casting, and the
 // per-frame walk over the running skills and attack jobs. Fixture tables give exact numbers; instant casts are
-// observed through the skills they create, summon and buff casts through the requests they log.
+// observed through the skills they create, summon casts through the pet groups they open on the caster and buff
+// casts through the buffs they put on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,7 +56,8 @@ constexpr std::string_view kSkills = R"({
           "target": "enemy", "length": "3000", "CD": "6000"},
   "103": {"attackType": "instant", "damageRatio": "1000", "specialType": "cyclone", "atkSpeedType": "attack", "animTrigger": "ATK",
           "target": "enemy", "length": "2000", "CD": "5000"},
-  "105": {"attackType": "summon", "atkSpeedType": "skill", "animTrigger": "SING", "target": "enemy", "CD": "8000"},
+  "105": {"attackType": "summon", "atkSpeedType": "skill", "animTrigger": "SING", "target": "enemy", "CD": "8000",
+          "petID": "0", "petNum": "1", "petMaxNum": "1"},
   "106": {INSTANT, "specialType": "moonfire", "atkSpeedType": "skill", "animTrigger": "MAG",
           "target": "enemy", "range": "4000", "CD": "4000"},
   "107": {"atkSpeedType": "skill", "animTrigger": "MAG", "target": "enemy", "CD": "4000"},
@@ -142,13 +144,16 @@ class InstantSightings {
 
 std::vector<SeamRequest> Instants() { return InstantSightings::Get().Records(); }
 
-// Every effect of the three kinds: the instant skills, the summon requests (oldest first), then the buffs on
-// the listed units (as "buff", with the holder as target).
+// Every effect of the three kinds: the instant skills, the summons (as the pet groups they opened, with the caster
+// as target: the fixture has no unit rows to build pets from), then the buffs on the listed units (as "buff", with
+// the holder as target).
 std::vector<SeamRequest> Effects() {
   std::vector<SeamRequest> effects = Instants();
-  for (const SeamRequest& request : SeamLog::requests())
-    if (request.call == "new SummonSkill") effects.push_back(request);
   GameManager& config = GameManager::config();
+  for (const auto* side : {&config.friendList, &config.enemyList})
+    for (const engine::Ref<GameObject>& unit : *side)
+      if (StatusInfo* record = unit ? unit->GetComponent<StatusInfo>() : nullptr)
+        for (int32_t family : record->PetGroupNameList) effects.push_back({"summon", record, -1, {family}, {}, unit});
   for (const auto* side : {&config.friendList, &config.enemyList})
     for (const engine::Ref<GameObject>& unit : *side)
       if (const BuffConfig* buffs = unit ? unit->GetComponent<BuffConfig>() : nullptr)
@@ -371,7 +376,7 @@ TEST_F(AttackControlTest, EachAttackTypeReachesItsRunningSkillAfterTheDelay) {
     bool atTarget;
   } cases[] = {
       {kMagic, "new InstantSkill", true},
-      {kSummon, "new SummonSkill", true},
+      {kSummon, "summon", false},  // the summon opens its group on the caster
       {kBuff, "buff", false},  // a buff skill of target "self" buffs its caster
       {kNoType, "", false},
   };

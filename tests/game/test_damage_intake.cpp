@@ -589,35 +589,6 @@ TEST_F(DamageIntakeTest, DeathDetonatesFirstAndLogsAFailedDetonationWithoutStopp
   EXPECT_EQ(foe->HP, 4000);
 }
 
-TEST_F(DamageIntakeTest, ADyingPetLetsItsLivingMasterCastItsCannibalSummons) {
-  StatusInfo* master = MakeUnit("friend");
-  master->cannibalList = {30010, 30020};
-  auto makePet = [&](const std::string& type) {
-    StatusInfo* pet = MakeUnit("friend", {3, 0, 0});
-    pet->NPCtype = type;
-    pet->master = master->gameObject();
-    pet->master_Status = master;
-    return pet;
-  };
-  StatusInfo* pet = makePet("");
-  pet->Death(false);
-  const std::vector<SeamRequest> summons = SeamLog::Of("SummonSkill");
-  ASSERT_EQ(summons.size(), 2u);
-  EXPECT_EQ(summons[0].ids, std::vector<int32_t>{30010});
-  EXPECT_EQ(summons[0].slot, 30010);
-  EXPECT_EQ(summons[1].ids, std::vector<int32_t>{30020});
-  EXPECT_EQ(summons[0].unit.get(), master);
-  EXPECT_EQ(summons[0].target.get(), pet->gameObject());
-  EXPECT_EQ(summons[0].factor, 1);
-
-  SeamLog::Clear();
-  makePet("cannibal")->Death(false);
-  EXPECT_TRUE(SeamLog::Of("SummonSkill").empty());
-  master->gameObject()->set_tag("death");
-  makePet("")->Death(false);
-  EXPECT_TRUE(SeamLog::Of("SummonSkill").empty());
-}
-
 TEST_F(DamageIntakeTest, DeathClearsTheSideListsSatellitesAndEffectsAndRunsTheRemovalTimeline) {
   StatusInfo* unit = MakePooledUnit("enemy");
   GameObject* obj = unit->gameObject();

@@ -13,6 +13,7 @@
 #include "game/battle/skills/bullet.h"
 #include "game/battle/skills/bullet_skill.h"
 #include "game/battle/skills/instant_skill.h"
+#include "game/battle/skills/summon_skill.h"
 #include "game/battle/units/damage_config.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/status_info_seams.h"
@@ -702,10 +703,9 @@ engine::Routine AttackControl::SummonSkill(float time, engine::Ref<GameObject> t
                                            float damage_Mul, std::string castingMode) {
   if (time > 0) co_await engine::WaitForSeconds(time);
   if (CompareTag("death")) co_return;
+  // Each summon does all its work at once; nothing keeps it.
   for (GameObject* caster : Casters(castingMode))
-    if (StatusInfo* casterRecord = caster->GetComponent<StatusInfo>())
-      Seam<AttackCastSeams>().NewSummonSkill(*casterRecord, target.get(), targetPosition, m_currentSkillsList,
-                                             nextSkillNum, damage_Mul);
+    game::SummonSkill(*caster, target.get(), targetPosition, m_currentSkillsList, nextSkillNum, damage_Mul);
 }
 
 // ------------------------------------------------------------------------------------------- seams answered here
@@ -742,7 +742,7 @@ class UnitAttackAnswers final : public UnitAttackSeams {
   }
 };
 
-// The unit record's skills seam is answered by several works (projectiles, instant and summon skills, this
+// The unit record's skills seam is answered by several works (projectiles, instant skills, this
 // one): each answers its own calls and hands the others on to the implementation installed before it, so they
 // can be installed in any order.
 class MysteryBoxAnswers final : public DamageSkillSeams {
@@ -752,10 +752,6 @@ class MysteryBoxAnswers final : public DamageSkillSeams {
   void MysteryBoxes(StatusInfo& unit) override {
     DamageSkillSeams::MysteryBoxes(unit);
     if (AttackControl* attack = AttackOf(unit)) attack->MysteryBoxes();
-  }
-  void SummonSkill(StatusInfo& master, GameObject& target, Vector3 targetPosition, int32_t ID,
-                   const DictionaryRow* row, float damageMul) override {
-    next_->SummonSkill(master, target, targetPosition, ID, row, damageMul);
   }
   void RemoveBullet(StatusInfo& owner, GameObject& bullet, float time) override {
     next_->RemoveBullet(owner, bullet, time);

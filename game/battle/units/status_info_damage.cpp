@@ -20,6 +20,7 @@
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/skills/attack_control.h"
 #include "game/battle/skills/instant_skill.h"
+#include "game/battle/skills/summon_skill.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
@@ -115,9 +116,14 @@ void CannibalSummons(StatusInfo& pet) {
   StatusInfo* masterStatus = pet.master_Status ? pet.master_Status.get() : masterObject->GetComponent<StatusInfo>();
   if (!masterStatus) return;
   const std::vector<int32_t> ids = masterStatus->cannibalList;  // a summon may rebuild the master's lists
-  for (int32_t id : ids)
-    Seam<DamageSkillSeams>().SummonSkill(*masterStatus, *pet.gameObject(), pet.transform()->position(), id,
-                                         SkillRow(id), 1);
+  for (int32_t id : ids) {
+    // A summon row that cannot be read is a data error of that summon only: the death goes on.
+    try {
+      SummonSkill(*masterStatus->gameObject(), pet.gameObject(), pet.transform()->position(), SkillRow(id), id, 1);
+    } catch (const engine::FormatError& error) {
+      engine::Debug::LogError("A summon from a dying pet failed: " + std::string(error.what()));
+    }
+  }
 }
 
 // Death, step 6: the satellites go with the unit.

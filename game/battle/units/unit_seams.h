@@ -184,14 +184,6 @@ inline void SkillSlotPetSeams::Record(std::string_view call, StatusInfo& unit, i
 class DamageSkillSeams {
  public:
   virtual ~DamageSkillSeams() = default;
-  // `master` casts summon skill `ID` (row `row`) at the dying pet `target` standing at `targetPosition`, with
-  // `ID` as slot number and damage multiplier `damageMul` (SummonSkill, the master's cannibal list).
-  virtual void SummonSkill(StatusInfo& master, engine::GameObject& target, engine::Vector3 targetPosition,
-                           int32_t ID, const DictionaryRow* row, float damageMul) {
-    static_cast<void>(targetPosition);
-    static_cast<void>(row);
-    SeamLog::Record({"SummonSkill", &master, ID, {ID}, {}, &target, damageMul});
-  }
   // The unit's attack component casts one random skill of its mystery-box list (AttackControl.MysteryBoxes).
   virtual void MysteryBoxes(StatusInfo& unit) {
     SeamLog::Record({"AttackControl.MysteryBoxes", &unit, -1, {}, {}, nullptr, 0});
@@ -212,25 +204,6 @@ class CorpseNavSeams {
   virtual std::optional<bool> IsOnNavMesh(engine::GameObject& corpse) {
     SeamLog::Record({"NavMeshAgent.isOnNavMesh", nullptr, -1, {}, {}, &corpse, 0});
     return std::nullopt;
-  }
-};
-
-// ---------------------------------------------------------------------------------------------------------
-// Attack control (attack_control.cpp): the effects of delayed casts whose running skills are not written yet
-// (summon skills). The log keeps the slot, the target and the damage multiplier.
-
-class AttackControl;
-
-class AttackCastSeams {
- public:
-  virtual ~AttackCastSeams() = default;
-  // A new summon skill of `spellCaster` does all its work at once (new SummonSkill). The log keeps no id: the
-  // summon knows its skill by the row.
-  virtual void NewSummonSkill(StatusInfo& spellCaster, engine::GameObject* target, engine::Vector3 targetPosition,
-                              const DictionaryRow* m_currentSkillsList, int32_t nextSkillNum, float damage_Mul) {
-    static_cast<void>(targetPosition);
-    static_cast<void>(m_currentSkillsList);
-    SeamLog::Record({"new SummonSkill", &spellCaster, nextSkillNum, {}, {}, target, damage_Mul});
   }
 };
 

@@ -178,12 +178,6 @@ class StatusInfoTest : public engine::testing::SceneTest {
       if (entry.get() == obj) return true;
     return false;
   }
-  static std::vector<std::string> CallsFor(const StatusInfo& unit) {
-    std::vector<std::string> calls;
-    for (const SeamRequest& request : SeamLog::requests())
-      if (request.unit.get() == &unit) calls.push_back(request.call);
-    return calls;
-  }
   static WorldSlider& HealthSlider(const StatusInfo& unit) { return *unit.slider_HP.get(); }
   static engine::Color BarColour(const StatusInfo& unit) {
     return unit.slider->transform()->GetChild(1)->gameObject()->GetComponent<engine::WorldVisual>()->color;
@@ -264,16 +258,16 @@ TEST_F(StatusInfoTest, AUnitIsBuiltFromItsRowOnItsSideWithModelBarAndStats) {
   EXPECT_EQ(BarColour(unit), kFriendColour);
   EXPECT_FLOAT_EQ(unit.slider->transform()->position().y, 2.1f);
 
-  // The agent is on and walks at the unit's speed; the attack and movement work not written yet is asked to
-  // take the controller (the attack component with new lists), before the skill rebuild asks for the bonds.
+  // The agent is on and walks at the unit's speed; the attack and movement components take the controller.
   ASSERT_TRUE(unit.nav);
   EXPECT_EQ(unit.nav.get(), obj->GetComponent<engine::NavMeshAgent>());
   EXPECT_TRUE(unit.nav->enabled());
   EXPECT_EQ(obj->GetComponent<engine::NavMeshAgent>()->speed, 3.0f);
-  const std::vector<std::string> calls = CallsFor(unit);
-  ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3),
-            (std::vector<std::string>{"AttackControl.NewLife", "MoveControl.anim", "StatusInfo.GetKizunaBuffList"}));
+  ASSERT_EQ(unit.attack.get(), obj->GetComponent<AttackControl>());
+  EXPECT_EQ(unit.attack->anim.get(), unit.anim.get());
+  EXPECT_EQ(unit.attack->currentAnimTimeList, unit.currentAnimTimeList);
+  ASSERT_EQ(unit.move.get(), obj->GetComponent<MoveControl>());
+  EXPECT_EQ(unit.move->anim.get(), unit.anim.get());
 }
 
 TEST_F(StatusInfoTest, EachUnitKindJoinsItsSideItsSkeletonListAndHasItsOwnBody) {
@@ -534,8 +528,9 @@ TEST_F(StatusInfoTest, AFormSwapsTheModelAndItsControllerAndTheEndOfTheFormBring
     EXPECT_EQ(unit.anim.get(), unit.model->GetComponentInChildren<engine::Animator>());
     EXPECT_EQ(unit.anim->controllerName, ModelControllerName(c.path));
     EXPECT_EQ(Atk(unit), c.atkLength) << "the lengths are read again for the new controller";
-    for (const char* call : {"AttackControl.anim", "MoveControl.anim", "MoveControl.RunAgain"})
-      EXPECT_EQ(SeamLog::Of(call).size(), 1u) << call;
+    EXPECT_EQ(unit.attack->anim.get(), unit.anim.get()) << "the attack component casts with the new controller";
+    EXPECT_EQ(unit.attack->currentAnimTimeList, unit.currentAnimTimeList);
+    EXPECT_EQ(unit.move->anim.get(), unit.anim.get()) << "and the movement component runs it";
 
     // While the form lasts nothing else happens.
     engine::Ref<GameObject> formModel = unit.model;
@@ -673,6 +668,10 @@ TEST_F(StatusInfoTest, TheLifeTimerKillsWhenItRunsOutButNotDuringInvincibility) 
 
 TEST_F(StatusInfoTest, NothingCountsDownOutsideAFight) {
   StatusInfo& unit = Build(10, "friend");
+  GameObject* deadPet = GameObject::Create("Dead pet");
+  deadPet->set_tag("death");
+  unit.PetGroupNameList = {10};
+  unit.PetGroupList = {{deadPet}};
   unit.lifeTimer = 0.25f;
   unit.HP = 500;
   unit.currentCDList = {0.5f};
@@ -680,7 +679,7 @@ TEST_F(StatusInfoTest, NothingCountsDownOutsideAFight) {
   EXPECT_EQ(unit.lifeTimer, 0.25f);
   EXPECT_EQ(unit.HP, 500);
   EXPECT_EQ(unit.currentCDList, std::vector<float>{0.5f});
-  EXPECT_TRUE(SeamLog::Of("StatusInfo.RefreshPetList").empty());
+  EXPECT_EQ(unit.PetGroupList[0].size(), 1u) << "the pet upkeep waits for the fight too";
 }
 
 TEST_F(StatusInfoTest, RegenerationTicksInTheFrameAfterTheTimerRunsOut) {
@@ -721,12 +720,15 @@ TEST_F(StatusInfoTest, FightFramesCountCooldownsChargesAndTimers) {
   unit.currentCDList = {0, 0.5f, 998.9f, 999, 9999, -1};
   unit.repelTimer = 0.25f;
   unit.mysteryBoxesCounter = 1;
-  SeamLog::Clear();
+  GameObject* deadPet = GameObject::Create("Dead pet");
+  deadPet->set_tag("death");
+  unit.PetGroupNameList = {10};
+  unit.PetGroupList = {{deadPet}};
   Step();
   EXPECT_EQ(unit.currentCDList, (std::vector<float>{0, 0.5f - dt, 998.9f - dt, 999, 9999, -1}));
   EXPECT_EQ(unit.repelTimer, 0.25f - dt);
   EXPECT_EQ(unit.mysteryBoxesCounter, 1 + 3.0f * dt);
-  EXPECT_EQ(SeamLog::Of("StatusInfo.RefreshPetList").size(), 1u);
+  EXPECT_TRUE(unit.PetGroupList[0].empty()) << "dead pets leave their group";
   unit.mysteryBoxesCounter = 3;  // full at 3 x (1 + triggerCooling)
   Step();
   EXPECT_EQ(unit.mysteryBoxesCounter, 3.0f);

@@ -1,12 +1,11 @@
-// Calls from the unit record into battle work that is not written yet (bonds and pets, the attack
-// component's casts and satellites, the movement component's target search). Each such call goes through one
-// small virtual function here, grouped by the work that will answer it. The default bodies do not act: they
+// Calls from the unit record into battle work that is not written yet (summons). Each such
+// call goes through one small virtual function here, grouped by the work that will answer it. The default bodies do not act: they
 // record the request (which call, for which unit, with which arguments) in SeamLog, so that tests and the
 // later work see exactly what the record asked for and when. A call that needs an answer gets std::nullopt
 // from the default body ("not answered"), and its caller says at the call site what it does without one.
 //
 // The work that fills a seam replaces its default body with the real call. Tests install their own
-// implementation for a scope with ScopedSeam (for instance to answer a pet cap or a target search).
+// implementation for a scope with ScopedSeam.
 #pragma once
 
 #include <cstddef>
@@ -104,107 +103,6 @@ class ScopedSeam {
 
  private:
   Seams* previous_;
-};
-
-// ---------------------------------------------------------------------------------------------------------
-// Skill slots and trigger casting (status_info_skills.cpp, status_info_config.cpp): the rebuild of the slot
-// lists, the choice of the next slot and the firing of trigger-cast slots.
-
-// The unit's pets, bonds and the special skill lists of its slots.
-class SkillSlotPetSeams {
- public:
-  virtual ~SkillSlotPetSeams() = default;
-  // Whether slot `slot` is the unit's own (false: an endow card has given it to the pets) (StatusInfo.Unendowed).
-  virtual std::optional<bool> Unendowed(StatusInfo& unit, int32_t slot) {
-    Record("StatusInfo.Unendowed", unit, slot);
-    return std::nullopt;
-  }
-  // The buff ids of the bond tiers the unit has reached, in bond order (StatusInfo.GetKizunaBuffList).
-  virtual std::optional<std::vector<int32_t>> GetKizunaBuffList(StatusInfo& unit) {
-    Record("StatusInfo.GetKizunaBuffList", unit);
-    return std::nullopt;
-  }
-  // The pet cap of every slot, 0 for none (StatusInfo.GetPetMaxNumList).
-  virtual std::optional<std::vector<int32_t>> GetPetMaxNumList(StatusInfo& unit) {
-    Record("StatusInfo.GetPetMaxNumList", unit);
-    return std::nullopt;
-  }
-  // Curse and curse-aura cards become passive curses; their slots are taken out of the choice.
-  virtual void GetCurseAura(StatusInfo& unit) { Record("StatusInfo.GetCurseAura", unit); }
-  // Curse cards applied by hits (cursed power); their slots are taken out of the choice.
-  virtual void GetCursedPowerSkillsList(StatusInfo& unit) { Record("StatusInfo.GetCursedPowerSkillsList", unit); }
-  // Summons below an auto-summon card become auras; their slots are taken out of the choice.
-  virtual void GetAutoSummon(StatusInfo& unit) { Record("StatusInfo.GetAutoSummon", unit); }
-  // The mystery box pool of the unit.
-  virtual void GetMysteryBoxes(StatusInfo& unit) { Record("StatusInfo.GetMysteryBoxes", unit); }
-
- protected:
-  static void Record(std::string_view call, StatusInfo& unit, int32_t slot = -1);
-};
-
-// The unit's attack component.
-class SkillSlotAttackSeams {
- public:
-  virtual ~SkillSlotAttackSeams() = default;
-  // Rebuilds the unit's satellite bullets; sets the satellite slots' current cooldowns to 999
-  // (AttackControl.SatelliteBullet).
-  virtual void SatelliteBullet(StatusInfo& unit) { Record({"AttackControl.SatelliteBullet", &unit}); }
-  // Casts slot `slot` at `target` (AttackControl.TheAttack).
-  virtual void TheAttack(StatusInfo& unit, engine::GameObject& target, int32_t slot, std::string_view castingMode,
-                         float damageMul) {
-    Record({"AttackControl.TheAttack", &unit, slot, {}, std::string(castingMode), &target, damageMul});
-  }
-
- protected:
-  static void Record(SeamRequest request) { SeamLog::Record(std::move(request)); }
-};
-
-// The unit's movement component.
-class SkillSlotMoveSeams {
- public:
-  virtual ~SkillSlotMoveSeams() = default;
-  // The unit's target for slot `slot` and target kind `targetType`; null when there is none
-  // (MoveControl.TargetFinding).
-  virtual std::optional<engine::GameObject*> TargetFinding(StatusInfo& unit, int32_t slot,
-                                                           std::string_view targetType) {
-    SeamLog::Record({"MoveControl.TargetFinding", &unit, slot, {}, std::string(targetType)});
-    return std::nullopt;
-  }
-};
-
-inline void SkillSlotPetSeams::Record(std::string_view call, StatusInfo& unit, int32_t slot) {
-  SeamLog::Record({std::string(call), &unit, slot});
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Damage intake, energy shield and death (status_info_damage.cpp, corpse.cpp): the summons and mystery boxes
-// the unit record casts by itself, the dead unit's satellites and the corpse's place on the navigation mesh.
-
-// Casts the unit record starts itself.
-class DamageSkillSeams {
- public:
-  virtual ~DamageSkillSeams() = default;
-  // The unit's attack component casts one random skill of its mystery-box list (AttackControl.MysteryBoxes).
-  virtual void MysteryBoxes(StatusInfo& unit) {
-    SeamLog::Record({"AttackControl.MysteryBoxes", &unit, -1, {}, {}, nullptr, 0});
-  }
-  // Starts the removal of projectile `bullet` after `time` s as a timed sequence of `owner`
-  // (Bullet.RemoveBullet).
-  virtual void RemoveBullet(StatusInfo& owner, engine::GameObject& bullet, float time) {
-    SeamLog::Record({"Bullet.RemoveBullet", &owner, -1, {}, {}, &bullet, time});
-  }
-};
-
-// The navigation mesh as a corpse sees it.
-class CorpseNavSeams {
- public:
-  virtual ~CorpseNavSeams() = default;
-  // Whether the corpse's agent, just enabled at `corpse`'s place, stands on the navigation mesh
-  // (NavMeshAgent.isOnNavMesh).
-  virtual std::optional<bool> IsOnNavMesh(engine::GameObject& corpse) {
-    SeamLog::Record({"NavMeshAgent.isOnNavMesh", nullptr, -1, {}, {}, &corpse, 0});
-    return std::nullopt;
-  }
 };
 
 }  // namespace game

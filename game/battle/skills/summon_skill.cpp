@@ -27,7 +27,6 @@ constexpr float kFirstActionDelay = 0.2f;  // s a new unit waits before it acts
 constexpr float kVFXSeconds = 3;
 constexpr float kVFXHeight = 0.2f;
 constexpr float kMeshReach = 5;  // how far from its spot a new unit may be moved onto the navigation mesh
-constexpr int32_t kSharedBondSkill = 92000;
 
 const std::string& Cell(const DictionaryRow* row, std::string_view column) {
   return MyReadCSV::FindInList(row, column);
@@ -352,24 +351,7 @@ void SummonSkill::SetUpPet(StatusInfo& pet) {
       ReplaceOldest(*group);
     }
   }
-  pet.corpse = caster.petCorpse;
-  pet.maxHP_Add += caster.pet_MaxHP_Add;
-  pet.maxHP_Mul *= caster.pet_MaxHP_Mul;
-  pet.ChangeHP_ES_Max();
-  pet.HP = pet.maxHP;
-  pet.atk_Add += caster.pet_atk_Add;
-  pet.atk_Mul *= caster.pet_atk_Mul;
-  pet.RecomputeAtk();
-  pet.area_derate_Mul = caster.pet_area_derate_Mul;
-  pet.masterShield = caster.pet_masterShield;
-  pet.damage_Add += caster.pet_damage_Add;
-  pet.derate_Add += caster.pet_derate_Add;
-  pet.skillDamage_Add += caster.pet_skillDamage_Add;
-  pet.lifeTimer *= 1 + caster.pet_lifeTime_Add;
-  pet.derate = (1 + pet.derate_Add) * pet.derate_Mul;
-  pet.damage = (1 + pet.damage_Add) * pet.damage_Mul;
-  pet.skillDamage = (1 + pet.skillDamage_Add) * pet.skillDamage_Mul;
-  pet.detonateDamage = caster.pet_detonateDamage;
+  caster.GivePetBonuses(pet);
 }
 
 void SummonSkill::ReplaceOldest(ObjectList& list) {
@@ -422,10 +404,8 @@ void SummonSkill::EndowSkill(StatusInfo& petStatus) {
     petStatus.master_golemList = MasterListRef<ObjectList>(caster, &StatusInfo::golemList);
     petStatus.master_PetList = MasterListRef<std::vector<ObjectList>>(caster, &StatusInfo::PetGroupList);
   }
-  if (caster.shareKizuna >= 1) petStatus.skillsList.push_back(kSharedBondSkill);
-  petStatus.skillsList.insert(petStatus.skillsList.end(), caster.petSkillList.begin(), caster.petSkillList.end());
-  const std::vector<int32_t> endowed = caster.EndowSkillsList(ID);
-  petStatus.skillsList.insert(petStatus.skillsList.end(), endowed.rbegin(), endowed.rend());
+  const std::vector<int32_t> given = caster.SkillsForPets(ID);
+  petStatus.skillsList.insert(petStatus.skillsList.end(), given.begin(), given.end());
   petStatus.GetSkillsConfigList();
 }
 

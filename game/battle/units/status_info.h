@@ -525,6 +525,9 @@ class StatusInfo : public engine::Component {
   std::vector<int32_t> EndowSkillsList(int32_t id);
   void RefreshPetList();
   void SetPet();
+  // The skills every pet of card `id`'s family is given, in the order they are appended: the shared bond skill,
+  // the pet skills and the skills the endow cards hand to that family.
+  std::vector<int32_t> SkillsForPets(int32_t id);
   // The owner's pet bonuses on `pet` (its corpse chance, health, attack, damage, damage taken, lifetime, master
   // shield and detonation); they add up each time.
   void GivePetBonuses(StatusInfo& pet) const;

@@ -321,11 +321,7 @@ void StatusInfo::SetPetTree(std::unordered_set<const StatusInfo*>& setUp, int de
 
   // Each pet takes the shared bond, the pet skills and its family's endowed skills, then its bonuses.
   for (std::size_t g = 0; g < PetGroupList.size() && g < PetGroupNameList.size(); ++g) {
-    std::vector<int32_t> given;
-    if (shareKizuna > 0) given.push_back(kSharedBondSkill);
-    given.insert(given.end(), petSkillList.begin(), petSkillList.end());
-    const std::vector<int32_t> endowed = EndowSkillsList(PetGroupNameList[g] * 10);
-    given.insert(given.end(), endowed.rbegin(), endowed.rend());
+    const std::vector<int32_t> given = SkillsForPets(PetGroupNameList[g] * 10);
     const ObjectList group = PetGroupList[g];  // a rebuild may summon or kill
     for (const engine::Ref<GameObject>& pet : group) {
       StatusInfo* record = RecordOf(pet);
@@ -380,6 +376,15 @@ void StatusInfo::MergePets() {
     }
     for (std::size_t p = group.size(); p-- > 1;) RemovePet(*this, g, group[p]);
   }
+}
+
+std::vector<int32_t> StatusInfo::SkillsForPets(int32_t id) {
+  std::vector<int32_t> given;
+  if (shareKizuna > 0) given.push_back(kSharedBondSkill);
+  given.insert(given.end(), petSkillList.begin(), petSkillList.end());
+  const std::vector<int32_t> endowed = EndowSkillsList(id);
+  given.insert(given.end(), endowed.rbegin(), endowed.rend());
+  return given;
 }
 
 void StatusInfo::GivePetBonuses(StatusInfo& pet) const {

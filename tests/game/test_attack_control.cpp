@@ -28,7 +28,6 @@
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/skills/skill_base.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/status_info_seams.h"
 #include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
@@ -205,7 +204,7 @@ class AttackControlTest : public engine::testing::SceneTest {
     object.AddComponent<BuffSkill>();
     StatusInfo& unit = *object.AddComponent<StatusInfo>();
     unit.buff = object.AddComponent<BuffConfig>();
-    object.AddComponent<AttackControl>();
+    unit.attack = object.AddComponent<AttackControl>();
     unit.atkSpeed = unit.atkSpeed_Base = 1;
     unit.skillSpeed = unit.skillSpeed_Base = 1;
     unit.range = 2;
@@ -556,15 +555,14 @@ TEST_F(AttackControlTest, SimultaneousCastingFiresTheReadySlotsBelowButNeverTheB
 // ---------------------------------------------------------------------------------------------------------
 // Calls of the unit record and the damage rules.
 
-TEST_F(AttackControlTest, TheRecordsTriggerCastAndAnUndelayedInstantCastReachTheAttackComponent) {
+TEST_F(AttackControlTest, ATriggerCastAndAnUndelayedInstantCastActAtOnce) {
   StatusInfo& unit = Unit();
   GameObject& foe = Body("enemy", {0, 0, 1});
   Enter();
 
-  Seam<SkillSlotAttackSeams>().TheAttack(unit, foe, kMagic, "trigger", 1);
+  Attack(unit).TheAttack(foe, kMagic, "trigger", 1);
   ASSERT_EQ(Instants().size(), 1u);
   EXPECT_EQ(Instants()[0].slot, kMagic);
-  EXPECT_EQ(SeamLog::Of("AttackControl.TheAttack").size(), 1u) << "the request is still logged";
 
   // The fire bomb's cast: no delay, outside the slots.
   const DictionaryRow* row = MyReadCSV::FindInDictionary(GameManager::config().skillsList, 101);
@@ -616,12 +614,11 @@ TEST_F(AttackControlTest, AMysteryBoxCastsOneOfItsSkillsAtATargetOfThatSkillsKin
     Body("enemy", {0, 0, 4});                     // beyond
     Enter();
 
-    Seam<DamageSkillSeams>().MysteryBoxes(unit);  // as the record asks when the shield breaks
+    Attack(unit).MysteryBoxes();
     const std::vector<SeamRequest> effects = Effects();
     ASSERT_EQ(effects.size(), 1u) << "a trigger cast acts at once";
     EXPECT_EQ(effects[0].call, c.call);
     EXPECT_EQ(effects[0].target.get(), c.atSelf ? unit.gameObject() : &near);
-    EXPECT_EQ(SeamLog::Of("AttackControl.MysteryBoxes").size(), 1u);
     unit.gameObject()->SetActive(false);
     ClearLists();
   }
@@ -805,7 +802,7 @@ TEST_F(AttackControlTest, ANewLifeStartsWithoutTheSkillsAndJobsOfTheLast) {
   unit.anim = controller;
   unit.currentAnimTimeList = MyReadCSV::FindInDictionary(GameManager::config().animList, "Quick");
 
-  Seam<UnitAttackSeams>().NewLife(unit);
+  attack.NewLife();
   EXPECT_TRUE(attack.m_Skills.empty());
   EXPECT_TRUE(attack.m_AttackOnUpdate.empty());
   EXPECT_EQ(attack.anim.get(), controller);

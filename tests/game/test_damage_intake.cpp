@@ -23,6 +23,7 @@
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 #include "game/scenes/prefabs.h"
+#include "support/nav_floor.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -33,13 +34,22 @@ using engine::Quaternion;
 using engine::ScopedRandomScript;
 using engine::Vector3;
 
-// Stands in for a navigation agent: only its enabled flag matters here.
-class TestAgent : public engine::Component {};
+// Stands in for a navigation agent: only its enabled flag matters here. A death switches it off; when
+// `switchedOff` is set, the agent notes its object there then.
+class TestAgent : public engine::Component {
+ public:
+  std::vector<GameObject*>* switchedOff = nullptr;
+  void OnDisable() override {
+    if (switchedOff) switchedOff->push_back(gameObject());
+  }
+};
 
 constexpr const char* kSkills = R"({
   "19100": {"damageRatio": "1000", "damageType": "AP", "specialType": "detonate", "skillSize": "3000"},
   "19110": {"damageRatio": "1000", "damageType": "AP", "specialType": "ES_Overflow", "skillSize": "3000"},
   "19120": {"damageRatio": "1000", "damageType": "AP", "specialType": "burstShield", "skillSize": "3000"},
+  "19130": {"attackType": "instant", "damageRatio": "100", "damageType": "AP", "specialType": "bonusDamage_HP",
+            "skillSize": "3000", "target": "self", "effectTarget": "enemy"},
   "30010": {"attackType": "summon", "specialType": "cannibal", "target": "corpse"},
   "30020": {"attackType": "summon", "specialType": "cannibal", "target": "corpse"},
   "40000": {"target": "corpse", "range": "0"},
@@ -60,12 +70,8 @@ class DamageIntakeTest : public engine::testing::SceneTest {
     SeamLog::Clear();
 
     RegisterPrefabs();
-    // The corpse template carries its Corpse and an agent; the resurrection effect is a plain object.
-    engine::Prefabs::Register("Prefabs/Corpse", [](GameObject& root) {
-      auto* agent = root.AddComponent<TestAgent>();
-      agent->set_enabled(false);
-      root.AddComponent<Corpse>()->agent = agent;
-    });
+    // The corpses land on a floor of 60 x 60 around the centre; the resurrection effect is a plain object.
+    ASSERT_TRUE(testing::BakeFloor(30));
     engine::Prefabs::Register("VFX/Resurrection", [](GameObject&) {});
     engine::Prefabs::Register("Models/Test", [](GameObject& root) { root.AddComponent<engine::Animator>(); });
     engine::Prefabs::Register("Tests/Effect", [](GameObject&) {});
@@ -336,8 +342,7 @@ TEST_F(DamageIntakeTest, ABurstShieldTurnsEveryGainIntoTheBurstSkillAndEmptiesTh
   EXPECT_EQ(unit->ChangeES(-10, false), 0);
   EXPECT_EQ(unit->ES, 0);
   EXPECT_EQ(foe->HP, 1000 - 2 * 50);  // the burst reads the shield (40 + 10) before it empties
-  EXPECT_EQ(SeamLog::Of("AttackControl.MysteryBoxes").size(), 1u);
-  EXPECT_EQ(unit->mysteryBoxesCounter, 1);
+  EXPECT_EQ(unit->mysteryBoxesCounter, 1) << "the emptied shield opened a mystery box";
 
   // A hit on the shield is no gain: no burst.
   unit->ES = 40;
@@ -348,16 +353,21 @@ TEST_F(DamageIntakeTest, ABurstShieldTurnsEveryGainIntoTheBurstSkillAndEmptiesTh
 
 TEST_F(DamageIntakeTest, ABrokenShieldSpendsAMysteryBoxChargeWhileChargesLast) {
   StatusInfo* unit = MakeUnit("friend");
+  unit->attack = unit->gameObject()->AddComponent<AttackControl>();
+  unit->mysteryBoxes_SkillsList = {19130};  // a blast around the unit of a tenth of its health
+  unit->hit = 1;
   unit->maxES = 100;
   unit->mysteryBoxes = 1;
   unit->mysteryBoxesCounter = 1;
+  StatusInfo* foe = MakeUnit("enemy", {1, 0, 0});
   unit->ES = 10;
   EXPECT_EQ(unit->ChangeES(30, true), 20);
-  EXPECT_EQ(SeamLog::Of("AttackControl.MysteryBoxes").size(), 1u);
+  const int64_t afterBox = foe->HP;
+  EXPECT_EQ(afterBox, 1000 - 100) << "the box's blast hit the foe";
   EXPECT_EQ(unit->mysteryBoxesCounter, 0);
   unit->ES = 10;
   unit->ChangeES(30, true);
-  EXPECT_EQ(SeamLog::Of("AttackControl.MysteryBoxes").size(), 1u);
+  EXPECT_EQ(foe->HP, afterBox) << "no charge left: no box";
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -604,7 +614,7 @@ TEST_F(DamageIntakeTest, DeathClearsTheSideListsSatellitesAndEffectsAndRunsTheRe
   unit->model = body;
   unit->modelName = "Models/Test";
   unit->anim = body->GetComponent<engine::Animator>();
-  unit->nav = obj->AddComponent<TestAgent>();
+  unit->nav = obj->GetComponent<engine::NavMeshAgent>();
   // Two satellites, one of them a fire bullet, and two carried effects.
   GameObject* satellite = GameObject::Create("Satellite");
   GameObject* fireSatellite = GameObject::Create("Fire satellite");
@@ -626,11 +636,6 @@ TEST_F(DamageIntakeTest, DeathClearsTheSideListsSatellitesAndEffectsAndRunsTheRe
   EXPECT_FALSE(Listed(GameManager::config().enemySkeletonsList, obj));
   EXPECT_TRUE(unit->satelliteBulletList.empty());
   EXPECT_TRUE(unit->fireBullet.empty());
-  const std::vector<SeamRequest> removals = SeamLog::Of("Bullet.RemoveBullet");
-  ASSERT_EQ(removals.size(), 2u);
-  EXPECT_EQ(removals[0].target.get(), satellite);
-  EXPECT_EQ(removals[1].target.get(), fireSatellite);
-  EXPECT_EQ(removals[0].factor, 0);
   EXPECT_TRUE(GameObjectPoolManager::FindPool("Tests/EffectA")->IsQueued(effectA));
   EXPECT_TRUE(GameObjectPoolManager::FindPool("Tests/EffectB")->IsQueued(effectB));
   EXPECT_TRUE(unit->skillVFXList.empty());
@@ -648,7 +653,8 @@ TEST_F(DamageIntakeTest, DeathClearsTheSideListsSatellitesAndEffectsAndRunsTheRe
   EXPECT_TRUE(GameManager::config().corpseList.empty());
   RunFor(0.1);
   ASSERT_EQ(GameManager::config().corpseList.size(), 1u);
-  EXPECT_EQ(GameManager::config().corpseList[0]->transform()->position(), Vector3(1, 0, 1));
+  // Where the unit died, on the floor (its agent stands on the mesh within a millimetre).
+  EXPECT_LT(Vector3::Distance(GameManager::config().corpseList[0]->transform()->position(), Vector3(1, 0, 1)), 0.01f);
 
   // Model and unit go back to their pools after 5 s.
   RunFor(4.5);
@@ -688,13 +694,17 @@ TEST_F(DamageIntakeTest, RemovingAUnitWithItsPetsRemovesEveryPetOfEveryGroupFirs
   StatusInfo* petOfPet = MakeUnit("friend");
   master->PetGroupList = {{pet1->gameObject(), pet2->gameObject()}, {pet3->gameObject()}};
   pet1->PetGroupList = {{petOfPet->gameObject()}};
-  // Each death is seen through its satellite's removal, in order.
-  for (StatusInfo* unit : {master, pet1, pet2, pet3, petOfPet})
-    unit->satelliteBulletList = {unit->gameObject()};
+  // Each death is seen as its agent is switched off, in order.
+  std::vector<GameObject*> order;
+  std::vector<TestAgent*> agents;
+  for (StatusInfo* unit : {master, pet1, pet2, pet3, petOfPet}) {
+    agents.push_back(unit->gameObject()->AddComponent<TestAgent>());
+    agents.back()->switchedOff = &order;
+    unit->nav = agents.back();
+  }
   master->resurrectionNum = 1;  // removal never resurrects
   master->RemoveSelfAndPet();
-  std::vector<GameObject*> order;
-  for (const SeamRequest& removal : SeamLog::Of("Bullet.RemoveBullet")) order.push_back(removal.target.get());
+  for (TestAgent* agent : agents) agent->switchedOff = nullptr;
   EXPECT_EQ(order, (std::vector<GameObject*>{pet3->gameObject(), pet2->gameObject(), petOfPet->gameObject(),
                                              pet1->gameObject(), master->gameObject()}));
   EXPECT_TRUE(GameManager::config().friendList.empty());
@@ -730,7 +740,7 @@ TEST_F(DamageIntakeTest, ADeadUnitLeavesACorpseByItsCorpseChance) {
     if (!c.drops) continue;
     GameObject* body = GameManager::config().corpseList[0].get();
     EXPECT_TRUE(body->CompareTag("corpse"));
-    EXPECT_EQ(body->transform()->position(), Vector3(4, 0, 2));
+    EXPECT_LT(Vector3::Distance(body->transform()->position(), Vector3(4, 0, 2)), 0.01f) << "where it died";
   }
 }
 
@@ -779,27 +789,24 @@ TEST_F(DamageIntakeTest, TheTwentyFirstCorpseRemovesTheOldest) {
   EXPECT_TRUE(dropped[1]->CompareTag("corpse"));
 }
 
-// Answers every navigation-mesh question with `onMesh`.
-class FixedNavMesh : public CorpseNavSeams {
- public:
-  explicit FixedNavMesh(bool onMesh) : onMesh_(onMesh) {}
-  std::optional<bool> IsOnNavMesh(GameObject&) override { return onMesh_; }
-
- private:
-  bool onMesh_;
-};
-
-TEST_F(DamageIntakeTest, ACorpseOffTheNavigationMeshIsRemovedAtOnce) {
-  FixedNavMesh offMesh(false);
-  ScopedSeam<CorpseNavSeams> installed(offMesh);
-  StatusInfo* unit = MakeUnit("enemy");
-  unit->corpse = 1;
-  unit->DropCorpse();
-  EXPECT_TRUE(GameManager::config().corpseList.empty());
-  GameObjectPool* corpsePool = GameObjectPoolManager::FindPool("Corpse");
-  ASSERT_EQ(corpsePool->queueCount(), 1u);
-  GameObject* removed = corpsePool->trans()->children().front()->gameObject();
-  EXPECT_TRUE(removed->CompareTag("death"));
+TEST_F(DamageIntakeTest, ACorpseOffTheNavigationMeshOrWithoutOneIsRemovedAtOnce) {
+  const struct {
+    const char* name;
+    Vector3 at;
+    bool mesh;
+  } cases[] = {{"beyond the floor", {100, 0, 0}, true}, {"no mesh at all", {0, 0, 0}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject::Find("Navigation")->SetActive(c.mesh);
+    StatusInfo* unit = MakeUnit("enemy", c.at);
+    unit->corpse = 1;
+    unit->DropCorpse();
+    EXPECT_TRUE(GameManager::config().corpseList.empty());
+    GameObjectPool* corpsePool = GameObjectPoolManager::FindPool("Corpse");
+    ASSERT_EQ(corpsePool->queueCount(), 1u);
+    GameObject* removed = corpsePool->trans()->children().front()->gameObject();
+    EXPECT_TRUE(removed->CompareTag("death"));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -943,10 +943,16 @@ void CheckProperties(Checker& checker, TableId table, const Row& row) {
       checker.Report(table, row, amountColumn, "is empty although \"property2\" names " + Quoted(name));
     const auto amount = row.Number(amountColumn);
     if (!amount) continue;
-    if (name.size() > 4 && name.substr(name.size() - 4) == "_Mul" && *amount == 0)
+    const bool multiplier = name.size() > 4 && name.substr(name.size() - 4) == "_Mul";
+    const bool chance = IsOneOf(name, {"eva", "parry", "explode_NoDestroy"});
+    if (multiplier && *amount == 0)
       checker.Report(table, row, amountColumn, "a multiplier of 0 divides by zero when the buff is removed");
-    if (IsOneOf(name, {"eva", "parry", "explode_NoDestroy"}) && *amount == 1000)
+    if (chance && *amount == 1000)
       checker.Report(table, row, amountColumn, "a chance of 1000 divides by zero when the buff is removed");
+    // Amounts are multiplied by the layer count: x1.1 at two layers is x2.2, a chance of 0.3 is 0.6.
+    if ((multiplier || chance) && row.Integer("maxLayer").value_or(0) >= 1)
+      checker.Report(table, row, "maxLayer",
+                     "must be 0: " + Quoted(name) + " would be multiplied by the layer count, not stacked");
     for (const IdProperty& idProperty : kIdProperties) {
       if (name != idProperty.name) continue;
       const double id = *amount / 1000;
@@ -959,6 +965,12 @@ void CheckProperties(Checker& checker, TableId table, const Row& row) {
       }
     }
   }
+  // The two area battle-cry queues are taken off together, one entry of each per cast.
+  const bool cryDamage = IsOneOf("areaBattlecry_Damage", {row.Cell("property1"), row.Cell("property2")});
+  const bool cryArea = IsOneOf("areaBattlecry_Area", {row.Cell("property1"), row.Cell("property2")});
+  if (cryDamage != cryArea)
+    checker.Report(table, row, row.Cell("property1").rfind("areaBattlecry", 0) == 0 ? "property1" : "property2",
+                   "\"areaBattlecry_Damage\" and \"areaBattlecry_Area\" are taken off in pairs: give the row both");
 }
 
 // Auras, damage over time and buff casts on several units.
@@ -1001,6 +1013,8 @@ void CheckSkillRow(Checker& checker, TableId table, const Row& row) {
     if (const auto range = row.Number("range"); !range || *range <= 0)
       checker.Report(table, row, "range", "a bullet skill needs a range above 0 (its flight range)");
   }
+  if (table == kSkills && attackType == "buff")
+    checker.Report(table, row, "attackType", "a buff cast reads the BuffConfig row of its id, so it must be one");
   const bool castable = IsOneOf(attackType, {"bullet", "instant", "summon", "buff"}) && cd && *cd < kNever;
   if (castable) {
     if (!IsOneOf(row.Cell("atkSpeedType"), {"attack", "skill", "all"}))

@@ -335,6 +335,16 @@ const BrokenCase kBrokenCases[] = {
      "SkillsConfig row \"10010\" column \"passive\": the chain 10010 -> 10010 never ends"},
     {"BondTierOutOfReach", SetText("KizunaBuff", "fire", "num1", "40"),
      "KizunaBuff row \"fire\" column \"num1\": tier 1 needs 40 bond cards, but the shop pools hold only"},
+    {"BuffCastInSkillsConfig", SetText("SkillsConfig", "10010", "attackType", "buff"),
+     "SkillsConfig row \"10010\" column \"attackType\": a buff cast reads the BuffConfig row of its id"},
+    {"StackingMultiplier",
+     Both(SetText("BuffConfig", "30250", "property1", "damage_Mul"), SetText("BuffConfig", "30250", "maxLayer", "2")),
+     "BuffConfig row \"30250\" column \"maxLayer\": must be 0: \"damage_Mul\" would be multiplied by the layer count"},
+    {"AreaBattleCryAlone",
+     Both(SetText("BuffConfig", "30250", "property2", "areaBattlecry_Area"),
+          SetText("BuffConfig", "30250", "propertyNum2", "500")),
+     "BuffConfig row \"30250\" column \"property2\": \"areaBattlecry_Damage\" and \"areaBattlecry_Area\" are taken off "
+     "in pairs"},
     // Billions of star levels: one report, at once, instead of a row key built for each.
     {"StarLevelsPastInt32", SetText("SkillsConfig", "10000", "star", "2000000000"),
      "Level row \"201\": is missing, and so are the rows up to \"2147483647\""},

@@ -81,6 +81,8 @@ constexpr std::string_view kSkills = R"({
   "10030": {SUMMON, "petID": "60", "petNum": "1", "petMaxNum": "1", "specialType": "spellTotem",
             "damageRatio": "500"},
   "10040": {SUMMON, "petID": "70", "petNum": "3", "petMaxNum": "2", "specialType": "golem"},
+  "10045": {SUMMON, "petID": "70", "petNum": "1", "petMaxNum": "2", "specialType": "golem",
+            "specialType2": "force"},
   "10050": {SUMMON, "petID": "80", "petNum": "1", "petMaxNum": "1", "specialType": "triggerElf"},
   "10060": {SUMMON, "petID": "90", "petNum": "1", "petMaxNum": "3", "specialType": "summonStrike"},
   "10070": {SUMMON, "petID": "95", "petNum": "3", "petMaxNum": "5", "specialType": "cannibal"},
@@ -368,6 +370,21 @@ TEST_F(SummonSkillTest, GolemsJoinTheGolemListAndTakeTheGolemBonusOrProperty) {
   EXPECT_EQ(propertied.skillsList, std::vector<int32_t>{20010});
   EXPECT_FLOAT_EQ(propertied.m_golem_Property_Add, 0.2f);
   EXPECT_FLOAT_EQ(propertied.m_golemBuff_atk, 0);
+}
+
+TEST_F(SummonSkillTest, AForcedGolemAtTheCapReplacesTheOldestGolemInBothLists) {
+  Cast(10045);
+  StatusInfo* oldest = Pets(10045)[0];
+  Cast(10045);
+  Cast(10045);
+  EXPECT_TRUE(oldest->CompareTag("death"));
+  const std::vector<StatusInfo*> golems = Pets(10045);
+  ASSERT_EQ(golems.size(), 2u);
+  ASSERT_EQ(hero->golemList.size(), 2u);
+  for (std::size_t i = 0; i < golems.size(); ++i) {
+    EXPECT_TRUE(golems[i]->CompareTag("friend"));
+    EXPECT_EQ(hero->golemList[i].get(), golems[i]->gameObject());
+  }
 }
 
 TEST_F(SummonSkillTest, TriggerElvesJoinTheTriggerElfList) {

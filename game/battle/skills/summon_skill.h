@@ -43,7 +43,7 @@ class SummonSkill : public SkillBase {
   std::string targetType;
   std::string specialType;   // the summon kind
   std::string specialType2;  // "force": at the cap the oldest pet makes room
-  float range = 0;
+  float range = 0;  // row "range" in units; read by nothing (corpse searches read the row themselves)
   int32_t petID = 0;  // NpcConfig row; 0: the raised body's own
   int32_t petNum = 0;
   int32_t petMaxNum = 0;

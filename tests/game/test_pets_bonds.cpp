@@ -92,6 +92,7 @@ DictionaryTable BuffTable() {
   rows.emplace_back("28030", Cells{{"attackType", "kizunaNum"}, {"CD", "999000"}, {"kizuna1", "frost"}, {"passive", "28031"}});
   rows.emplace_back("28031", Cells{{"CD", "999000"}, {"passive", "28030"}});
   for (const char* id : {"29100", "29101", "29201", "92000"}) rows.emplace_back(id, PassiveBuff());
+  rows.emplace_back("29300", PassiveBuff({{"property1", "petNum_Mul"}, {"propertyNum1", "2000"}}));  // pet caps x 2
   return DictionaryTable(std::move(rows));
 }
 
@@ -259,6 +260,15 @@ TEST_F(PetsBondsTest, PetCapsComeFromTheRowsTimesTheFactorNeverBelowOne) {
     const StatusInfo& unit = Unit(c.slots, [&](StatusInfo& u) { u.petMaxNum_Mul = c.petMaxNum_Mul; });
     EXPECT_EQ(unit.petMaxNumList, c.caps);
   }
+}
+
+TEST_F(PetsBondsTest, ABuffOnThePetFactorRecomputesTheCapsAtOnce) {
+  StatusInfo& unit = Unit({100, 200});
+  GameObject& self = *unit.gameObject();
+  self.GetComponent<BuffSkill>()->UseNormalBuff(self, 29300, GameManager::config().buffsList.Find("29300"), 1);
+  EXPECT_EQ(unit.petMaxNumList, (std::vector<int32_t>{0, 6}));
+  unit.buff->RemoveBuffList();
+  EXPECT_EQ(unit.petMaxNumList, (std::vector<int32_t>{0, 3}));
 }
 
 // ---------------------------------------------------------------------------------------------------------

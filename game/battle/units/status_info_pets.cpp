@@ -314,10 +314,11 @@ void StatusInfo::SetPet() {
 }
 
 void StatusInfo::SetPetTree(std::unordered_set<const StatusInfo*>& setUp, int depth) {
-  // Dead pets neither count against a cap nor are set up again.
+  // Dead pets neither count against a cap nor are set up again; trimmed golems and elves leave their lists too.
   RefreshPetList();
   TrimPetGroups();
   MergePets();
+  RefreshPetList();
 
   // Each pet takes the shared bond, the pet skills and its family's endowed skills, then its bonuses.
   for (std::size_t g = 0; g < PetGroupList.size() && g < PetGroupNameList.size(); ++g) {

@@ -25,7 +25,6 @@
 #include "game/battle/units/corpse.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 #include "game/scenes/prefabs.h"
@@ -66,7 +65,6 @@ class BulletTest : public engine::testing::SceneTest {
     config.skillsList = MyReadCSV::LoadDictionaryFromText(kSkills, "SkillsConfig fixture");
     config.npcList = MyReadCSV::LoadDictionaryFromText(kNpcs, "NpcConfig fixture");
     config.startFighting = true;
-    SeamLog::Clear();
 
     RegisterPrefabs();
     engine::Prefabs::Register("Tests/Effect", [](GameObject&) {});
@@ -81,7 +79,6 @@ class BulletTest : public engine::testing::SceneTest {
     engine::Random::InitState(5);
   }
   void TearDown() override {
-    SeamLog::Clear();
     GameManager::ResetForTests();
     RegisterPrefabs();
     SceneTest::TearDown();

@@ -19,7 +19,6 @@
 #include "game/battle/pools/damage_text.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 #include "game/scenes/prefabs.h"
@@ -67,7 +66,6 @@ class DamageIntakeTest : public engine::testing::SceneTest {
     GameManager& config = GameManager::config();
     config.skillsList = MyReadCSV::LoadDictionaryFromText(kSkills, "SkillsConfig fixture");
     config.npcList = MyReadCSV::LoadDictionaryFromText(kNpcs, "NpcConfig fixture");
-    SeamLog::Clear();
 
     RegisterPrefabs();
     // The corpses land on a floor of 60 x 60 around the centre; the resurrection effect is a plain object.
@@ -83,7 +81,6 @@ class DamageIntakeTest : public engine::testing::SceneTest {
     pools = GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
   }
   void TearDown() override {
-    SeamLog::Clear();
     GameManager::ResetForTests();
     RegisterPrefabs();  // the standard templates back for the other tests
     SceneTest::TearDown();

@@ -20,7 +20,6 @@
 #include "game/battle/skills/instant_config.h"
 #include "game/battle/skills/instant_skill.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "support/battle_scene.h"
 #include "support/scene_fixture.h"

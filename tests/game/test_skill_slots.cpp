@@ -22,7 +22,6 @@
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/status_info_config.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
 #include "support/cast_sightings.h"
@@ -117,7 +116,6 @@ class SkillSlotTest : public engine::testing::SceneTest {
     config.friendList.clear();
     config.enemyList.clear();
     config.corpseList.clear();
-    SeamLog::Clear();
   }
   void TearDown() override {
     GameManager& config = GameManager::config();
@@ -129,7 +127,6 @@ class SkillSlotTest : public engine::testing::SceneTest {
     config.friendList.clear();
     config.enemyList.clear();
     config.corpseList.clear();
-    SeamLog::Clear();
     SceneTest::TearDown();
   }
 
@@ -829,17 +826,7 @@ TEST_F(TriggerTest, ACritCardFiresTheWholeRunBelowItAndAHitCardOnlyOneSkill) {
 // ---------------------------------------------------------------------------------------------------------
 // The shipped tables.
 
-class ShippedSkillSlotTest : public engine::testing::SceneTest {
- protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    SeamLog::Clear();
-  }
-  void TearDown() override {
-    SeamLog::Clear();
-    SceneTest::TearDown();
-  }
-};
+class ShippedSkillSlotTest : public engine::testing::SceneTest {};
 
 TEST_F(ShippedSkillSlotTest, EveryUnitsSlotsRebuildAndItsBasicAttackIsChosenWhenSilenced) {
   const GameManager& config = GameManager::config();

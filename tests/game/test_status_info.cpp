@@ -28,7 +28,6 @@
 #include "game/battle/buffs/buff_config.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/status_info_seams.h"
 #include "game/battle/units/unit_look.h"
 #include "game/battle/units/world_slider.h"
 #include "game/data/game_manager.h"
@@ -163,7 +162,6 @@ class StatusInfoTest : public engine::testing::SceneTest {
     config.enemySkeletonsList.clear();
     config.friendSkeletonsList.clear();
     config.corpseList.clear();
-    SeamLog::Clear();
   }
 
   GameObject* TakeUnit() { return pools->GetGameObject("Npc", Vector3(), engine::Quaternion::identity()); }
@@ -513,7 +511,6 @@ TEST_F(StatusInfoTest, AFormSwapsTheModelAndItsControllerAndTheEndOfTheFormBring
     SCOPED_TRACE(c.path);
     StatusInfo& unit = Build(20, "friend");  // Goblin: heights 1.2 and 0.8, model scale 1.2, "ATK" 900
     engine::Ref<GameObject> rowModel = unit.model;
-    SeamLog::Clear();
     unit.modelName_Form = c.path;
     Step();
     EXPECT_EQ(unit.modelName, c.path);
@@ -609,7 +606,6 @@ TEST_F(StatusInfoTest, BrokenUnitDataIsLoggedWithRowAndColumnAndTheObjectGoesBac
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logged);
     PlayerPrefs::SetString("mode", c.mode);
-    SeamLog::Clear();
     const std::size_t visuals = engine::WorldVisual::All().size();
     GameObject* obj = TakeUnit();
     StatusInfo& unit = *obj->GetComponent<StatusInfo>();
@@ -623,7 +619,6 @@ TEST_F(StatusInfoTest, BrokenUnitDataIsLoggedWithRowAndColumnAndTheObjectGoesBac
     EXPECT_EQ(unit.ID, 0);
     EXPECT_FALSE(unit.model);
     EXPECT_FALSE(unit.slider);
-    EXPECT_TRUE(SeamLog::requests().empty());
     EXPECT_EQ(GameObjectPoolManager::FindPool("Models/Test/Broken"), nullptr);
     EXPECT_EQ(engine::WorldVisual::All().size(), visuals) << "no bar and no body left in the world";
   }
@@ -998,7 +993,6 @@ class ShippedUnitsTest : public engine::testing::SceneTest {
     config.friendSkeletonsList.clear();
     config.corpseList.clear();
     PlayerPrefs::DeleteKey("mode");
-    SeamLog::Clear();
   }
   GameObjectPoolManager* pools = nullptr;
 };

@@ -23,6 +23,7 @@
 namespace game::testing {
 
 struct SeenCast {
+  std::string kind;                          // "bullet" or "instant"
   const StatusInfo* caster = nullptr;        // record of the casting object
   int32_t slot = 0;                          // the cast's slot number
   int32_t id = 0;                            // skill id
@@ -56,10 +57,10 @@ class CastSightings {
   void Note(const std::shared_ptr<SkillBase>& skill) {
     if (std::find(seen_.begin(), seen_.end(), skill) != seen_.end()) return;
     if (const auto* bullets = dynamic_cast<const BulletSkill*>(skill.get())) {
-      casts_.push_back({bullets->status.get(), bullets->nextSkillNum, bullets->ID, bullets->castingMode, nullptr,
+      casts_.push_back({"bullet", bullets->status.get(), bullets->nextSkillNum, bullets->ID, bullets->castingMode, nullptr,
                         bullets->targetPosition, bullets->damage_Mul});
     } else if (const auto* instant = dynamic_cast<const InstantSkill*>(skill.get())) {
-      casts_.push_back({instant->status.get(), instant->nextSkillNum, instant->ID, instant->castingMode,
+      casts_.push_back({"instant", instant->status.get(), instant->nextSkillNum, instant->ID, instant->castingMode,
                         instant->target.get(), instant->targetPosition, instant->damage_Mul});
     } else {
       return;

@@ -16,7 +16,6 @@
 #include "game/battle/skills/summon_skill.h"
 #include "game/battle/units/damage_config.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 
 namespace game {

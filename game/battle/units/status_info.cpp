@@ -25,7 +25,6 @@
 #include "engine/world/world_visual.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info_config.h"
-#include "game/battle/units/status_info_seams.h"
 #include "game/battle/units/unit_look.h"
 #include "game/battle/units/world_slider.h"
 #include "game/data/game_manager.h"

@@ -20,7 +20,6 @@
 #include "engine/io/json.h"
 #include "engine/io/resources.h"
 #include "game/battle/fight/fight_stats.h"
-#include "game/battle/units/status_info.h"  // before the seams: their recording bodies need the whole record
 #include "game/data/game_manager.h"
 #include "game/data/table_check.h"
 #include "game/scenes/fight_scene.h"

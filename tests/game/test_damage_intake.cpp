@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/world/camera.h"
 #include "game/battle/units/corpse.h"
 #include "game/battle/pools/damage_text.h"

@@ -1,6 +1,7 @@
 #include "game/battle/units/corpse.h"
 
 #include "engine/core/game_object.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/data/game_manager.h"
 

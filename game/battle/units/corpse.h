@@ -8,8 +8,11 @@
 
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
-#include "engine/nav/nav_mesh_agent.h"
 #include "game/data/my_read_csv.h"
+
+namespace engine {
+class NavMeshAgent;
+}  // namespace engine
 
 namespace game {
 

@@ -511,6 +511,8 @@ TEST_F(StatusInfoTest, AFormSwapsTheModelAndItsControllerAndTheEndOfTheFormBring
     SCOPED_TRACE(c.path);
     StatusInfo& unit = Build(20, "friend");  // Goblin: heights 1.2 and 0.8, model scale 1.2, "ATK" 900
     engine::Ref<GameObject> rowModel = unit.model;
+    Step();  // the components start
+    unit.move->m_Run = true;  // a running unit starts the run on the new controller
     unit.modelName_Form = c.path;
     Step();
     EXPECT_EQ(unit.modelName, c.path);
@@ -528,6 +530,8 @@ TEST_F(StatusInfoTest, AFormSwapsTheModelAndItsControllerAndTheEndOfTheFormBring
     EXPECT_EQ(unit.attack->anim.get(), unit.anim.get()) << "the attack component casts with the new controller";
     EXPECT_EQ(unit.attack->currentAnimTimeList, unit.currentAnimTimeList);
     EXPECT_EQ(unit.move->anim.get(), unit.anim.get()) << "and the movement component runs it";
+    EXPECT_TRUE(unit.anim->IsTriggerSet("Run_1"));
+    unit.move->m_Run = false;
 
     // While the form lasts nothing else happens.
     engine::Ref<GameObject> formModel = unit.model;

@@ -7,8 +7,7 @@
 #include "game/data/game_manager.h"
 #include "game/data/star_level.h"
 #include "game/scenes/fight_scene.h"
-#include "game/scenes/prefabs.h"
-#include "support/scene_fixture.h"
+#include "support/fight_scene_fixture.h"
 
 namespace game {
 namespace {
@@ -147,19 +146,7 @@ TEST_F(FightCheckTest, ATableThatDidNotLoadStopsTheFightByName) {
 }
 
 // A unit whose row cannot be built would decide the fight by its absence: the fight stops with no outcome.
-class FightSceneTest : public engine::testing::SceneTest {
- protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    engine::SceneManager::ClearRegistry();
-    RegisterPrefabs();
-    RegisterFightScene();
-  }
-  void TearDown() override {
-    SceneTest::TearDown();
-    engine::SceneManager::ClearRegistry();
-  }
-};
+using FightSceneTest = testing::FightSceneTest;
 
 TEST_F(FightSceneTest, AUnitThatCannotBeBuiltStopsTheFightWithoutAnOutcome) {
   engine::LogCapture log;

@@ -14,16 +14,15 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "game/battle/buffs/buff_base.h"
 #include "game/battle/buffs/buff_config.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/skills/bullet.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/fight_scene.h"
-#include "game/scenes/prefabs.h"
-#include "support/scene_fixture.h"
+#include "support/fight_scene_fixture.h"
 
 namespace game {
 namespace {
@@ -40,10 +39,10 @@ constexpr int32_t kPetSummon = 10060;     // summon: ordinary pets (bonds "summo
 constexpr int32_t kEndow = 10530;         // endow: gives the slot below it to the pets of the summon above it
 constexpr int32_t kEndowedBullet = 10010;  // the slot the pets get
 constexpr int32_t kTotem = 10510;          // totem: casts the slot below it (bonds "nature" and "summon")
-constexpr int32_t kTotemSkill = 10040;     // the instant the totem casts
-constexpr int32_t kTriggerHit = 10230;     // a projectile skill whose hits charge the trigger card below it...
+constexpr int32_t kTotemSkill = 10230;     // the projectile skill the totem casts (the hero leaves it to the totem)
+constexpr int32_t kTriggerHit = 10020;     // a projectile skill whose hits charge the trigger card below it...
 constexpr int32_t kHitCast = 30300;        // ...which fires the skill below itself
-constexpr int32_t kTriggered = 10020;      // the fired skill, in the lowest slot
+constexpr int32_t kTriggered = 10240;      // the fired projectile skill (of longer reach), in the lowest slot
 const std::vector<int32_t> kRow = {kGuardPassive, kPetSummon, kEndow,       kEndowedBullet, kTotem,
                                    kTotemSkill,   kTriggerHit, kHitCast, kTriggered};
 constexpr int32_t kHero = 106;   // the beastmaster
@@ -77,7 +76,7 @@ class FightObserver {
         if (current == current_.end() || units_[current->second].dead) Appear(*unit);
       }
     for (UnitSeen& seen : units_) Poll(seen);
-    RecordPoolCopies();
+    WalkScene();
   }
 
   // Each pooled object taken during the fight: back in its pool (or destroyed by it), unless a living unit or
@@ -190,8 +189,9 @@ class FightObserver {
     }
   }
 
-  // Every active object of the scene whose name is that of a pool's template: a copy taken from that pool.
-  void RecordPoolCopies() {
+  // Every active object of the scene: the projectiles in flight (a new one is a shot, logged), and each object
+  // whose name is that of a pool's template, a copy taken from that pool.
+  void WalkScene() {
     std::map<std::string, std::vector<std::string>> poolsByCopyName;
     std::set<const GameObject*> holders;  // where idle copies wait (named after their pools)
     for (const auto& [name, pool] : GameObjectPoolManager::poolDic) {
@@ -199,6 +199,7 @@ class FightObserver {
         poolsByCopyName[prefab->path().substr(prefab->path().rfind('/') + 1)].push_back(name);
       if (const engine::Transform* holder = pool.trans()) holders.insert(holder->gameObject());
     }
+    std::set<uint64_t> flying;
     std::vector<engine::Transform*> open;
     for (GameObject* root : engine::SceneManager::GetActiveScene().rootObjects()) open.push_back(root->transform());
     while (!open.empty()) {
@@ -206,11 +207,22 @@ class FightObserver {
       open.pop_back();
       GameObject* object = at->gameObject();
       if (!object->activeSelf()) continue;
+      if (const Bullet* bullet = object->GetComponent<Bullet>()) {
+        flying.insert(object->GetInstanceID());
+        if (!flying_.count(object->GetInstanceID())) Shot(*bullet);
+      }
       if (const auto pools = poolsByCopyName.find(object->name());
           pools != poolsByCopyName.end() && !holders.count(object))
         poolCopies_.try_emplace(object->GetInstanceID(), PoolCopy{object, pools->second});
       for (engine::Transform* child : at->children()) open.push_back(child);
     }
+    flying_ = std::move(flying);
+  }
+
+  void Shot(const Bullet& bullet) {
+    const GameObject* caster = bullet.spellCaster.get();
+    Event((caster ? Name(*caster) : std::string("a gone unit")) + " shoots from slot " +
+          std::to_string(bullet.nextSkillNum) + " (" + bullet.castingMode + ")");
   }
 
   // Held by a living unit (the unit, what hangs under it, its health bar) or by the corpse list.
@@ -229,48 +241,32 @@ class FightObserver {
   }
 
   double now_ = 0;
+  std::set<uint64_t> flying_;  // the projectiles in flight at the last look
   std::vector<UnitSeen> units_;            // every unit seen, in order of appearance
   std::map<uint64_t, std::size_t> current_;  // object id -> its latest life in units_
   std::map<uint64_t, PoolCopy> poolCopies_;
 };
 
-class FullFightTest : public engine::testing::SceneTest {
+class FullFightTest : public testing::FightSceneTest {
  protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    engine::SceneManager::ClearRegistry();
-    RegisterPrefabs();
-    RegisterFightScene();
-  }
-  void TearDown() override {
-    GameManager::config().startFighting = false;
-    SceneTest::TearDown();
-    engine::SceneManager::ClearRegistry();
-  }
-
   // Fights the row to the end, watched every frame, then watches `afterSeconds` more.
   FightOutcome Fight(uint32_t seed, FightObserver& observer, double afterSeconds) {
-    engine::Runtime::Reset();
-    engine::Random::InitState(seed);
     FightSetup setup;
     setup.heroId = kHero;
     setup.cards = kRow;
     setup.groupId = kGroup;
-    SetFightSetup(setup);
-    engine::SceneManager::LoadScene(kFightScene);
-    Step();
-    auto* director = GameObject::Find("Fight")->GetComponent<FightDirector>();
+    FightDirector& director = StartFight(seed, setup);
     double seconds = 0;
-    for (int frame = 0; frame < 64 * 600 && !director->over(); ++frame) {
+    for (int frame = 0; frame < 64 * 600 && !director.over(); ++frame) {
       Step();
       observer.Watch(seconds += engine::testing::kStep);
     }
-    EXPECT_TRUE(director->over());
+    EXPECT_TRUE(director.over());
     for (int frame = 0; frame < static_cast<int>(afterSeconds * 64); ++frame) {
       Step();
       observer.Watch(seconds += engine::testing::kStep);
     }
-    return director->outcome();
+    return director.outcome();
   }
 };
 
@@ -313,13 +309,19 @@ TEST_F(FullFightTest, AFullRowFightsToTheEndKeepingItsInvariantsAndRepeatsExactl
     EXPECT_EQ(pet->masterId, kHero) << pet->name;
     EXPECT_NE(std::find(pet->skills.begin(), pet->skills.end(), kEndowedBullet), pet->skills.end()) << pet->name;
   }
-  // The totem came, under the hero, and casts the hero's slot below the totem card.
+  // The totem came, under the hero, and shot the hero's slot below the totem card.
   const auto totems = observer.Units(kTotemUnit);
   ASSERT_FALSE(totems.empty()) << Lines(observer.log, 60);
   for (const FightObserver::UnitSeen* totem : totems) {
     EXPECT_EQ(totem->masterId, kHero) << totem->name;
     EXPECT_EQ(totem->skills, std::vector<int32_t>{kTotemSkillSlot}) << totem->name;
   }
+  EXPECT_TRUE(std::any_of(totems.begin(), totems.end(), [&](const FightObserver::UnitSeen* totem) {
+    return Logged(observer.log, totem->name + " shoots from slot " + std::to_string(kTotemSkillSlot) + " (active)");
+  })) << Lines(observer.log, 80);
+  // The trigger card fired the skill below it.
+  EXPECT_TRUE(Logged(observer.log, "friend " + std::to_string(kHero) + "#1 shoots from slot 1 (trigger)"))
+      << Lines(observer.log, 80);
   // The bonds the row reaches gave the hero a tier buff each.
   for (const char* bond : {"summon", "nature"}) {
     const DictionaryRow* row = GameManager::config().kizunaList.Find(bond);

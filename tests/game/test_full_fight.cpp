@@ -2,8 +2,8 @@
 // card below their summon, a totem over the skill it casts, a trigger card between two projectile skills, and
 // enough cards of one bond for a tier) against a monster group. An observer polls every unit each frame, logs
 // what happens (units appearing, damage and healing, deaths, buffs given and taken) and checks what a player
-// relies on throughout: no health above its maximum, no dead unit left on a side list, and, a few seconds after
-// the end, every pooled object that is no longer in use back in its pool.
+// relies on throughout: no health or shield above its maximum, no dead unit left on a side list or among its
+// master's pets, and, a few seconds after the end, every pooled object that is no longer in use back in its pool.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,7 +76,9 @@ class FightObserver {
         if (current == current_.end() || units_[current->second].dead) Appear(*unit);
       }
     for (UnitSeen& seen : units_) Poll(seen);
+    if (config.startFighting) CheckPetLists();
     WalkScene();
+    ++frame_;
   }
 
   // Each pooled object taken during the fight: back in its pool (or destroyed by it), unless a living unit or
@@ -106,6 +108,7 @@ class FightObserver {
     int32_t masterId = 0;
     int64_t hp = 0;
     bool dead = false;
+    int64_t diedAtFrame = 0;
     std::set<int32_t> buffs;        // ids of the buffs it holds
     std::vector<int32_t> skills;     // its slots as last seen (ids; a totem's are its master's slot numbers)
   };
@@ -185,7 +188,27 @@ class FightObserver {
     seen.buffs = std::move(buffs);
     if (unit->CompareTag("death")) {
       seen.dead = true;
+      seen.diedAtFrame = frame_;
       Event(seen.name + " dies");
+    }
+  }
+
+  // A fight frame drops a living unit's dead pets, golems and trigger elves: none is still listed a frame later.
+  void CheckPetLists() {
+    for (const UnitSeen& owner : units_) {
+      const StatusInfo* status = owner.status.get();
+      if (owner.dead || !status) continue;
+      std::vector<const ObjectList*> lists = {&status->golemList, &status->triggerElfList};
+      for (const ObjectList& group : status->PetGroupList) lists.push_back(&group);
+      for (const ObjectList* list : lists)
+        for (const Ref<GameObject>& entry : *list) {
+          const GameObject* pet = entry.get();
+          const auto current = pet ? current_.find(pet->GetInstanceID()) : current_.end();
+          if (current == current_.end()) continue;
+          const UnitSeen& seen = units_[current->second];
+          if (seen.dead && seen.diedAtFrame < frame_)
+            Violation("dead " + seen.name + " is still listed among the pets of " + owner.name);
+        }
     }
   }
 
@@ -241,6 +264,7 @@ class FightObserver {
   }
 
   double now_ = 0;
+  int64_t frame_ = 0;
   std::set<uint64_t> flying_;  // the projectiles in flight at the last look
   std::vector<UnitSeen> units_;            // every unit seen, in order of appearance
   std::map<uint64_t, std::size_t> current_;  // object id -> its latest life in units_

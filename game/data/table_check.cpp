@@ -1305,8 +1305,9 @@ std::set<int64_t> SlotsBelow(const Checker& checker, const std::set<int64_t>& sh
 // The card a mystery box of grade g casts from family f is f x 10 + g, unless its row is left out of the boxes.
 bool FitsAMysteryBox(const Row& row) {
   const auto cd = row.Number("CD");
-  return cd && *cd < kNever && !IsOneOf(row.Cell("specialType"), {"sing", "cyclone", "demonCome", "bearForm", "Form"}) &&
-         row.Cell("specialType2") != "ES";
+  const bool leftOut = IsOneOf(row.Cell("specialType"), {"sing", "cyclone", "demonCome", "bearForm", "Form"}) ||
+                       row.Cell("specialType2") == "ES";
+  return cd && *cd < kNever && !leftOut;
 }
 
 bool GivesProperty(const Checker& checker, std::string_view property) {

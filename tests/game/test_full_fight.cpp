@@ -1,13 +1,14 @@
 // A seeded fight from end to end with the shipped tables: a hero with a full deployed row (pets with an endow
 // card below their summon, a totem over the skill it casts, a trigger card between two projectile skills, and
 // enough cards of one bond for a tier) against a monster group. An observer polls every unit each frame, logs
-// what happens (units appearing, damage and healing, deaths, buffs given and taken) and checks what a player
+// what happens (units appearing, damage and healing, shots, deaths, buffs given and taken) and checks what a player
 // relies on throughout: no health or shield above its maximum, no dead unit left on a side list or among its
 // master's pets, and, a few seconds after the end, every pooled object that is no longer in use back in its pool.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -70,7 +71,10 @@ class FightObserver {
       for (const Ref<GameObject>& entry : *side) {
         GameObject* unit = entry.get();
         if (!unit) continue;
-        if (unit->CompareTag("death")) Violation("dead unit " + Name(*unit) + " is still on a side list");
+        if (unit->CompareTag("death")) {
+          Violation("dead unit " + Name(*unit) + " is still on a side list");
+          continue;
+        }
         // A pooled unit object comes back for another life: a new unit.
         const auto current = current_.find(unit->GetInstanceID());
         if (current == current_.end() || units_[current->second].dead) Appear(*unit);
@@ -99,7 +103,7 @@ class FightObserver {
 
   std::size_t PoolCopiesSeen() const { return poolCopies_.size(); }
 
-  // The units seen, by NpcConfig id: how many, and of which master.
+  // One life of a unit, as the observer saw it.
   struct UnitSeen {
     Ref<GameObject> object;
     Ref<StatusInfo> status;
@@ -109,9 +113,10 @@ class FightObserver {
     int64_t hp = 0;
     bool dead = false;
     int64_t diedAtFrame = 0;
-    std::set<int32_t> buffs;        // ids of the buffs it holds
-    std::vector<int32_t> skills;     // its slots as last seen (ids; a totem's are its master's slot numbers)
+    std::set<int32_t> buffs;       // ids of the buffs it holds
+    std::vector<int32_t> skills;   // its slots as last seen (ids; a totem's are its master's slot numbers)
   };
+  // The lives seen of units of NpcConfig row `npcId`, in order of appearance.
   std::vector<const UnitSeen*> Units(int32_t npcId) const {
     std::vector<const UnitSeen*> found;
     for (const UnitSeen& seen : units_)
@@ -301,7 +306,8 @@ std::string Lines(const std::vector<std::string>& lines, std::size_t most = 20) 
 }
 
 bool Logged(const std::vector<std::string>& log, const std::string& part) {
-  return std::any_of(log.begin(), log.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+  return std::any_of(log.begin(), log.end(),
+                     [&](const std::string& line) { return line.find(part) != std::string::npos; });
 }
 
 // A line that ends with `end` (after its time stamp).

@@ -138,10 +138,14 @@ Edit SetInSkillTables(RowTest matches, std::string column, std::string value) {
   };
 }
 
+// The rows whose `column` holds `value`.
+RowTest Holding(std::string column, std::string value) {
+  return [=](const std::string&, const engine::JsonValue& row) { return CellIs(row, column, value); };
+}
+
 // Empties every cell of `column` that holds `value`, in both skill tables (the mechanic then goes unused).
 Edit ClearEverywhere(std::string column, std::string value) {
-  return SetInSkillTables([=](const std::string&, const engine::JsonValue& row) { return CellIs(row, column, value); },
-                          column, "");
+  return SetInSkillTables(Holding(column, value), column, "");
 }
 
 Edit Both(Edit first, Edit second) {
@@ -298,20 +302,17 @@ const BrokenCase kBrokenCases[] = {
      "SkillsConfig column \"specialType\": no SkillsConfig or BuffConfig row holds \"gelidTrial\", so the battle rule "
      "for it is never played"},
     {"MechanicOnlyOnRowsItDoesNotApplyTo",
-     SetWhere(
-         "SkillsConfig", [](const std::string&, const engine::JsonValue& row) { return CellIs(row, "specialType", "sing"); },
-         "attackType", "bullet"),
+     SetWhere("SkillsConfig", Holding("specialType", "sing"), "attackType", "bullet"),
      "SkillsConfig column \"specialType\": no SkillsConfig or BuffConfig row of attackType \"instant\" holds \"sing\""},
     {"MechanicOnlyInTheOtherTable",
      Both(ClearEverywhere("specialType", "curse"), SetText("SkillsConfig", "10010", "specialType", "curse")),
      "BuffConfig column \"specialType\": no row holds \"curse\""},
     {"BondRuleOnNoCard",
-     Both(ClearEverywhere("kizuna1", "combat"), Both(ClearEverywhere("kizuna2", "combat"), ClearEverywhere("kizuna3", "combat"))),
+     Both(ClearEverywhere("kizuna1", "combat"),
+          Both(ClearEverywhere("kizuna2", "combat"), ClearEverywhere("kizuna3", "combat"))),
      "SkillsConfig column \"kizuna1\": no SkillsConfig or BuffConfig row holds \"combat\""},
     {"UnitTypeNeverUsed",
-     SetWhere(
-         "NpcConfig", [](const std::string&, const engine::JsonValue& row) { return CellIs(row, "type", "triggerElf"); },
-         "type", "pet"),
+     SetWhere("NpcConfig", Holding("type", "triggerElf"), "type", "pet"),
      "NpcConfig column \"type\": no unit has type \"triggerElf\""},
     {"CursePassiveMissing", RemoveRow("BuffConfig", "36013"),
      "BuffConfig row \"36010\" column \"specialType\": a curse card becomes the passive curse BuffConfig row \"36013\", "

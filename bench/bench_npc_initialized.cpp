@@ -61,7 +61,7 @@ void BM_NpcInitialized(benchmark::State& state) {
   const Kind& kind = kKinds[state.range(0)];
   bench::UseThrowawayDataFolder();
   engine::Runtime::Reset();
-  engine::Debug::SetConsoleEnabled(false);  // the seams' requests are not logged, but keep stray lines out
+  engine::Debug::SetConsoleEnabled(false);  // keep stray log lines out of the figures
   game::RegisterPrefabs();
   engine::PlayerPrefs::SetString("mode", "normal");
   engine::GameObject::Create("HP bars")->set_tag("HP_Parent");

@@ -20,8 +20,6 @@
 #include "engine/io/json.h"
 #include "engine/io/resources.h"
 #include "game/battle/fight/fight_stats.h"
-#include "game/battle/units/status_info.h"  // before the seams: their recording bodies need the whole record
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "game/data/table_check.h"
 #include "game/scenes/fight_scene.h"
@@ -204,6 +202,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string first = Fight(setup, seed);
   if (twice) fuzz::Check(Fight(setup, seed) == first, "the same seeded fight went otherwise the second time");
   game::GameManager::config().startFighting = false;
-  game::SeamLog::Clear();
   return 0;
 }

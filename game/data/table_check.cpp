@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -942,10 +943,16 @@ void CheckProperties(Checker& checker, TableId table, const Row& row) {
       checker.Report(table, row, amountColumn, "is empty although \"property2\" names " + Quoted(name));
     const auto amount = row.Number(amountColumn);
     if (!amount) continue;
-    if (name.size() > 4 && name.substr(name.size() - 4) == "_Mul" && *amount == 0)
+    const bool multiplier = name.size() > 4 && name.substr(name.size() - 4) == "_Mul";
+    const bool chance = IsOneOf(name, {"eva", "parry", "explode_NoDestroy"});
+    if (multiplier && *amount == 0)
       checker.Report(table, row, amountColumn, "a multiplier of 0 divides by zero when the buff is removed");
-    if (IsOneOf(name, {"eva", "parry", "explode_NoDestroy"}) && *amount == 1000)
+    if (chance && *amount == 1000)
       checker.Report(table, row, amountColumn, "a chance of 1000 divides by zero when the buff is removed");
+    // Amounts are multiplied by the layer count: x1.1 at two layers is x2.2, a chance of 0.3 is 0.6.
+    if ((multiplier || chance) && row.Integer("maxLayer").value_or(0) >= 1)
+      checker.Report(table, row, "maxLayer",
+                     "must be 0: " + Quoted(name) + " would be multiplied by the layer count, not stacked");
     for (const IdProperty& idProperty : kIdProperties) {
       if (name != idProperty.name) continue;
       const double id = *amount / 1000;
@@ -958,6 +965,12 @@ void CheckProperties(Checker& checker, TableId table, const Row& row) {
       }
     }
   }
+  // The two area battle-cry queues are taken off together, one entry of each per cast.
+  const bool cryDamage = IsOneOf("areaBattlecry_Damage", {row.Cell("property1"), row.Cell("property2")});
+  const bool cryArea = IsOneOf("areaBattlecry_Area", {row.Cell("property1"), row.Cell("property2")});
+  if (cryDamage != cryArea)
+    checker.Report(table, row, row.Cell("property1").rfind("areaBattlecry", 0) == 0 ? "property1" : "property2",
+                   "\"areaBattlecry_Damage\" and \"areaBattlecry_Area\" are taken off in pairs: give the row both");
 }
 
 // Auras, damage over time and buff casts on several units.
@@ -1000,6 +1013,8 @@ void CheckSkillRow(Checker& checker, TableId table, const Row& row) {
     if (const auto range = row.Number("range"); !range || *range <= 0)
       checker.Report(table, row, "range", "a bullet skill needs a range above 0 (its flight range)");
   }
+  if (table == kSkills && attackType == "buff")
+    checker.Report(table, row, "attackType", "a buff cast reads the BuffConfig row of its id, so it must be one");
   const bool castable = IsOneOf(attackType, {"bullet", "instant", "summon", "buff"}) && cd && *cd < kNever;
   if (castable) {
     if (!IsOneOf(row.Cell("atkSpeedType"), {"attack", "skill", "all"}))
@@ -1046,22 +1061,6 @@ void CheckSkillRow(Checker& checker, TableId table, const Row& row) {
       checker.Report(table, row, "petID",
                      "the pet of a " + Quoted(specialType) + " summon must have that type, but NPC row " +
                          Quoted(pet->key) + " has " + Quoted(pet->Cell("type")));
-
-  // Rows the code derives from this one by id arithmetic.
-  const auto id = ParseInteger(row.key);
-  if (!id) return;
-  if (summon && specialType == "skeletons")
-    if (const auto pet = row.Integer("petID"); pet && *pet > 0)
-      for (int64_t offset : {10, 13, 16})
-        if (!checker.table(kNpc).Find(*pet + offset))
-          checker.Report(table, row, "petID", "skeleton mages need NPC row " + Quoted(std::to_string(*pet + offset)));
-  if (attackType == "instant" && specialType == "summonStrike" && !checker.table(kSkills).Find(*id + 4))
-    checker.Report(
-        table, row, "specialType",
-        "a summon strike summons with SkillsConfig row " + Quoted(std::to_string(*id + 4)) + ", which is missing");
-  if (specialType == "curse" && !checker.table(kBuff).Find(*id + 3))
-    checker.Report(table, row, "specialType",
-                   "a curse card becomes BuffConfig row " + Quoted(std::to_string(*id + 3)) + ", which is missing");
 }
 
 void CheckNamedRows(Checker& checker) {
@@ -1089,12 +1088,25 @@ void CheckNamedRows(Checker& checker) {
   }
 }
 
+// The card families of the tier pools, in pool order, each once (as the shop and the mystery boxes read
+// them: up to the first empty or "0" cell of a pool).
+std::vector<int64_t> PoolFamilies(const Checker& checker) {
+  std::vector<int64_t> families;
+  for (const Row& row : checker.table(kShopRefresh).rows) {
+    for (int i = 1; i <= 99; ++i) {
+      const auto id = row.Integer(NumberedColumn("card", i));
+      if (!id || *id == 0) break;
+      if (*id > 0 && std::find(families.begin(), families.end(), *id / 10) == families.end())
+        families.push_back(*id / 10);
+    }
+  }
+  return families;
+}
+
 // Every card the shop can hand out: the pools' families, the fallback and the tutorial offers, each grade.
 std::set<int64_t> ShopCardIds(const Checker& checker) {
   std::set<int64_t> families(kNamedCardFamilies.begin(), kNamedCardFamilies.end());
-  for (const Row& row : checker.table(kShopRefresh).rows)
-    for (int i = 1; i <= 99; ++i)
-      if (const auto id = row.Integer(NumberedColumn("card", i)); id && *id > 0) families.insert(*id / 10);
+  for (int64_t family : PoolFamilies(checker)) families.insert(family);
   std::set<int64_t> ids;
   for (int64_t family : families)
     for (int64_t grade = 0; grade < 3; ++grade) ids.insert(family * 10 + grade);
@@ -1204,21 +1216,281 @@ void MapRule(Checker& checker) {
   }
 }
 
+// The bond names a card family puts on a unit: its grade-0 card's names, and once more the names of every
+// "kizunaNum" row on that card's passive chain (the card itself included), which count twice.
+std::vector<std::string_view> BondNamesOfFamily(const Checker& checker, int64_t family) {
+  std::vector<std::string_view> names;
+  const auto addNames = [&](const Row& row) {
+    for (int k = 1; k <= 3; ++k)
+      if (const std::string_view name = row.Cell(NumberedColumn("kizuna", k)); !name.empty()) names.push_back(name);
+  };
+  const Row* card = CardRow(checker, family * 10);
+  if (!card) return names;
+  addNames(*card);
+  std::set<int64_t> seen;  // a looping chain is reported by the passive chain rule
+  for (int64_t id = family * 10; id > 0 && seen.insert(id).second;) {
+    const Row* link = CardRow(checker, id);
+    if (!link) break;
+    if (id >= CardId::kFirstBuffId && link->Cell("attackType") == "kizunaNum") addNames(*link);
+    id = link->Integer("passive").value_or(0);
+  }
+  return names;
+}
+
 void BondTierRule(Checker& checker) {
-  if (!checker.usable(kBuff)) return;
-  for (const Row& bond : checker.table(kKizuna).rows)
-    for (int tier = 1; tier <= 3; ++tier)
+  if (!checker.usable(kBuff) || !checker.usable(kSkills)) return;
+  // How many bond names of each bond the shop's card families can gather on one unit, one card per family.
+  std::map<std::string_view, int64_t> reach;
+  if (checker.usable(kShopRefresh))
+    for (int64_t family : PoolFamilies(checker))
+      for (std::string_view name : BondNamesOfFamily(checker, family)) ++reach[name];
+  for (const Row& bond : checker.table(kKizuna).rows) {
+    for (int tier = 1; tier <= 3; ++tier) {
       if (const Row* buff = checker.table(kBuff).Find(bond.Cell(NumberedColumn("skill", tier))))
         if (const auto length = buff->Number("length"); length && *length < kNever)
           checker.Report(kBuff, *buff, "length",
                          "bond " + Quoted(bond.key) + " tier " + std::to_string(tier) +
                              " is rebuilt only with the skill list; it needs 999000 or more");
+      const std::string num = NumberedColumn("num", tier);
+      const auto count = bond.Integer(num);
+      if (!count || !checker.usable(kShopRefresh) || reach[bond.key] >= *count) continue;
+      checker.Report(kKizuna, bond, num,
+                     "tier " + std::to_string(tier) + " needs " + std::to_string(*count) +
+                         " bond cards, but the shop pools hold only " + std::to_string(reach[bond.key]) +
+                         " card families of bond " + Quoted(bond.key) +
+                         " (a \"kizunaNum\" card counting twice), so the tier is out of reach");
+    }
+  }
+}
+
+// ------------------------------------------------------------------------------------------------ derived ids
+
+// A unit's own slots in slot order: "attackSkill", then "skill9" down to "skill1" (the highest own slot).
+std::vector<int64_t> OwnSlots(const Row& unit) {
+  std::vector<int64_t> slots;
+  if (const auto id = unit.Integer("attackSkill"); id && *id > 0) slots.push_back(*id);
+  for (int i = 9; i >= 1; --i)
+    if (const auto id = unit.Integer(NumberedColumn("skill", i)); id && *id > 0) slots.push_back(*id);
+  return slots;
+}
+
+bool HasSpecialType(const Checker& checker, int64_t id, std::string_view specialType) {
+  const Row* row = CardRow(checker, id);
+  return row && row->Cell("specialType") == specialType;
+}
+
+// The ids that can sit in the slot directly below a card of `specialType`. When the shop offers such a card:
+// every shop card (a deployed row is in the player's order), and a hero's highest own slot, which lies below
+// the row's last card. And in every unit's own slots, the slot under such a skill.
+std::set<int64_t> SlotsBelow(const Checker& checker, const std::set<int64_t>& shopCards,
+                             std::string_view specialType) {
+  std::set<int64_t> below;
+  const bool offered = std::any_of(shopCards.begin(), shopCards.end(),
+                                   [&](int64_t id) { return HasSpecialType(checker, id, specialType); });
+  if (offered) {
+    below = shopCards;
+    for (const Row& hero : checker.table(kTalent).rows)
+      for (std::string_view column : {"id", "bossID"})
+        if (const Row* unit = checker.table(kNpc).Find(hero.Cell(column)))
+          if (const std::vector<int64_t> own = OwnSlots(*unit); !own.empty()) below.insert(own.back());
+  }
+  for (const Row& unit : checker.table(kNpc).rows) {
+    const std::vector<int64_t> own = OwnSlots(unit);
+    for (std::size_t i = 0; i + 1 < own.size(); ++i)
+      if (HasSpecialType(checker, own[i + 1], specialType)) below.insert(own[i]);
+  }
+  return below;
+}
+
+// The card a mystery box of grade g casts from family f is f x 10 + g, unless its row is left out of the boxes.
+bool FitsAMysteryBox(const Row& row) {
+  const auto cd = row.Number("CD");
+  const bool leftOut = IsOneOf(row.Cell("specialType"), {"sing", "cyclone", "demonCome", "bearForm", "Form"}) ||
+                       row.Cell("specialType2") == "ES";
+  return cd && *cd < kNever && !leftOut;
+}
+
+bool GivesProperty(const Checker& checker, std::string_view property) {
+  for (TableId table : {kSkills, kBuff})
+    for (const Row& row : checker.table(table).rows)
+      if (row.Cell("property1") == property || row.Cell("property2") == property) return true;
+  return false;
+}
+
+// Rows the battle code reaches by adding to an id: curses and their auras, auto-summon auras, summon strikes,
+// skeleton mages, and the cards of mystery boxes.
+void DerivedIdRule(Checker& checker) {
+  if (!checker.usable(kSkills) || !checker.usable(kBuff) || !checker.usable(kNpc)) return;
+  const std::set<int64_t> shopCards = ShopCardIds(checker);
+  std::set<int64_t> slotIds = shopCards;  // every id a unit's slot can hold
+  for (const Row& unit : checker.table(kNpc).rows)
+    for (int64_t id : OwnSlots(unit)) slotIds.insert(id);
+  const auto require = [&](int64_t from, std::string_view column, TableId table, int64_t id, const std::string& why) {
+    if (checker.table(table).Find(id)) return;
+    checker.Report(from < CardId::kFirstBuffId ? kSkills : kBuff, std::to_string(from), column,
+                   why + " " + std::string(kTableNames[table]) + " row " + Quoted(std::to_string(id)) +
+                       ", which is missing");
+  };
+  for (int64_t id : slotIds) {
+    const Row* row = CardRow(checker, id);
+    if (!row) continue;
+    const std::string_view attackType = row->Cell("attackType"), specialType = row->Cell("specialType");
+    if (specialType == "curse") {
+      if (id < CardId::kFirstBuffId)
+        checker.Report(kSkills, *row, "specialType", "a curse card is a BuffConfig row: its curses are buffs");
+      else
+        require(id, "specialType", kBuff, id + 3, "a curse card becomes the passive curse");
+    }
+    if (attackType == "instant" && specialType == "summonStrike")
+      require(id, "specialType", kSkills, id + 4, "a summon strike summons with");
+  }
+  for (int64_t id : SlotsBelow(checker, shopCards, "curseAura"))
+    if (HasSpecialType(checker, id, "curse") && id >= CardId::kFirstBuffId)
+      for (int64_t grade = 0; grade < 3; ++grade)
+        require(id, "specialType", kBuff, id + 10000 + 3 * grade,
+                "under a curse aura card of grade " + std::to_string(grade) + " the curse becomes");
+  for (int64_t id : SlotsBelow(checker, shopCards, "autoSummon")) {
+    const Row* row = CardRow(checker, id);
+    if (!row || row->Cell("attackType") != "summon" || row->Cell("specialType") == "replication") continue;
+    if (const auto cd = row->Number("CD"); cd && *cd < kNever)
+      require(id, "attackType", kBuff, id + 40000, "under an auto-summon card the summon becomes the aura");
+  }
+  for (TableId table : {kSkills, kBuff})
+    for (const Row& row : checker.table(table).rows)
+      if (row.Cell("attackType") == "summon" && row.Cell("specialType") == "skeletons")
+        if (const auto pet = row.Integer("petID"); pet && *pet > 0)
+          for (int64_t offset : {10, 13, 16})
+            if (!checker.table(kNpc).Find(*pet + offset))
+              checker.Report(table, row, "petID",
+                             "skeleton mages need NPC row " + Quoted(std::to_string(*pet + offset)));
+  if (!checker.usable(kShopRefresh) || !GivesProperty(checker, "mysteryBoxes")) return;
+  const std::vector<int64_t> families = PoolFamilies(checker);
+  for (int64_t grade = 0; grade < 3; ++grade) {
+    const bool any = std::any_of(families.begin(), families.end(), [&](int64_t family) {
+      const Row* card = CardRow(checker, family * 10 + grade);
+      return card && FitsAMysteryBox(*card);
+    });
+    if (!any)
+      checker.Report(kShopRefresh, "", "",
+                     "no pool card of grade " + std::to_string(grade) +
+                         " can fill a mystery box (each has a \"CD\" of 999000 or more or a kind the boxes leave "
+                         "out), so a box would be drawn from an empty list");
+  }
+}
+
+// ------------------------------------------------------------------------------------------------ mechanics
+
+// Which skill table a mechanic's rows belong in: buff casts, passive chains, buff scalings and curses read
+// BuffConfig rows, an endow card is read as a SkillsConfig row; the others may sit in either.
+enum class CardTables { Either, Skills, Buffs };
+
+// Cell values the battle code compares with, of one column. The content is designed so that every such rule is
+// played by some row, and the check holds it to that. With `attackType` set, only rows of that attack type
+// count. Column "kizuna" stands for "kizuna1" to "kizuna3".
+struct Mechanics {
+  std::string_view column;
+  std::string_view attackType;
+  CardTables tables;
+  std::vector<std::string_view> values;
+};
+
+// Every value the battle code switches on, in one place.
+const std::vector<Mechanics>& AllMechanics() {
+  constexpr CardTables either = CardTables::Either, skills = CardTables::Skills, buffs = CardTables::Buffs;
+  static const std::vector<Mechanics> all = {
+      // What a cast makes, and what a passive chain makes of its links.
+      {"attackType", {}, either, {"bullet", "instant", "summon"}},
+      {"attackType", {}, buffs, {"buff", "passive", "aura", "masterKizuna", "kizunaNum", "golemBuff"}},
+      // Slots, casting and damage.
+      {"specialType",
+       {},
+       either,
+       {"attack", "shadowStrike", "burstShield", "bonusDamage_HP", "ES_Overflow", "detonate", "fireShield", "fireBomb",
+        "corpseExplosion", "resurgence_AI", "hitCast", "criCast", "gelidTrial", "moonfire", "iceRing",
+        "equilibriumLevel"}},
+      {"specialType", "instant", either, {"sing", "cyclone", "storm", "sector", "Pyroblast", "summonStrike"}},
+      {"specialType", "bullet", either, {"cutBlade", "corpse"}},
+      {"specialType", {}, buffs, {"bullet_Combo"}},
+      // Slot lists, pets and curses; the forms the mystery boxes leave out.
+      {"specialType", {}, skills, {"endow"}},
+      {"specialType", {}, buffs, {"curse"}},
+      {"specialType", {}, either, {"curseAura", "autoSummon", "demonCome", "bearForm", "Form"}},
+      {"specialType",
+       "summon",
+       either,
+       {"replication", "spellTotem", "golem", "triggerElf", "summonStrike", "cannibal", "skeletons"}},
+      // Buff scalings and aura kinds.
+      {"specialType",
+       {},
+       buffs,
+       {"frost", "pet_Add", "loneWolf_Damage", "berserkerBlood", "improvedShield_atk", "golem_Add", "golem_Mul",
+        "curseDamage", "level_Add"}},
+      {"specialType", "aura", buffs, {"kizuna", "percent", "intervalCD", "loneWolf"}},
+      {"specialType2", {}, either, {"attack", "ES", "shadow_DOT", "sizeRange", "frostStorm"}},
+      {"specialType2", "summon", either, {"force"}},
+      {"specialType2", "instant", either, {"bulletNum"}},
+      {"specialType2", {}, buffs, {"share"}},
+      {"specialType2", "aura", buffs, {"area"}},
+      // Targets: of the slot and the cast; of hits, buff casts on several units and aura grants.
+      {"target", {}, either, {"enemy", "self", "friend", "corpse"}},
+      {"effectTarget", {}, either, {"friend", "self"}},
+      {"effectTarget", "buff", buffs, {"pet", "our", "otherFriend"}},
+      {"effectTarget", "aura", buffs, {"master", "master_Pet", "pet_Sole", "enemy"}},
+      {"damageType",
+       {},
+       either,
+       {"AD", "AP", "FireDamage", "FrostDamage", "LightningDamage", "ElementDamage", "ChaosDamage", "AD_FrostDamage"}},
+      {"atkSpeedType", {}, either, {"attack", "skill", "all"}},
+      {"animTrigger", {}, either, {"ATK", "MAG", "SING"}},
+      // The bonds with rules of their own.
+      {"kizuna", {}, either, {kBondsWithRules.begin(), kBondsWithRules.end()}},
+  };
+  return all;
+}
+
+// The unit kinds (NpcConfig "type") with rules of their own.
+constexpr std::array<std::string_view, 6> kUnitTypes = {"player",       "skeletons",  "spellTotem",
+                                                        "summonStrike", "triggerElf", "cannibal"};
+
+bool Holds(const Row& row, const Mechanics& mechanics, std::string_view value) {
+  if (!mechanics.attackType.empty() && row.Cell("attackType") != mechanics.attackType) return false;
+  if (mechanics.column != "kizuna") return row.Cell(mechanics.column) == value;
+  for (int k = 1; k <= 3; ++k)
+    if (row.Cell(NumberedColumn("kizuna", k)) == value) return true;
+  return false;
+}
+
+void MechanicRule(Checker& checker) {
+  if (!checker.usable(kSkills) || !checker.usable(kBuff)) return;
+  for (const Mechanics& mechanics : AllMechanics()) {
+    std::vector<TableId> tables;
+    if (mechanics.tables != CardTables::Buffs) tables.push_back(kSkills);
+    if (mechanics.tables != CardTables::Skills) tables.push_back(kBuff);
+    for (std::string_view value : mechanics.values) {
+      const bool used = std::any_of(tables.begin(), tables.end(), [&](TableId table) {
+        const auto& rows = checker.table(table).rows;
+        return std::any_of(rows.begin(), rows.end(), [&](const Row& row) { return Holds(row, mechanics, value); });
+      });
+      if (used) continue;
+      std::string rows = tables.size() == 2 ? "no SkillsConfig or BuffConfig row" : "no row";
+      if (!mechanics.attackType.empty()) rows += " of attackType " + Quoted(mechanics.attackType);
+      checker.Report(tables.front(), "", mechanics.column == "kizuna" ? "kizuna1" : mechanics.column,
+                     rows + " holds " + Quoted(value) + ", so the battle rule for it is never played");
+    }
+  }
+  if (!checker.usable(kNpc)) return;
+  const auto& units = checker.table(kNpc).rows;
+  for (std::string_view type : kUnitTypes)
+    if (std::none_of(units.begin(), units.end(), [&](const Row& unit) { return unit.Cell("type") == type; }))
+      checker.Report(kNpc, "", "type",
+                     "no unit has type " + Quoted(type) + ", so the battle rule for it is never played");
 }
 
 using Rule = void (*)(Checker&);
-constexpr std::array<Rule, 11> kRules = {UnitRule,      LevelRule,    FastModeRule, BondRule,
-                                         ShopLevelRule, ShopPoolRule, CardRule,     PassiveChainRule,
-                                         HeroRule,      MapRule,      BondTierRule};
+constexpr std::array<Rule, 13> kRules = {UnitRule,      LevelRule,    FastModeRule,     BondRule,
+                                         ShopLevelRule, ShopPoolRule, CardRule,         PassiveChainRule,
+                                         HeroRule,      MapRule,      BondTierRule,     DerivedIdRule,
+                                         MechanicRule};
 
 }  // namespace
 

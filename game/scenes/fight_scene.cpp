@@ -155,12 +155,17 @@ std::vector<engine::AppOption> FightCommandLine::Options() {
          fightOptionSeen_ = true;
          return TakeId(value, setup_.groupId);
        }},
+      {"--layer", "LAYER", "the layer the monsters come from: their Level row (with --fight; default 1)",
+       [this](const std::string& value) {
+         fightOptionSeen_ = true;
+         return TakeId(value, setup_.layer);
+       }},
   };
 }
 
 std::optional<FightSetup> FightCommandLine::Setup(std::string& error) const {
   if (!fight_) {
-    if (fightOptionSeen_) error = "--cards and --group go with --fight HERO";
+    if (fightOptionSeen_) error = "--cards, --group and --layer go with --fight HERO";
     return std::nullopt;
   }
   FightSetup setup = setup_;
@@ -313,7 +318,7 @@ bool FightDirector::SpawnGroup() {
   const std::vector<int32_t> monsters =
       setup.monsters.empty() ? GroupMonsters(GameManager::config(), setup.groupId) : setup.monsters;
   for (int32_t npcId : monsters) {
-    if (!Spawn(npcId, SpawnPoint(kMonsterSpawn), "enemy", "layer", 1)) {
+    if (!Spawn(npcId, SpawnPoint(kMonsterSpawn), "enemy", "layer", setup.layer)) {
       engine::Debug::LogError("The fight is missing monster " + std::to_string(npcId) + " of MapMonsterGroup row " +
                               std::to_string(setup.groupId));
       return false;

@@ -21,6 +21,7 @@ struct FightSetup {
   int32_t heroId = 100;
   std::vector<int32_t> cards;  // deployed row, first card first
   int32_t groupId = 1;         // MapMonsterGroup row
+  int32_t layer = 1;           // the monsters' level: the layer they come from
   std::vector<int32_t> monsters;  // NpcConfig ids fought instead of the group's, when given (benchmarks)
   bool quitWhenOver = false;   // print the outcome and end the program (the command line)
   float timeLimit = 300;       // seconds of game time before the fight is called a draw
@@ -32,14 +33,14 @@ struct FightOutcome {
   std::string report;  // the printed lines
 };
 
-// The development fight's part of the command line (--fight HERO, --cards ID,ID,... and --group GROUP), read
-// by the app's one option parser together with the engine's options.
+// The development fight's part of the command line (--fight HERO, --cards ID,ID,..., --group GROUP and
+// --layer LAYER), read by the app's one option parser together with the engine's options.
 class FightCommandLine {
  public:
-  // The three options; they write into this object, which must outlive the parse.
+  // The four options; they write into this object, which must outlive the parse.
   std::vector<engine::AppOption> Options();
   // After the parse: the fight asked for (printing its outcome and quitting), or nothing without --fight.
-  // Nothing, with `error` set, when --cards or --group came without --fight.
+  // Nothing, with `error` set, when --cards, --group or --layer came without --fight.
   std::optional<FightSetup> Setup(std::string& error) const;
 
  private:

@@ -147,7 +147,8 @@ constexpr std::string_view kEffectPrefabPaths[] = {
     "VFX/Hit_Frost", "VFX/Hit_Lightning", "VFX/Hit_Nature", "VFX/Hit_Slash", "VFX/PulseNova", "VFX/Resurrection",
     "VFX/Sector_FrostCone", "VFX/Sing_ArcaneBeam", "VFX/Cyclone_BladeWhirl", "VFX/Storm_Tempest",
     "VFX/Area_ShadowStrike", "VFX/Area_Pyroblast", "VFX/Area_FireShield", "VFX/Area_BloodNova",
-    "VFX/Area_SummonStrike", "VFX/Aura_Banner", "VFX/Aura_Hit"};
+    "VFX/Area_SummonStrike", "VFX/Aura_Banner", "VFX/Aura_Hit", "VFX/Buff_Bond_chaos", "VFX/Buff_Bond_undead",
+    "VFX/Buff_Bond_nature", "VFX/Buff_Bond_arcane"};
 
 bool Mentions(std::string_view path, std::initializer_list<std::string_view> words) {
   for (std::string_view word : words)

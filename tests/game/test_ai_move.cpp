@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,10 +24,9 @@
 #include "game/battle/units/corpse.h"
 #include "game/battle/units/move_control.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/status_info_seams.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "support/battle_scene.h"
+#include "support/cast_sightings.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -38,11 +37,12 @@ using engine::GameObject;
 using engine::NavMeshAgent;
 using engine::Vector3;
 
-// Reaches in thousandths. 100 is a basic attack reaching as far as its unit; 101 heals friends; 102 raises the
-// strongest corpse nearby; 103 is the totem card whose casts land on the totem's master.
+// Reaches in thousandths. 100 is a basic attack reaching as far as its unit, which bounces once; 101 heals
+// friends; 102 raises the strongest corpse nearby; 103 is the totem card whose casts land on the totem's master.
 constexpr std::string_view kSkills = R"({
   "404": {"CD": "999000"},
-  "100": {"attackType": "instant", "specialType": "attack", "target": "enemy", "CD": "0"},
+  "100": {"attackType": "instant", "specialType": "attack", "target": "enemy", "CD": "0", "effectTarget": "enemy",
+          "damageType": "AP", "damageRatio": "1000", "catapult": "1", "catapultNum": "1"},
   "101": {"attackType": "buff", "target": "friend", "range": "3000", "CD": "0"},
   "102": {"attackType": "summon", "specialType": "resurgence_AI", "target": "corpse", "range": "2000", "CD": "0"},
   "103": {"attackType": "buff", "specialType": "spellTotem", "effectTarget": "self", "target": "enemy",
@@ -66,19 +66,11 @@ ObjectList& SideOf(std::string_view tag) {
   return tag == "enemy" ? config.enemyList : config.friendList;
 }
 
-// The attack component's casts are only recorded here: these tests are about the choice, not the casting.
-struct RecordedAttack : SkillSlotAttackSeams {
-  void TheAttack(StatusInfo& unit, GameObject& target, int32_t slot, std::string_view castingMode,
-                 float damageMul) override {
-    SkillSlotAttackSeams::TheAttack(unit, target, slot, castingMode, damageMul);
-  }
-};
-
 class AiMoveTest : public engine::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    recording_ = std::make_unique<ScopedSeam<SkillSlotAttackSeams>>(attack_);
+    sightings_.emplace();
     GameManager& config = GameManager::config();
     saved_ = {std::move(config.skillsList), std::move(config.npcList), std::move(config.animList)};
     config.skillsList = MyReadCSV::LoadDictionaryFromText(kSkills, "SkillsConfig fixture");
@@ -94,10 +86,12 @@ class AiMoveTest : public engine::testing::SceneTest {
     config.animList = std::move(saved_.anims);
     config.startFighting = false;
     ClearLists();
-    recording_.reset();
     SceneTest::TearDown();
   }
-  static void ClearLists() { testing::ClearBattleLists(); }
+  void ClearLists() {
+    testing::ClearBattleLists();
+    if (sightings_) sightings_->Clear();
+  }
 
   // An object standing in the fight at `at` with width `width`, listed on side `tag`: something to aim at.
   static GameObject& Body(std::string_view tag, Vector3 at, float width = 1) {
@@ -118,8 +112,8 @@ class AiMoveTest : public engine::testing::SceneTest {
     auto* controller = model->AddComponent<Animator>();
     controller->controllerName = "Runner";
     auto& unit = *object.AddComponent<StatusInfo>();
-    object.AddComponent<AttackControl>();
-    object.AddComponent<MoveControl>();
+    unit.attack = object.AddComponent<AttackControl>();
+    unit.move = object.AddComponent<MoveControl>();
     object.AddComponent<BuffConfig>();
     if (walks) {
       auto* agent = object.AddComponent<NavMeshAgent>();
@@ -138,14 +132,15 @@ class AiMoveTest : public engine::testing::SceneTest {
 
   static MoveControl& Move(const StatusInfo& unit) { return *unit.GetComponent<MoveControl>(); }
   static Animator& Anim(const StatusInfo& unit) { return *unit.gameObject()->GetComponentInChildren<Animator>(); }
-  static std::vector<SeamRequest> Casts() { return SeamLog::Of("AttackControl.TheAttack"); }
+  // The casts so far, seen as the instant skills they start (slot 0 bounces once, so it stays a quarter second
+  // among the running skills).
+  std::vector<testing::SeenCast> Casts() { return sightings_->Look(); }
 
  private:
   struct Saved {
     DictionaryTable skills, npcs, anims;
   } saved_;
-  RecordedAttack attack_;
-  std::unique_ptr<ScopedSeam<SkillSlotAttackSeams>> recording_;
+  std::optional<testing::CastSightings> sightings_;
 };
 
 // ---------------------------------------------------------------------------------------------------------
@@ -228,13 +223,13 @@ TEST_F(AiMoveTest, AUnitCastsWithinItsReachPlusTheTargetsHalfWidthAndWalksBeyond
     StatusInfo& hero = Unit("friend", {0, 0, 0});
     GameObject& foe = Body("enemy", {0, 0, c.distance}, c.targetWidth);
     Step();
-    const std::vector<SeamRequest> casts = Casts();
+    const std::vector<testing::SeenCast> casts = Casts();
     ASSERT_EQ(casts.size(), c.casts ? 1u : 0u);
     if (c.casts) {
-      EXPECT_EQ(casts[0].unit.get(), &hero);
-      EXPECT_EQ(casts[0].target.get(), &foe);
+      EXPECT_EQ(casts[0].caster, &hero);
+      EXPECT_EQ(casts[0].target, &foe);
       EXPECT_EQ(casts[0].slot, 0);
-      EXPECT_EQ(casts[0].text, "active");
+      EXPECT_EQ(casts[0].mode, "active");
       EXPECT_EQ(casts[0].factor, 1.0f);
     }
     EXPECT_EQ(Move(hero).m_Run, !c.casts);
@@ -316,13 +311,16 @@ TEST_F(AiMoveTest, ATotemCastsWithoutWalkingAndStopsWhenItsMasterDies) {
   GameObject& foe = Body("enemy", {0, 0, 6});
   Step();
   ASSERT_EQ(Casts().size(), 1u);
-  EXPECT_EQ(Casts()[0].unit.get(), &totem);
-  EXPECT_EQ(Casts()[0].target.get(), &foe);
-
-  // While the choice stands the totem casts at its target wherever it is, and never walks.
-  foe.transform()->set_position({0, 0, 30});
+  EXPECT_EQ(Casts()[0].caster, &totem);
+  EXPECT_EQ(Casts()[0].target, &foe);
   Step();
+  EXPECT_EQ(Casts().size(), 2u) << "it casts again in the next frame";
+
+  // A target out of its reach: the totem neither casts nor walks.
+  foe.transform()->set_position({0, 0, 30});
+  RunFor(0.5);
   EXPECT_EQ(Casts().size(), 2u);
+  EXPECT_EQ(totem.transform()->position(), Vector3(0, 0, 4));
   EXPECT_FALSE(Move(totem).m_Run);
   EXPECT_FALSE(Anim(totem).GetBool("Run"));
 
@@ -355,8 +353,6 @@ TEST_F(AiMoveTest, EqualDistancesKeepTheEarlierEntryAndOnlyAStrictlyNearerOneRep
     foes.assign(c.order.begin(), c.order.end());
     EXPECT_EQ(Move(hero).TargetFinding(0, "enemy"), c.chosen);
     EXPECT_EQ(Move(hero).TargetFinding(-1, "self"), c.chosen) << "a self skill still aims at a foe";
-    EXPECT_EQ(Seam<SkillSlotMoveSeams>().TargetFinding(hero, 0, "enemy").value_or(nullptr), c.chosen)
-        << "the record's search reaches the movement component";
   }
 
   // The AI casts at the earlier of two foes equally near.
@@ -366,7 +362,7 @@ TEST_F(AiMoveTest, EqualDistancesKeepTheEarlierEntryAndOnlyAStrictlyNearerOneRep
   east.transform()->set_position({1, 0, 0});
   Step();
   ASSERT_EQ(Casts().size(), 1u);
-  EXPECT_EQ(Casts()[0].target.get(), &north);
+  EXPECT_EQ(Casts()[0].target, &north);
 }
 
 TEST_F(AiMoveTest, AHealerNeverPicksItselfAndAloneFindsNoFriend) {
@@ -588,14 +584,14 @@ TEST_F(AiMoveTest, TheRunTriggerWaitsWhileTheRunIsOffAndANewControllerRunsAgain)
   formAnim->controllerName = "Runner";
   hero.anim = formAnim;
   Move(hero).m_Run = true;
-  Seam<UnitMoveSeams>().AnimRebound(hero);
-  Seam<UnitMoveSeams>().RunAgain(hero);
+  Move(hero).AnimRebound();
+  Move(hero).RunAgain();
   EXPECT_EQ(Move(hero).anim.get(), formAnim);
   EXPECT_FLOAT_EQ(formAnim->StateLength("Attack"), 0.5f);
   EXPECT_TRUE(formAnim->IsTriggerSet("Run_1"));
   Move(hero).m_Run = false;
   formAnim->ResetTrigger("Run_1");
-  Seam<UnitMoveSeams>().RunAgain(hero);
+  Move(hero).RunAgain();
   EXPECT_FALSE(formAnim->IsTriggerSet("Run_1")) << "a unit standing still does not";
 }
 

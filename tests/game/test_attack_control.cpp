@@ -1,13 +1,15 @@
 // The attack component: cast timing from the animation lengths and the unit's speeds, the casting modes, the
 // attack types reaching their running skills, repeated hits, cast chains, simultaneous casting, and the
 // per-frame walk over the running skills and attack jobs. Fixture tables give exact numbers; instant casts are
-// observed through the skills they create, summon and buff casts through the requests they log.
+// observed through the skills they create, summon casts through the pet groups they open on the caster and buff
+// casts through the buffs they put on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -27,11 +29,10 @@
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/skills/skill_base.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/status_info_seams.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
 #include "support/battle_scene.h"
+#include "support/cast_sightings.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -55,7 +56,8 @@ constexpr std::string_view kSkills = R"({
           "target": "enemy", "length": "3000", "CD": "6000"},
   "103": {"attackType": "instant", "damageRatio": "1000", "specialType": "cyclone", "atkSpeedType": "attack", "animTrigger": "ATK",
           "target": "enemy", "length": "2000", "CD": "5000"},
-  "105": {"attackType": "summon", "atkSpeedType": "skill", "animTrigger": "SING", "target": "enemy", "CD": "8000"},
+  "105": {"attackType": "summon", "atkSpeedType": "skill", "animTrigger": "SING", "target": "enemy", "CD": "8000",
+          "petID": "0", "petNum": "1", "petMaxNum": "1"},
   "106": {INSTANT, "specialType": "moonfire", "atkSpeedType": "skill", "animTrigger": "MAG",
           "target": "enemy", "range": "4000", "CD": "4000"},
   "107": {"atkSpeedType": "skill", "animTrigger": "MAG", "target": "enemy", "CD": "4000"},
@@ -109,54 +111,6 @@ constexpr int32_t kAttack = 0, kMagic = 1, kSing = 2, kCyclone = 3, kBuff = 4, k
 
 constexpr int kFrame = 64;  // frames per second of the fixed step
 
-// The instant skills the units' casts have created since the last clear, in the order they were first seen among
-// the running skills of the listed units, each as it was then: caster record, slot, id, mode, target, factor.
-class InstantSightings {
- public:
-  static InstantSightings& Get() {
-    static InstantSightings sightings;
-    return sightings;
-  }
-  // Forgets the sightings so far; skills already seen are not seen again.
-  void Clear() { records_.clear(); }
-  const std::vector<SeamRequest>& Records() {
-    GameManager& config = GameManager::config();
-    for (const auto* side : {&config.friendList, &config.enemyList})
-      for (const engine::Ref<GameObject>& unit : *side)
-        if (const AttackControl* attack = unit ? unit->GetComponent<AttackControl>() : nullptr)
-          for (const std::shared_ptr<SkillBase>& skill : attack->m_Skills) Note(skill);
-    return records_;
-  }
-
- private:
-  void Note(const std::shared_ptr<SkillBase>& skill) {
-    auto instant = std::dynamic_pointer_cast<InstantSkill>(skill);
-    if (!instant || std::find(seen_.begin(), seen_.end(), instant) != seen_.end()) return;
-    seen_.push_back(instant);  // kept alive, so that no later skill takes its address
-    records_.push_back({"new InstantSkill", instant->status, instant->nextSkillNum, {instant->ID},
-                        instant->castingMode, instant->target, instant->damage_Mul});
-  }
-  std::vector<std::shared_ptr<InstantSkill>> seen_;
-  std::vector<SeamRequest> records_;
-};
-
-std::vector<SeamRequest> Instants() { return InstantSightings::Get().Records(); }
-
-// Every effect of the three kinds: the instant skills, the summon requests (oldest first), then the buffs on
-// the listed units (as "buff", with the holder as target).
-std::vector<SeamRequest> Effects() {
-  std::vector<SeamRequest> effects = Instants();
-  for (const SeamRequest& request : SeamLog::requests())
-    if (request.call == "new SummonSkill") effects.push_back(request);
-  GameManager& config = GameManager::config();
-  for (const auto* side : {&config.friendList, &config.enemyList})
-    for (const engine::Ref<GameObject>& unit : *side)
-      if (const BuffConfig* buffs = unit ? unit->GetComponent<BuffConfig>() : nullptr)
-        for (const std::shared_ptr<BuffBase>& buff : buffs->m_Buffs)
-          effects.push_back({"buff", unit->GetComponent<StatusInfo>(), buff->m_nextSkillNum, {buff->m_Id}, {}, unit});
-  return effects;
-}
-
 class AttackControlTest : public engine::testing::SceneTest {
  protected:
   void SetUp() override {
@@ -167,6 +121,7 @@ class AttackControlTest : public engine::testing::SceneTest {
     config.skillsList = MyReadCSV::LoadDictionaryFromText(SkillsTable(), "SkillsConfig fixture");
     config.buffsList = MyReadCSV::LoadDictionaryFromText(kBuffs, "BuffConfig fixture");
     config.animList = MyReadCSV::LoadDictionaryFromText(kAnims, "AnimConfig fixture");
+    sightings_.emplace();
     ClearLists();
   }
   void TearDown() override {
@@ -177,9 +132,36 @@ class AttackControlTest : public engine::testing::SceneTest {
     ClearLists();
     SceneTest::TearDown();
   }
-  static void ClearLists() {
+  void ClearLists() {
     testing::ClearBattleLists();
-    InstantSightings::Get().Clear();
+    if (sightings_) sightings_->Clear();
+  }
+
+  // The instant skills the units' casts have started since the last clear, each as it was first seen.
+  std::vector<testing::SeenCast> Instants() {
+    std::vector<testing::SeenCast> instants;
+    for (const testing::SeenCast& cast : sightings_->Look())
+      if (cast.kind == "instant") instants.push_back(cast);
+    return instants;
+  }
+  // Every effect of the three kinds: the instant skills, the summons (as the pet groups they opened, with the
+  // caster as target: the fixture has no unit rows to build pets from), then the buffs on the listed units (as
+  // "buff", with the holder as target).
+  std::vector<testing::SeenCast> Effects() {
+    std::vector<testing::SeenCast> effects = Instants();
+    GameManager& config = GameManager::config();
+    for (const auto* side : {&config.friendList, &config.enemyList})
+      for (const engine::Ref<GameObject>& unit : *side)
+        if (StatusInfo* record = unit ? unit->GetComponent<StatusInfo>() : nullptr)
+          for (int32_t family : record->PetGroupNameList)
+            effects.push_back({"summon", record, -1, family, {}, unit.get(), {}, 0});
+    for (const auto* side : {&config.friendList, &config.enemyList})
+      for (const engine::Ref<GameObject>& unit : *side)
+        if (const BuffConfig* buffs = unit ? unit->GetComponent<BuffConfig>() : nullptr)
+          for (const std::shared_ptr<BuffBase>& buff : buffs->m_Buffs)
+            effects.push_back(
+                {"buff", unit->GetComponent<StatusInfo>(), buff->m_nextSkillNum, buff->m_Id, {}, unit.get(), {}, 0});
+    return effects;
   }
 
   // An object at `at` on side `tag`, listed there.
@@ -200,7 +182,7 @@ class AttackControlTest : public engine::testing::SceneTest {
     object.AddComponent<BuffSkill>();
     StatusInfo& unit = *object.AddComponent<StatusInfo>();
     unit.buff = object.AddComponent<BuffConfig>();
-    object.AddComponent<AttackControl>();
+    unit.attack = object.AddComponent<AttackControl>();
     unit.atkSpeed = unit.atkSpeed_Base = 1;
     unit.skillSpeed = unit.skillSpeed_Base = 1;
     unit.range = 2;
@@ -209,19 +191,13 @@ class AttackControlTest : public engine::testing::SceneTest {
     unit.GetSkillsConfigList();
     return unit;
   }
-  // Every frame notes the instant skills that appeared in it, before their first bounce moves them on.
-  void Step(int frames = 1, double dt = engine::testing::kStep) {
-    for (int i = 0; i < frames; ++i) {
-      SceneTest::Step(1, dt);
-      InstantSightings::Get().Records();
-    }
-  }
   void RunFor(double seconds) { Step(static_cast<int>(seconds * kFrame + 0.5)); }
+
+  std::optional<testing::CastSightings> sightings_;
 
   void Enter() {
     Step();
-    SeamLog::Clear();
-    InstantSightings::Get().Clear();
+    sightings_->Clear();
   }
 
   // The projectile pools of a fight scene.
@@ -309,11 +285,11 @@ TEST_F(AttackControlTest, AnActiveCastTakesItsDelayAndTimerFromTheAnimationLengt
     EXPECT_EQ(Anim(unit).currentState(), c.state);
     EXPECT_FALSE(Anim(unit).GetBool("Run"));
 
-    EXPECT_EQ(FramesUntil([] { return !Instants().empty(); }), c.effectFrame);
+    EXPECT_EQ(FramesUntil([this] { return !Instants().empty(); }), c.effectFrame);
     ASSERT_EQ(Instants().size(), 1u);
     EXPECT_EQ(Instants()[0].slot, c.slot);
-    EXPECT_EQ(Instants()[0].target.get(), &foe);
-    EXPECT_EQ(Instants()[0].text, "active");
+    EXPECT_EQ(Instants()[0].target, &foe);
+    EXPECT_EQ(Instants()[0].mode, "active");
     unit.gameObject()->SetActive(false);
     foe.SetActive(false);
     ClearLists();
@@ -342,7 +318,7 @@ TEST_F(AttackControlTest, TriggerAndPassiveCastsActAtOnceWithoutTimerCooldownOrA
 
     Attack(unit).TheAttack(foe, kMagic, mode, 1.5f);
     ASSERT_EQ(Instants().size(), 1u) << "acts within the call";
-    EXPECT_EQ(Instants()[0].text, mode);
+    EXPECT_EQ(Instants()[0].mode, mode);
     EXPECT_FLOAT_EQ(Instants()[0].factor, 1.5f);
     EXPECT_FLOAT_EQ(unit.atkTimer, 0);
     EXPECT_FLOAT_EQ(unit.currentCDList[kMagic], 0);
@@ -370,8 +346,8 @@ TEST_F(AttackControlTest, EachAttackTypeReachesItsRunningSkillAfterTheDelay) {
     const char* call;  // empty: nothing is cast
     bool atTarget;
   } cases[] = {
-      {kMagic, "new InstantSkill", true},
-      {kSummon, "new SummonSkill", true},
+      {kMagic, "instant", true},
+      {kSummon, "summon", false},  // the summon opens its group on the caster
       {kBuff, "buff", false},  // a buff skill of target "self" buffs its caster
       {kNoType, "", false},
   };
@@ -382,13 +358,13 @@ TEST_F(AttackControlTest, EachAttackTypeReachesItsRunningSkillAfterTheDelay) {
     Enter();
     Attack(unit).TheAttack(foe, c.slot, "active", 1);
     RunFor(1);
-    const std::vector<SeamRequest> effects = Effects();
+    const std::vector<testing::SeenCast> effects = Effects();
     if (std::string_view(c.call).empty()) {
       EXPECT_TRUE(effects.empty());
     } else {
       ASSERT_EQ(effects.size(), 1u);
-      EXPECT_EQ(effects[0].call, c.call);
-      EXPECT_EQ(effects[0].target.get(), c.atTarget ? &foe : unit.gameObject());
+      EXPECT_EQ(effects[0].kind, c.call);
+      EXPECT_EQ(effects[0].target, c.atTarget ? &foe : unit.gameObject());
     }
     unit.gameObject()->SetActive(false);
     foe.SetActive(false);
@@ -427,13 +403,13 @@ TEST_F(AttackControlTest, TheCombatBondRepeatsABasicAttackWithAGrowingBonus) {
     Attack(unit).TheAttack(foe, kAttack, "active", 2);
     EXPECT_EQ(Attack(unit).m_AttackOnUpdate.size(), 1u);
     EXPECT_EQ(EffectFrames(kFrame), c.frames);
-    const std::vector<SeamRequest> casts = Instants();
+    const std::vector<testing::SeenCast> casts = Instants();
     ASSERT_EQ(casts.size(), 3u);
     // Each repetition earns one more step of the bonus: x (1 + 0.5 k).
     EXPECT_FLOAT_EQ(casts[0].factor, 2);
     EXPECT_FLOAT_EQ(casts[1].factor, 3);
     EXPECT_FLOAT_EQ(casts[2].factor, 4);
-    for (const SeamRequest& cast : casts) EXPECT_EQ(cast.target.get(), &foe);
+    for (const testing::SeenCast& cast : casts) EXPECT_EQ(cast.target, &foe);
     EXPECT_TRUE(Attack(unit).m_AttackOnUpdate.empty()) << "the job ends itself once its repetitions are used up";
     unit.gameObject()->SetActive(false);
     foe.SetActive(false);
@@ -452,7 +428,7 @@ TEST_F(AttackControlTest, AMoonfireRepeatsOncePerPetAtOnceAtRandomFoesInReach) {
   unit.atkTimer = 0;
   // The animated cast after its delay; the repetitions do not animate, so they act as they come.
   EXPECT_EQ(EffectFrames(kFrame), (std::vector<int>{13, 16, 32, 48}));
-  for (const SeamRequest& cast : Instants()) EXPECT_EQ(cast.target.get(), &near);
+  for (const testing::SeenCast& cast : Instants()) EXPECT_EQ(cast.target, &near);
   EXPECT_FLOAT_EQ(unit.atkTimer, 0) << "an unanimated repetition sets no attack timer";
   EXPECT_TRUE(Attack(unit).m_AttackOnUpdate.empty());
 }
@@ -486,9 +462,9 @@ TEST_F(AttackControlTest, ARepetitionFindsANewFoeWhenItsTargetHasDied) {
   first.set_tag("death");
   std::erase(GameManager::config().enemyList, engine::Ref<GameObject>(&first));
   RunFor(1);
-  const std::vector<SeamRequest> casts = Instants();
+  const std::vector<testing::SeenCast> casts = Instants();
   ASSERT_EQ(casts.size(), 2u);
-  EXPECT_EQ(casts[1].target.get(), &second);
+  EXPECT_EQ(casts[1].target, &second);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -505,7 +481,7 @@ TEST_F(AttackControlTest, ACastChainOfDifferentFamiliesGrowsAndARepeatedFamilySt
     RunFor(0.5);
   }
   std::vector<float> factors;
-  for (const SeamRequest& cast : Instants()) factors.push_back(cast.factor);
+  for (const testing::SeenCast& cast : Instants()) factors.push_back(cast.factor);
   // 101, 111, 121: x 1, x 2, x 2^2; 112 is of 111's family: the chain starts again with it alone.
   EXPECT_EQ(factors, (std::vector<float>{1, 2, 4, 1}));
   EXPECT_EQ(unit.cycleCastingList, (std::vector<int32_t>{112}));
@@ -537,7 +513,7 @@ TEST_F(AttackControlTest, SimultaneousCastingFiresTheReadySlotsBelowButNeverTheB
     EXPECT_FLOAT_EQ(unit.currentCDList[0], 0);
     RunFor(0.5);
     std::vector<int32_t> cast;
-    for (const SeamRequest& request : Instants()) {
+    for (const testing::SeenCast& request : Instants()) {
       cast.push_back(request.slot);
       EXPECT_FLOAT_EQ(request.factor, request.slot == 4 ? 3.0f : 1.0f) << "the others at multiplier 1";
     }
@@ -551,15 +527,14 @@ TEST_F(AttackControlTest, SimultaneousCastingFiresTheReadySlotsBelowButNeverTheB
 // ---------------------------------------------------------------------------------------------------------
 // Calls of the unit record and the damage rules.
 
-TEST_F(AttackControlTest, TheRecordsTriggerCastAndAnUndelayedInstantCastReachTheAttackComponent) {
+TEST_F(AttackControlTest, ATriggerCastAndAnUndelayedInstantCastActAtOnce) {
   StatusInfo& unit = Unit();
   GameObject& foe = Body("enemy", {0, 0, 1});
   Enter();
 
-  Seam<SkillSlotAttackSeams>().TheAttack(unit, foe, kMagic, "trigger", 1);
+  Attack(unit).TheAttack(foe, kMagic, "trigger", 1);
   ASSERT_EQ(Instants().size(), 1u);
   EXPECT_EQ(Instants()[0].slot, kMagic);
-  EXPECT_EQ(SeamLog::Of("AttackControl.TheAttack").size(), 1u) << "the request is still logged";
 
   // The fire bomb's cast: no delay, outside the slots.
   const DictionaryRow* row = MyReadCSV::FindInDictionary(GameManager::config().skillsList, 101);
@@ -586,15 +561,14 @@ TEST_F(AttackControlTest, ATriggerCastOfAUnitWithTriggerElvesIsCastByEveryElf) {
 
   Attack(unit).TheAttack(foe, kMagic, "trigger", 1);
   ASSERT_EQ(Instants().size(), 2u);
-  EXPECT_EQ(Instants()[0].unit.get(), elves[0]);
-  EXPECT_EQ(Instants()[1].unit.get(), elves[1]);
+  EXPECT_EQ(Instants()[0].caster, elves[0]);
+  EXPECT_EQ(Instants()[1].caster, elves[1]);
 
-  SeamLog::Clear();
-  InstantSightings::Get().Clear();
+  sightings_->Clear();
   Attack(unit).TheAttack(foe, kMagic, "active", 1);
   RunFor(0.5);
   ASSERT_EQ(Instants().size(), 1u) << "the unit's own casts are its own";
-  EXPECT_EQ(Instants()[0].unit.get(), &unit);
+  EXPECT_EQ(Instants()[0].caster, &unit);
 }
 
 TEST_F(AttackControlTest, AMysteryBoxCastsOneOfItsSkillsAtATargetOfThatSkillsKind) {
@@ -602,7 +576,7 @@ TEST_F(AttackControlTest, AMysteryBoxCastsOneOfItsSkillsAtATargetOfThatSkillsKin
     int32_t box;
     const char* call;
     bool atSelf;
-  } cases[] = {{11000, "new InstantSkill", false}, {20050, "buff", true}};
+  } cases[] = {{11000, "instant", false}, {20050, "buff", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.box);
     StatusInfo& unit = Unit();
@@ -611,12 +585,11 @@ TEST_F(AttackControlTest, AMysteryBoxCastsOneOfItsSkillsAtATargetOfThatSkillsKin
     Body("enemy", {0, 0, 4});                     // beyond
     Enter();
 
-    Seam<DamageSkillSeams>().MysteryBoxes(unit);  // as the record asks when the shield breaks
-    const std::vector<SeamRequest> effects = Effects();
+    Attack(unit).MysteryBoxes();
+    const std::vector<testing::SeenCast> effects = Effects();
     ASSERT_EQ(effects.size(), 1u) << "a trigger cast acts at once";
-    EXPECT_EQ(effects[0].call, c.call);
-    EXPECT_EQ(effects[0].target.get(), c.atSelf ? unit.gameObject() : &near);
-    EXPECT_EQ(SeamLog::Of("AttackControl.MysteryBoxes").size(), 1u);
+    EXPECT_EQ(effects[0].kind, c.call);
+    EXPECT_EQ(effects[0].target, c.atSelf ? unit.gameObject() : &near);
     unit.gameObject()->SetActive(false);
     ClearLists();
   }
@@ -800,7 +773,7 @@ TEST_F(AttackControlTest, ANewLifeStartsWithoutTheSkillsAndJobsOfTheLast) {
   unit.anim = controller;
   unit.currentAnimTimeList = MyReadCSV::FindInDictionary(GameManager::config().animList, "Quick");
 
-  Seam<UnitAttackSeams>().NewLife(unit);
+  attack.NewLife();
   EXPECT_TRUE(attack.m_Skills.empty());
   EXPECT_TRUE(attack.m_AttackOnUpdate.empty());
   EXPECT_EQ(attack.anim.get(), controller);

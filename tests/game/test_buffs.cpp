@@ -705,7 +705,9 @@ TEST_F(ShippedBuffTest, APooledUnitRenewsItsCardsBuffsAndCastsBuffSkillsThroughI
   for (int rebuild = 0; rebuild < 2; ++rebuild) hero.GetSkillsConfigList();
   std::vector<int32_t> ids;
   for (const auto& buff : Buffs(hero)) ids.push_back(buff->m_Id);
-  EXPECT_EQ(ids, (std::vector<int32_t>{30550, 30250})) << "each rebuild renews the buffs, in slot order";
+  std::vector<int32_t> expected = hero.GetKizunaBuffList();  // the bond tiers come first
+  expected.insert(expected.end(), {30550, 30250});
+  EXPECT_EQ(ids, expected) << "each rebuild renews the buffs, in slot order";
   EXPECT_FLOAT_EQ(hero.atk_Add, atkAdd + 0.1f);
 
   hero.attack->TheAttack(*foe.gameObject(), static_cast<int32_t>(hero.skillsList.size()) - 3, "trigger", 1);
@@ -731,7 +733,11 @@ TEST_F(ShippedBuffTest, EveryShippedBuffRowBecomesItsBuffAndRunsASecondOfFightWi
       skill.UsePassiveBuff(hero, *hero.buff, {id});
     else
       skill.UseSkill(foe.gameObject(), id, 1);
-    EXPECT_FALSE(Buffs(hero).empty() && Buffs(foe).empty()) << "the row made no buff";
+    // Casts for the caster's other friends or its pets find nobody in a fight of two.
+    const std::string& effectTarget = MyReadCSV::FindInList(rows.Find(key), "effectTarget");
+    if (!IsOneOf(effectTarget, {"otherFriend", "pet"})) {
+      EXPECT_FALSE(Buffs(hero).empty() && Buffs(foe).empty()) << "the row made no buff";
+    }
     RunFor(1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
     hero.buff->RemoveBuffList();

@@ -25,10 +25,10 @@
 #include "game/battle/units/corpse.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 #include "game/scenes/prefabs.h"
+#include "support/nav_floor.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -65,22 +65,20 @@ class BulletTest : public engine::testing::SceneTest {
     config.skillsList = MyReadCSV::LoadDictionaryFromText(kSkills, "SkillsConfig fixture");
     config.npcList = MyReadCSV::LoadDictionaryFromText(kNpcs, "NpcConfig fixture");
     config.startFighting = true;
-    SeamLog::Clear();
 
     RegisterPrefabs();
-    engine::Prefabs::Register("Prefabs/Corpse", [](GameObject& root) { root.AddComponent<Corpse>(); });
     engine::Prefabs::Register("Tests/Effect", [](GameObject&) {});
     engine::Prefabs::Register("VFX/PulseNova", [](GameObject&) {});
     GameObject::Create("HP_Parent")->set_tag("HP_Parent");
     pools = GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
     pools->CreatGameObjectPool("Tests/Effect", engine::Prefabs::Find("Tests/Effect"), 1000);
+    ASSERT_TRUE(testing::BakeFloor(20));  // the floor the corpses land on
 
     caster = MakeUnit("friend", {0, 0, 0});
     caster->atk = 100;
     engine::Random::InitState(5);
   }
   void TearDown() override {
-    SeamLog::Clear();
     GameManager::ResetForTests();
     RegisterPrefabs();
     SceneTest::TearDown();
@@ -585,13 +583,18 @@ TEST_F(BulletTest, AProjectileWhoseCasterDiedEndsAtOnce) {
   EXPECT_TRUE(Ended(b));
 }
 
-TEST_F(BulletTest, TheUnitRecordRemovesADeadUnitsSatellitesThroughTheRemovalRequest) {
+TEST_F(BulletTest, ADeadUnitsSatellitesGoBackToTheirPool) {
   Bullet* b = Fire({0, 1, 1.5f});
   b->satellite = true;
-  Seam<DamageSkillSeams>().RemoveBullet(*caster, *b->gameObject(), 0);
+  // Listed on a unit other than its living caster, so that only the death removes it.
+  StatusInfo* owner = MakeUnit("friend", {3, 0, 0});
+  owner->satelliteBulletList = {b->gameObject()};
+  Step();
+  EXPECT_FALSE(InPool(b));
+  owner->Death(false);
+  EXPECT_TRUE(owner->satelliteBulletList.empty());
   Step();
   EXPECT_TRUE(InPool(b));
-  EXPECT_EQ(SeamLog::Of("Bullet.RemoveBullet").size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -607,8 +610,8 @@ TEST_F(BulletTest, ACorpseProjectileLeavesACorpseOfUnitOneAtEveryHitEventEvenAnI
   ASSERT_EQ(corpses.size(), 2u);
   for (const auto& corpse : corpses) {
     EXPECT_EQ(corpse->GetComponent<Corpse>()->ID, 1);
-    EXPECT_FLOAT_EQ(corpse->transform()->position().y, 0.15f);
-    EXPECT_FLOAT_EQ(corpse->transform()->position().x, 0);
+    EXPECT_NEAR(corpse->transform()->position().y, 0, 0.01f) << "on the floor";
+    EXPECT_NEAR(corpse->transform()->position().x, 0, 1e-5f);
   }
   EXPECT_NEAR(corpses[0]->transform()->position().z, 2, 10 * kStep);  // where it touched the friend
 }

@@ -14,15 +14,16 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/world/camera.h"
 #include "game/battle/units/corpse.h"
 #include "game/battle/pools/damage_text.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 #include "game/scenes/prefabs.h"
+#include "support/nav_floor.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -33,13 +34,22 @@ using engine::Quaternion;
 using engine::ScopedRandomScript;
 using engine::Vector3;
 
-// Stands in for a navigation agent: only its enabled flag matters here.
-class TestAgent : public engine::Component {};
+// Stands in for a navigation agent: only its enabled flag matters here. A death switches it off; when
+// `switchedOff` is set, the agent notes its object there then.
+class TestAgent : public engine::Component {
+ public:
+  std::vector<GameObject*>* switchedOff = nullptr;
+  void OnDisable() override {
+    if (switchedOff) switchedOff->push_back(gameObject());
+  }
+};
 
 constexpr const char* kSkills = R"({
   "19100": {"damageRatio": "1000", "damageType": "AP", "specialType": "detonate", "skillSize": "3000"},
   "19110": {"damageRatio": "1000", "damageType": "AP", "specialType": "ES_Overflow", "skillSize": "3000"},
   "19120": {"damageRatio": "1000", "damageType": "AP", "specialType": "burstShield", "skillSize": "3000"},
+  "19130": {"attackType": "instant", "damageRatio": "100", "damageType": "AP", "specialType": "bonusDamage_HP",
+            "skillSize": "3000", "target": "self", "effectTarget": "enemy"},
   "30010": {"attackType": "summon", "specialType": "cannibal", "target": "corpse"},
   "30020": {"attackType": "summon", "specialType": "cannibal", "target": "corpse"},
   "40000": {"target": "corpse", "range": "0"},
@@ -57,15 +67,10 @@ class DamageIntakeTest : public engine::testing::SceneTest {
     GameManager& config = GameManager::config();
     config.skillsList = MyReadCSV::LoadDictionaryFromText(kSkills, "SkillsConfig fixture");
     config.npcList = MyReadCSV::LoadDictionaryFromText(kNpcs, "NpcConfig fixture");
-    SeamLog::Clear();
 
     RegisterPrefabs();
-    // The corpse template carries its Corpse and an agent; the resurrection effect is a plain object.
-    engine::Prefabs::Register("Prefabs/Corpse", [](GameObject& root) {
-      auto* agent = root.AddComponent<TestAgent>();
-      agent->set_enabled(false);
-      root.AddComponent<Corpse>()->agent = agent;
-    });
+    // The corpses land on a floor of 60 x 60 around the centre; the resurrection effect is a plain object.
+    ASSERT_TRUE(testing::BakeFloor(30));
     engine::Prefabs::Register("VFX/Resurrection", [](GameObject&) {});
     engine::Prefabs::Register("Models/Test", [](GameObject& root) { root.AddComponent<engine::Animator>(); });
     engine::Prefabs::Register("Tests/Effect", [](GameObject&) {});
@@ -77,7 +82,6 @@ class DamageIntakeTest : public engine::testing::SceneTest {
     pools = GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
   }
   void TearDown() override {
-    SeamLog::Clear();
     GameManager::ResetForTests();
     RegisterPrefabs();  // the standard templates back for the other tests
     SceneTest::TearDown();
@@ -336,8 +340,7 @@ TEST_F(DamageIntakeTest, ABurstShieldTurnsEveryGainIntoTheBurstSkillAndEmptiesTh
   EXPECT_EQ(unit->ChangeES(-10, false), 0);
   EXPECT_EQ(unit->ES, 0);
   EXPECT_EQ(foe->HP, 1000 - 2 * 50);  // the burst reads the shield (40 + 10) before it empties
-  EXPECT_EQ(SeamLog::Of("AttackControl.MysteryBoxes").size(), 1u);
-  EXPECT_EQ(unit->mysteryBoxesCounter, 1);
+  EXPECT_EQ(unit->mysteryBoxesCounter, 1) << "the emptied shield opened a mystery box";
 
   // A hit on the shield is no gain: no burst.
   unit->ES = 40;
@@ -348,16 +351,21 @@ TEST_F(DamageIntakeTest, ABurstShieldTurnsEveryGainIntoTheBurstSkillAndEmptiesTh
 
 TEST_F(DamageIntakeTest, ABrokenShieldSpendsAMysteryBoxChargeWhileChargesLast) {
   StatusInfo* unit = MakeUnit("friend");
+  unit->attack = unit->gameObject()->AddComponent<AttackControl>();
+  unit->mysteryBoxes_SkillsList = {19130};  // a blast around the unit of a tenth of its health
+  unit->hit = 1;
   unit->maxES = 100;
   unit->mysteryBoxes = 1;
   unit->mysteryBoxesCounter = 1;
+  StatusInfo* foe = MakeUnit("enemy", {1, 0, 0});
   unit->ES = 10;
   EXPECT_EQ(unit->ChangeES(30, true), 20);
-  EXPECT_EQ(SeamLog::Of("AttackControl.MysteryBoxes").size(), 1u);
+  const int64_t afterBox = foe->HP;
+  EXPECT_EQ(afterBox, 1000 - 100) << "the box's blast hit the foe";
   EXPECT_EQ(unit->mysteryBoxesCounter, 0);
   unit->ES = 10;
   unit->ChangeES(30, true);
-  EXPECT_EQ(SeamLog::Of("AttackControl.MysteryBoxes").size(), 1u);
+  EXPECT_EQ(foe->HP, afterBox) << "no charge left: no box";
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -589,35 +597,6 @@ TEST_F(DamageIntakeTest, DeathDetonatesFirstAndLogsAFailedDetonationWithoutStopp
   EXPECT_EQ(foe->HP, 4000);
 }
 
-TEST_F(DamageIntakeTest, ADyingPetLetsItsLivingMasterCastItsCannibalSummons) {
-  StatusInfo* master = MakeUnit("friend");
-  master->cannibalList = {30010, 30020};
-  auto makePet = [&](const std::string& type) {
-    StatusInfo* pet = MakeUnit("friend", {3, 0, 0});
-    pet->NPCtype = type;
-    pet->master = master->gameObject();
-    pet->master_Status = master;
-    return pet;
-  };
-  StatusInfo* pet = makePet("");
-  pet->Death(false);
-  const std::vector<SeamRequest> summons = SeamLog::Of("SummonSkill");
-  ASSERT_EQ(summons.size(), 2u);
-  EXPECT_EQ(summons[0].ids, std::vector<int32_t>{30010});
-  EXPECT_EQ(summons[0].slot, 30010);
-  EXPECT_EQ(summons[1].ids, std::vector<int32_t>{30020});
-  EXPECT_EQ(summons[0].unit.get(), master);
-  EXPECT_EQ(summons[0].target.get(), pet->gameObject());
-  EXPECT_EQ(summons[0].factor, 1);
-
-  SeamLog::Clear();
-  makePet("cannibal")->Death(false);
-  EXPECT_TRUE(SeamLog::Of("SummonSkill").empty());
-  master->gameObject()->set_tag("death");
-  makePet("")->Death(false);
-  EXPECT_TRUE(SeamLog::Of("SummonSkill").empty());
-}
-
 TEST_F(DamageIntakeTest, DeathClearsTheSideListsSatellitesAndEffectsAndRunsTheRemovalTimeline) {
   StatusInfo* unit = MakePooledUnit("enemy");
   GameObject* obj = unit->gameObject();
@@ -633,7 +612,7 @@ TEST_F(DamageIntakeTest, DeathClearsTheSideListsSatellitesAndEffectsAndRunsTheRe
   unit->model = body;
   unit->modelName = "Models/Test";
   unit->anim = body->GetComponent<engine::Animator>();
-  unit->nav = obj->AddComponent<TestAgent>();
+  unit->nav = obj->GetComponent<engine::NavMeshAgent>();
   // Two satellites, one of them a fire bullet, and two carried effects.
   GameObject* satellite = GameObject::Create("Satellite");
   GameObject* fireSatellite = GameObject::Create("Fire satellite");
@@ -655,11 +634,6 @@ TEST_F(DamageIntakeTest, DeathClearsTheSideListsSatellitesAndEffectsAndRunsTheRe
   EXPECT_FALSE(Listed(GameManager::config().enemySkeletonsList, obj));
   EXPECT_TRUE(unit->satelliteBulletList.empty());
   EXPECT_TRUE(unit->fireBullet.empty());
-  const std::vector<SeamRequest> removals = SeamLog::Of("Bullet.RemoveBullet");
-  ASSERT_EQ(removals.size(), 2u);
-  EXPECT_EQ(removals[0].target.get(), satellite);
-  EXPECT_EQ(removals[1].target.get(), fireSatellite);
-  EXPECT_EQ(removals[0].factor, 0);
   EXPECT_TRUE(GameObjectPoolManager::FindPool("Tests/EffectA")->IsQueued(effectA));
   EXPECT_TRUE(GameObjectPoolManager::FindPool("Tests/EffectB")->IsQueued(effectB));
   EXPECT_TRUE(unit->skillVFXList.empty());
@@ -677,7 +651,8 @@ TEST_F(DamageIntakeTest, DeathClearsTheSideListsSatellitesAndEffectsAndRunsTheRe
   EXPECT_TRUE(GameManager::config().corpseList.empty());
   RunFor(0.1);
   ASSERT_EQ(GameManager::config().corpseList.size(), 1u);
-  EXPECT_EQ(GameManager::config().corpseList[0]->transform()->position(), Vector3(1, 0, 1));
+  // Where the unit died, on the floor (its agent stands on the mesh within a millimetre).
+  EXPECT_LT(Vector3::Distance(GameManager::config().corpseList[0]->transform()->position(), Vector3(1, 0, 1)), 0.01f);
 
   // Model and unit go back to their pools after 5 s.
   RunFor(4.5);
@@ -717,13 +692,17 @@ TEST_F(DamageIntakeTest, RemovingAUnitWithItsPetsRemovesEveryPetOfEveryGroupFirs
   StatusInfo* petOfPet = MakeUnit("friend");
   master->PetGroupList = {{pet1->gameObject(), pet2->gameObject()}, {pet3->gameObject()}};
   pet1->PetGroupList = {{petOfPet->gameObject()}};
-  // Each death is seen through its satellite's removal, in order.
-  for (StatusInfo* unit : {master, pet1, pet2, pet3, petOfPet})
-    unit->satelliteBulletList = {unit->gameObject()};
+  // Each death is seen as its agent is switched off, in order.
+  std::vector<GameObject*> order;
+  std::vector<TestAgent*> agents;
+  for (StatusInfo* unit : {master, pet1, pet2, pet3, petOfPet}) {
+    agents.push_back(unit->gameObject()->AddComponent<TestAgent>());
+    agents.back()->switchedOff = &order;
+    unit->nav = agents.back();
+  }
   master->resurrectionNum = 1;  // removal never resurrects
   master->RemoveSelfAndPet();
-  std::vector<GameObject*> order;
-  for (const SeamRequest& removal : SeamLog::Of("Bullet.RemoveBullet")) order.push_back(removal.target.get());
+  for (TestAgent* agent : agents) agent->switchedOff = nullptr;
   EXPECT_EQ(order, (std::vector<GameObject*>{pet3->gameObject(), pet2->gameObject(), petOfPet->gameObject(),
                                              pet1->gameObject(), master->gameObject()}));
   EXPECT_TRUE(GameManager::config().friendList.empty());
@@ -759,7 +738,7 @@ TEST_F(DamageIntakeTest, ADeadUnitLeavesACorpseByItsCorpseChance) {
     if (!c.drops) continue;
     GameObject* body = GameManager::config().corpseList[0].get();
     EXPECT_TRUE(body->CompareTag("corpse"));
-    EXPECT_EQ(body->transform()->position(), Vector3(4, 0, 2));
+    EXPECT_LT(Vector3::Distance(body->transform()->position(), Vector3(4, 0, 2)), 0.01f) << "where it died";
   }
 }
 
@@ -808,27 +787,24 @@ TEST_F(DamageIntakeTest, TheTwentyFirstCorpseRemovesTheOldest) {
   EXPECT_TRUE(dropped[1]->CompareTag("corpse"));
 }
 
-// Answers every navigation-mesh question with `onMesh`.
-class FixedNavMesh : public CorpseNavSeams {
- public:
-  explicit FixedNavMesh(bool onMesh) : onMesh_(onMesh) {}
-  std::optional<bool> IsOnNavMesh(GameObject&) override { return onMesh_; }
-
- private:
-  bool onMesh_;
-};
-
-TEST_F(DamageIntakeTest, ACorpseOffTheNavigationMeshIsRemovedAtOnce) {
-  FixedNavMesh offMesh(false);
-  ScopedSeam<CorpseNavSeams> installed(offMesh);
-  StatusInfo* unit = MakeUnit("enemy");
-  unit->corpse = 1;
-  unit->DropCorpse();
-  EXPECT_TRUE(GameManager::config().corpseList.empty());
-  GameObjectPool* corpsePool = GameObjectPoolManager::FindPool("Corpse");
-  ASSERT_EQ(corpsePool->queueCount(), 1u);
-  GameObject* removed = corpsePool->trans()->children().front()->gameObject();
-  EXPECT_TRUE(removed->CompareTag("death"));
+TEST_F(DamageIntakeTest, ACorpseOffTheNavigationMeshOrWithoutOneIsRemovedAtOnce) {
+  const struct {
+    const char* name;
+    Vector3 at;
+    bool mesh;
+  } cases[] = {{"beyond the floor", {100, 0, 0}, true}, {"no mesh at all", {0, 0, 0}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject::Find("Navigation")->SetActive(c.mesh);
+    StatusInfo* unit = MakeUnit("enemy", c.at);
+    unit->corpse = 1;
+    unit->DropCorpse();
+    EXPECT_TRUE(GameManager::config().corpseList.empty());
+    GameObjectPool* corpsePool = GameObjectPoolManager::FindPool("Corpse");
+    ASSERT_EQ(corpsePool->queueCount(), 1u);
+    GameObject* removed = corpsePool->trans()->children().front()->gameObject();
+    EXPECT_TRUE(removed->CompareTag("death"));
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------

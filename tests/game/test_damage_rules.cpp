@@ -26,7 +26,6 @@
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/skills/attack_control.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
 #include "support/battle_scene.h"
@@ -65,12 +64,10 @@ class DamageRulesTest : public engine::testing::SceneTest {
     attacker = NewUnit("Attacker", {0, 0, 0}, "friend");
     target = NewUnit("Target", {2, 0, 3}, "enemy");
     attacker->hit = 1;  // never evaded unless a case says otherwise
-    SeamLog::Clear();
     GameManager::config().boss_Time_Demage_Add = 0;
   }
   void TearDown() override {
     GameManager::config().boss_Time_Demage_Add = 0;
-    SeamLog::Clear();
     SceneTest::TearDown();
   }
 

@@ -4,43 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/random.h"
 #include "game/battle/fight/fight_stats.h"
-#include "game/data/game_manager.h"
 #include "game/scenes/fight_scene.h"
-#include "game/scenes/prefabs.h"
-#include "support/scene_fixture.h"
+#include "support/fight_scene_fixture.h"
 
 namespace game {
 namespace {
 
-using engine::SceneManager;
-
-class FightTest : public engine::testing::SceneTest {
+class FightTest : public testing::FightSceneTest {
  protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    SceneManager::ClearRegistry();
-    RegisterPrefabs();
-    RegisterFightScene();
-  }
-  void TearDown() override {
-    GameManager::config().startFighting = false;
-    SceneTest::TearDown();
-    SceneManager::ClearRegistry();
-  }
-
   // Fights `setup` to the end (at most ten minutes of game time) and returns what was printed.
   FightOutcome Fight(uint32_t seed, const FightSetup& setup) {
-    engine::Runtime::Reset();
-    engine::Random::InitState(seed);
-    SetFightSetup(setup);
-    SceneManager::LoadScene(kFightScene);
-    Step();
-    auto* director = engine::GameObject::Find("Fight")->GetComponent<FightDirector>();
-    for (int frame = 0; frame < 64 * 600 && !director->over(); ++frame) Step();
-    EXPECT_TRUE(director->over());
-    return director->outcome();
+    FightDirector& director = StartFight(seed, setup);
+    for (int frame = 0; frame < 64 * 600 && !director.over(); ++frame) Step();
+    EXPECT_TRUE(director.over());
+    return director.outcome();
   }
 };
 

@@ -7,8 +7,7 @@
 #include "game/data/game_manager.h"
 #include "game/data/star_level.h"
 #include "game/scenes/fight_scene.h"
-#include "game/scenes/prefabs.h"
-#include "support/scene_fixture.h"
+#include "support/fight_scene_fixture.h"
 
 namespace game {
 namespace {
@@ -30,7 +29,7 @@ ParsedLine Parse(const std::vector<std::string>& args) {
 
 TEST(FightOptions, ReadInOnePassWithTheEngineOptions) {
   const ParsedLine line = Parse({"--data-dir", "/tmp/d", "--fight", "101", "--headless", "--cards", "10010,20021",
-                                 "--group", "3", "--seed", "7"});
+                                 "--group", "3", "--layer", "30", "--seed", "7"});
   ASSERT_TRUE(line.app) << line.error;
   ASSERT_TRUE(line.fight) << line.error;
   EXPECT_EQ(line.app->dataDir, "/tmp/d");
@@ -39,6 +38,7 @@ TEST(FightOptions, ReadInOnePassWithTheEngineOptions) {
   EXPECT_EQ(line.fight->heroId, 101);
   EXPECT_EQ(line.fight->cards, (std::vector<int32_t>{10010, 20021}));
   EXPECT_EQ(line.fight->groupId, 3);
+  EXPECT_EQ(line.fight->layer, 30);
   EXPECT_TRUE(line.fight->quitWhenOver);
 
   const ParsedLine plain = Parse({"--headless"});
@@ -67,6 +67,8 @@ TEST(FightOptions, MalformedValuesAreRefusedForTheRightOption) {
            Case{{"--fight", "100", "--group", "1.5"}, "--group needs an id"},
            Case{{"--cards", "10010"}, "go with --fight"},
            Case{{"--group", "2", "--headless"}, "go with --fight"},
+           Case{{"--layer", "15"}, "go with --fight"},
+           Case{{"--fight", "100", "--layer", "0"}, "--layer needs an id"},
        }) {
     const ParsedLine line = Parse(c.args);
     EXPECT_FALSE(line.app && line.fight) << c.args[0];
@@ -144,19 +146,7 @@ TEST_F(FightCheckTest, ATableThatDidNotLoadStopsTheFightByName) {
 }
 
 // A unit whose row cannot be built would decide the fight by its absence: the fight stops with no outcome.
-class FightSceneTest : public engine::testing::SceneTest {
- protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    engine::SceneManager::ClearRegistry();
-    RegisterPrefabs();
-    RegisterFightScene();
-  }
-  void TearDown() override {
-    SceneTest::TearDown();
-    engine::SceneManager::ClearRegistry();
-  }
-};
+using FightSceneTest = testing::FightSceneTest;
 
 TEST_F(FightSceneTest, AUnitThatCannotBeBuiltStopsTheFightWithoutAnOutcome) {
   engine::LogCapture log;

@@ -20,7 +20,6 @@
 #include "game/battle/skills/instant_config.h"
 #include "game/battle/skills/instant_skill.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "support/battle_scene.h"
 #include "support/scene_fixture.h"
@@ -341,27 +340,6 @@ TEST_F(InstantSkillTest, AFireShieldWithAnEmptyShieldBurnsNobodyButStillShowsIts
   const GameObjectPool* hits = GameObjectPoolManager::FindPool("VFX/Hit_Fire");
   ASSERT_NE(hits, nullptr);
   EXPECT_EQ(hits->trans()->childCount(), 1) << "one hit effect over the foe";
-}
-
-TEST_F(InstantSkillTest, ASummoningStrikeSummonsWithTheRowFourOnScaledByWhatLanded) {
-  StatusInfo* foe = NewUnit("enemy", {0, 0, 1});
-  foe->def = 20;  // 100 against 20: a full strike is 80
-  const DictionaryRow* row = InstantRow({{"specialType", "summonStrike"}, {"skillSize", "0"}});
-  Cast(row, foe, 0.5f);
-  EXPECT_EQ(Lost(foe), 40);
-  const std::vector<SeamRequest> summons = SeamLog::Of("new SummonSkill");
-  ASSERT_EQ(summons.size(), 1u);
-  EXPECT_EQ(summons[0].target.get(), foe->gameObject());
-  EXPECT_FLOAT_EQ(summons[0].factor, 0.5f);
-
-  // An evaded strike lands nothing and summons nothing.
-  SeamLog::Clear();
-  caster->hit = 0;
-  {
-    engine::ScopedRandomScript script({1, 1});  // the crit roll, then the evasion roll
-    Cast(row, foe);
-  }
-  EXPECT_TRUE(SeamLog::Of("new SummonSkill").empty());
 }
 
 TEST_F(InstantSkillTest, PyroblastDetonatesEveryFireBulletOfTheCaster) {

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,9 +22,9 @@
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/status_info_config.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
+#include "support/cast_sightings.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -35,11 +34,15 @@ using engine::GameObject;
 using engine::Vector3;
 
 // Cooldowns are in ms, reaches in thousandths. 100 and 112 are basic attacks; 110 stands in slot 0 without
-// being one. The BuffConfig rows are trigger cards.
+// being one. 113 to 116 bounce once: a cast of them stays among its caster's running skills for a quarter second,
+// where the trigger tests see it, as they see the bullet skill of a cast of 101. The BuffConfig rows are trigger
+// cards.
 constexpr std::string_view kSkills = R"({
   "404": {"CD": "999000", "remarks": "Missing skill"},
   "100": {"attackType": "instant", "specialType": "attack", "specialType2": "attack", "target": "enemy", "CD": "0"},
-  "101": {"attackType": "bullet", "target": "enemy", "range": "5000", "CD": "3000"},
+  "101": {"attackType": "bullet", "target": "enemy", "range": "5000", "CD": "3000", "bulletNum": "1",
+          "offsetAngle": "0", "vector3Up": "0", "explode_vector3Up": "0", "skillSize": "1000", "speed": "10000",
+          "dealyDestroy": "0"},
   "102": {"attackType": "instant", "target": "enemy", "range": "9000", "CD": "999000"},
   "103": {"attackType": "instant", "specialType": "sing", "target": "enemy", "range": "6000", "CD": "4000"},
   "104": {"attackType": "instant", "specialType": "Pyroblast", "target": "enemy", "range": "2000", "CD": "5000"},
@@ -51,15 +54,22 @@ constexpr std::string_view kSkills = R"({
   "111": {"attackType": "bullet", "target": "enemy", "CD": "998999"},
   "112": {"attackType": "instant", "specialType": "attack", "specialType2": "attack", "target": "enemy",
           "range": "1500", "CD": "2000"},
-  "113": {"attackType": "instant", "target": "enemy", "range": "4000", "CD": "2000"},
-  "114": {"attackType": "buff", "target": "self", "CD": "4000"},
-  "115": {"attackType": "buff", "target": "friend", "range": "3000", "CD": "4000"},
-  "116": {"attackType": "instant", "target": "enemy", "range": "0", "CD": "4000"}
+  "113": {"attackType": "instant", "target": "enemy", "range": "4000", "CD": "2000",
+          "effectTarget": "enemy", "damageType": "AP", "damageRatio": "1000", "catapult": "1", "catapultNum": "1"},
+  "114": {"attackType": "instant", "target": "self", "CD": "4000",
+          "effectTarget": "enemy", "damageType": "AP", "damageRatio": "1000", "catapult": "1", "catapultNum": "1"},
+  "115": {"attackType": "instant", "target": "friend", "range": "3000", "CD": "4000",
+          "effectTarget": "enemy", "damageType": "AP", "damageRatio": "1000", "catapult": "1", "catapultNum": "1"},
+  "116": {"attackType": "instant", "target": "enemy", "range": "0", "CD": "4000",
+          "effectTarget": "enemy", "damageType": "AP", "damageRatio": "1000", "catapult": "1", "catapultNum": "1"},
+  "109": {"attackType": "summon", "target": "enemy", "CD": "6000"},
+  "120": {"attackType": "passive", "specialType": "endow", "target": "self", "CD": "999000"}
 })";
 constexpr std::string_view kBuffs = R"({
   "20010": {"attackType": "passive", "specialType": "hitCast", "CD": "999000", "length": "500", "damageRatio": "250"},
   "20020": {"attackType": "passive", "specialType": "criCast", "CD": "999000", "length": "3000", "damageRatio": "1000"},
   "20030": {"attackType": "passive", "property1": "cri", "propertyNum1": "100", "passive": "20040", "CD": "999000",
+            "kizuna1": "mist",
             "length": "999000", "maxLayer": "0", "buffSole": "0", "independent": "0"},
   "20040": {"attackType": "passive", "property1": "hit", "propertyNum1": "100", "CD": "999000",
             "length": "999000", "maxLayer": "0", "buffSole": "0", "independent": "0"},
@@ -76,41 +86,13 @@ constexpr std::string_view kNpcs = R"({
   "4": {"attackSkill": "100", "skill3": "1.5"}
 })";
 
+// One card of bond "mist" reaches its first tier, buff 29001.
+constexpr std::string_view kBonds = R"({"mist": {"num1": "1", "skill1": "29001"}})";
+
 constexpr float kNever = 999;
 constexpr float kTotemOnly = 9999;
 constexpr int32_t kHitCast = 20010;
 constexpr int32_t kCriCast = 20020;
-
-// Answers the pet and bond questions of the rebuild the way a test needs, still recording every request.
-struct AnsweringPets : SkillSlotPetSeams {
-  std::optional<std::vector<int32_t>> caps;
-  std::set<int32_t> givenOver;  // slots an endow card has given to the pets
-
-  std::optional<std::vector<int32_t>> bonds;  // the bond tier buffs reached
-
-  std::optional<std::vector<int32_t>> GetKizunaBuffList(StatusInfo& unit) override {
-    SkillSlotPetSeams::GetKizunaBuffList(unit);
-    return bonds;
-  }
-  std::optional<bool> Unendowed(StatusInfo& unit, int32_t slot) override {
-    SkillSlotPetSeams::Unendowed(unit, slot);
-    return givenOver.count(slot) == 0;
-  }
-  std::optional<std::vector<int32_t>> GetPetMaxNumList(StatusInfo& unit) override {
-    SkillSlotPetSeams::GetPetMaxNumList(unit);
-    return caps;
-  }
-};
-
-// Answers the totem's target search with a fixed object.
-struct AnsweringMove : SkillSlotMoveSeams {
-  GameObject* target = nullptr;
-
-  std::optional<GameObject*> TargetFinding(StatusInfo& unit, int32_t slot, std::string_view targetType) override {
-    SkillSlotMoveSeams::TargetFinding(unit, slot, targetType);
-    return target;
-  }
-};
 
 // How many times the trigger roll was logged.
 std::size_t Rolls(const engine::LogCapture& log) {
@@ -119,36 +101,32 @@ std::size_t Rolls(const engine::LogCapture& log) {
   return rolls;
 }
 
-std::vector<std::string> Calls() {
-  std::vector<std::string> calls;
-  for (const SeamRequest& request : SeamLog::requests())
-    if (request.call != "StatusInfo.Unendowed") calls.push_back(request.call);
-  return calls;
-}
-
 class SkillSlotTest : public engine::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
     GameManager& config = GameManager::config();
-    saved_ = {std::move(config.skillsList), std::move(config.buffsList), std::move(config.npcList)};
+    saved_ = {std::move(config.skillsList), std::move(config.buffsList), std::move(config.npcList),
+              std::move(config.kizunaList), std::move(config.kizunaNameList)};
     config.skillsList = MyReadCSV::LoadDictionaryFromText(kSkills, "SkillsConfig fixture");
     config.buffsList = MyReadCSV::LoadDictionaryFromText(kBuffs, "BuffConfig fixture");
     config.npcList = MyReadCSV::LoadDictionaryFromText(kNpcs, "NpcConfig fixture");
+    config.kizunaList = MyReadCSV::LoadDictionaryFromText(kBonds, "KizunaBuff fixture");
+    config.kizunaNameList = {"mist"};
     config.friendList.clear();
     config.enemyList.clear();
     config.corpseList.clear();
-    SeamLog::Clear();
   }
   void TearDown() override {
     GameManager& config = GameManager::config();
     config.skillsList = std::move(saved_.skills);
     config.buffsList = std::move(saved_.buffs);
     config.npcList = std::move(saved_.npcs);
+    config.kizunaList = std::move(saved_.bonds);
+    config.kizunaNameList = std::move(saved_.bondNames);
     config.friendList.clear();
     config.enemyList.clear();
     config.corpseList.clear();
-    SeamLog::Clear();
     SceneTest::TearDown();
   }
 
@@ -172,7 +150,8 @@ class SkillSlotTest : public engine::testing::SceneTest {
 
  private:
   struct Saved {
-    DictionaryTable skills, buffs, npcs;
+    DictionaryTable skills, buffs, npcs, bonds;
+    std::vector<std::string> bondNames;
   } saved_;
 };
 
@@ -279,25 +258,15 @@ TEST_F(SkillSlotTest, CooldownsComeFromTheCDCellWithTheSentinelFirst) {
   }
 }
 
-TEST_F(SkillSlotTest, TheRebuildRenewsTheBuffsAndAsksThePetsAndAttackInOrder) {
-  const std::vector<std::string> full = {"StatusInfo.GetKizunaBuffList", "StatusInfo.GetCurseAura",
-                                         "StatusInfo.GetCursedPowerSkillsList", "StatusInfo.GetAutoSummon",
-                                         "StatusInfo.GetPetMaxNumList", "AttackControl.SatelliteBullet",
-                                         "StatusInfo.GetMysteryBoxes"};
-  std::vector<std::string> replica = full, totem = full;
-  replica.erase(replica.begin() + 3);  // a replica never turns summons into auras
-  totem.erase(totem.begin());          // a totem carries no bond or passive buffs
+TEST_F(SkillSlotTest, TheRebuildRenewsTheBondTheTalentAndTheSlotBuffsInOrder) {
   // Bond buffs first (not from a slot), then the talents' chains, then the slots' chains with their slots.
   const std::vector<std::pair<int32_t, int32_t>> allBuffs = {{29001, 999}, {29011, 0}, {20030, 1}, {20040, 1}};
   const struct {
     const char* type;
     const char* special;
-    std::vector<std::string> calls;
     std::vector<std::pair<int32_t, int32_t>> buffs;  // (id, slot) in list order
-  } cases[] = {{"monster", "", full, allBuffs}, {"monster", "replication", replica, allBuffs}, {"spellTotem", "", totem, {}}};
-  AnsweringPets pets;
-  pets.bonds = std::vector<int32_t>{29001};
-  ScopedSeam<SkillSlotPetSeams> installed(pets);
+    int32_t kizunaNum;
+  } cases[] = {{"monster", "", allBuffs, 1}, {"monster", "replication", allBuffs, 1}, {"spellTotem", "", {}, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.special);
     GameObject* object = GameObject::Create("Unit");
@@ -311,12 +280,11 @@ TEST_F(SkillSlotTest, TheRebuildRenewsTheBuffsAndAsksThePetsAndAttackInOrder) {
     unit.talentList = {29011};
     unit.skillsList = {100, 20030};
     unit.GetSkillsConfigList();
-    SeamLog::Clear();
     unit.GetSkillsConfigList();  // the buffs of the first rebuild are thrown away, not kept twice
-    EXPECT_EQ(Calls(), c.calls);
     std::vector<std::pair<int32_t, int32_t>> listed;
     for (const auto& buff : buffs.m_Buffs) listed.emplace_back(buff->m_Id, buff->m_nextSkillNum);
     EXPECT_EQ(listed, c.buffs);
+    EXPECT_EQ(unit.kizunaNum, c.kizunaNum) << "a totem reaches no bond tier";
   }
 }
 
@@ -409,35 +377,25 @@ TEST_F(SkillSlotTest, SatellitesGiveEverySlotTheUnitsReach) {
 // Disabled slots.
 
 TEST_F(SkillSlotTest, DisabledSlotsFollowEndowCardsAndTotemCards) {
+  // 120 is an endow card of grade 0: below the summon 106 it gives the slot below it to the pets.
   const struct {
     const char* name;
     std::vector<int32_t> slots;
-    std::set<int32_t> givenOver;
     std::vector<float> current;
   } cases[] = {
-      {"all own", {100, 101, 113, 101}, {}, {0, 0, 0, 0}},
-      {"given to pets", {100, 101, 113, 101}, {1}, {0, kNever, 0, 0}},
-      {"the last slot is never changed", {100, 101, 113, 101}, {3}, {0, 0, 0, 0}},
-      {"slot 0 is never changed", {100, 101, 113, 101}, {0}, {0, 0, 0, 0}},
-      {"below a totem card", {100, 101, 105, 101}, {}, {0, kTotemOnly, 0, 0}},
-      {"below a given-over totem card", {100, 101, 105, 101}, {2}, {0, 0, kNever, 0}},
-      {"a totem card on top", {100, 101, 105}, {}, {0, kTotemOnly, 0}},
-      {"two slots", {101, 105}, {}, {0, 0}},
+      {"all own", {100, 101, 113, 101}, {0, 0, 0, 0}},
+      {"given to pets", {100, 101, 120, 106}, {0, kNever, kNever, 0}},
+      {"an endow card below no summon", {100, 101, 120, 113}, {0, 0, kNever, 0}},
+      {"slot 0 is never changed", {100, 120, 106}, {0, kNever, 0}},
+      {"below a totem card", {100, 101, 105, 101}, {0, kTotemOnly, 0, 0}},
+      {"below a given-over totem card", {100, 101, 105, 120, 106}, {0, 0, kNever, kNever, 0}},
+      {"a totem card on top", {100, 101, 105}, {0, kTotemOnly, 0}},
+      {"two slots", {101, 105}, {0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    AnsweringPets pets;
-    pets.givenOver = c.givenOver;
-    ScopedSeam<SkillSlotPetSeams> answering(pets);
     EXPECT_EQ(Built(c.slots).currentCDList, c.current);
   }
-}
-
-TEST_F(SkillSlotTest, WithoutAnEndowAnswerEverySlotIsTheUnitsOwnAndTheQuestionIsRecorded) {
-  Built({100, 101, 113, 105, 101});
-  std::vector<int32_t> asked;
-  for (const SeamRequest& request : SeamLog::Of("StatusInfo.Unendowed")) asked.push_back(request.slot);
-  EXPECT_EQ(asked, (std::vector<int32_t>{3, 2, 3, 1})) << "slot i, and i + 1 under a totem card";
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -488,27 +446,23 @@ TEST_F(SkillSlotTest, TheHighestReadySlotIsChosen) {
 }
 
 TEST_F(SkillSlotTest, ASummonIsChosenOnlyWhileItsFamilyIsBelowTheCap) {
+  // 106 and 107 have a cap of 2; 109 has none.
   const struct {
     const char* name;
     int32_t skill;
-    std::optional<int32_t> cap;  // none: the pet rules give no answer
     int32_t groupKey;
     std::size_t pets, golems;
     int32_t chosen;
   } cases[] = {
-      {"room for one more", 106, 2, 10, 1, 0, 1},
-      {"at the cap", 106, 2, 10, 2, 0, 0},
-      {"cap 0 is no limit", 106, 0, 10, 5, 0, 1},
-      {"another family's pets", 106, 2, 11, 2, 0, 1},
-      {"no answer: no cap", 106, std::nullopt, 10, 5, 0, 1},
-      {"golems below the cap", 107, 2, 10, 5, 1, 1},
-      {"golems at the cap", 107, 2, 10, 0, 2, 0},
+      {"room for one more", 106, 10, 1, 0, 1},
+      {"at the cap", 106, 10, 2, 0, 0},
+      {"no cap is no limit", 109, 10, 5, 0, 1},
+      {"another family's pets", 106, 11, 2, 0, 1},
+      {"golems below the cap", 107, 10, 5, 1, 1},
+      {"golems at the cap", 107, 10, 0, 2, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    AnsweringPets pets;
-    if (c.cap) pets.caps = std::vector<int32_t>{0, *c.cap};
-    ScopedSeam<SkillSlotPetSeams> answering(pets);
     StatusInfo& unit = Built({100, c.skill});
     unit.PetGroupNameList = {c.groupKey};
     unit.PetGroupList = {StatusInfo::ObjectList(c.pets)};
@@ -555,6 +509,7 @@ class TotemTest : public SkillSlotTest {
     master->skillsList = {100, 101, 105};
     master->GetSkillsConfigList();
     totem = &NewUnit();
+    totem->move = totem->gameObject()->AddComponent<MoveControl>();
     totem->NPCtype = "spellTotem";
     totem->master_Status = master;
     totem->skillsList = {0, 1};
@@ -581,10 +536,7 @@ TEST_F(TotemTest, ATotemOutOfReachAtItsHighestSlotFallsBackToALowerOne) {
     int32_t slot;
     float reach;
   } cases[] = {{3, true, 1, 5}, {5.5f, true, 1, 5}, {5.6f, true, 0, 10}, {10.5f, true, 0, 10}, {10.6f, false, 0, 10}};
-  GameObject* target = GameObject::Create("Target");
-  AnsweringMove move;
-  move.target = target;
-  ScopedSeam<SkillSlotMoveSeams> answering(move);
+  GameObject* target = NewUnit("enemy").gameObject();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.distance);
     target->transform()->set_position(Vector3(c.distance, 0, 0));
@@ -595,16 +547,10 @@ TEST_F(TotemTest, ATotemOutOfReachAtItsHighestSlotFallsBackToALowerOne) {
   }
 }
 
-TEST_F(TotemTest, WithoutATargetAnswerATotemChoosesNothingAndAsksForEachSlot) {
-  SeamLog::Clear();
+TEST_F(TotemTest, WithoutAFoeATotemChoosesNothingWhoeverStandsInItsReach) {
+  NewUnit("friend", Vector3(3, 0, 0));  // its own side: no target for its enemy slots
   totem->FindNextSkill();
   EXPECT_FALSE(totem->skillReady);
-  std::vector<int32_t> asked;
-  for (const SeamRequest& request : SeamLog::Of("MoveControl.TargetFinding")) {
-    asked.push_back(request.slot);
-    EXPECT_EQ(request.text, "enemy");
-  }
-  EXPECT_EQ(asked, (std::vector<int32_t>{1, 0}));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -664,14 +610,29 @@ TEST_F(SkillSlotTest, ATriggerCardsTimesComeFromItsLengthAndTriggerCooling) {
 }
 
 // Steps one frame and runs the unit's trigger countdown for it.
+// Each fire shows as the running skill it starts, aimed at its target.
 class TriggerTest : public SkillSlotTest {
  protected:
+  void SetUp() override {
+    SkillSlotTest::SetUp();
+    sightings.emplace();
+  }
+  // A unit with its attack component, which casts what the trigger cards fire.
+  static StatusInfo& Armed(std::vector<int32_t> slots, std::string_view tag = "friend") {
+    StatusInfo& unit = NewUnit(tag);
+    unit.attack = unit.gameObject()->AddComponent<AttackControl>();
+    unit.skillsList = std::move(slots);
+    unit.GetSkillsConfigList();
+    return unit;
+  }
   void Frames(StatusInfo& unit, int frames) {
     for (int i = 0; i < frames; ++i) {
       Step();
       StatusInfoConfig::TriggerCastingUpdate(unit);
+      sightings->Look();
     }
   }
+  std::optional<testing::CastSightings> sightings;
 };
 
 TEST_F(TriggerTest, ATriggerCardChargesEveryIntervalUpToOnePerIntervalInASecond) {
@@ -758,7 +719,7 @@ TEST_F(TriggerTest, OnlySlotsUpTo998FeedTriggerCasting) {
 }
 
 TEST_F(TriggerTest, AQueuedFireCastsTheSkillBeforeTheCardAtItsNextChargeTick) {
-  StatusInfo& unit = Built({100, 101, kHitCast, 101});
+  StatusInfo& unit = Armed({100, 101, kHitCast, 101});
   StatusInfo& enemy = NewUnit("enemy", Vector3(3, 0, 0));
   Frames(unit, 64);  // two charges
   ASSERT_EQ(unit.triggerCastingList_ChargedNum[2], 2);
@@ -780,15 +741,15 @@ TEST_F(TriggerTest, AQueuedFireCastsTheSkillBeforeTheCardAtItsNextChargeTick) {
   }
   EXPECT_EQ(Rolls(log), 2u);
 
-  EXPECT_TRUE(SeamLog::Of("AttackControl.TheAttack").empty()) << "the fire waits for the charge tick";
+  EXPECT_TRUE(sightings->Look().empty()) << "the fire waits for the charge tick";
   Frames(unit, 96 - 86);
-  const std::vector<SeamRequest> casts = SeamLog::Of("AttackControl.TheAttack");
-  ASSERT_EQ(casts.size(), 1u);
-  EXPECT_EQ(casts[0].unit.get(), &unit);
-  EXPECT_EQ(casts[0].target.get(), enemy.gameObject());
-  EXPECT_EQ(casts[0].slot, 1);
-  EXPECT_EQ(casts[0].text, "trigger");
-  EXPECT_EQ(casts[0].factor, 1);
+  const std::vector<testing::SeenCast>& fired = sightings->Look();
+  ASSERT_EQ(fired.size(), 1u);
+  EXPECT_EQ(fired[0].caster, &unit);
+  EXPECT_EQ(fired[0].aim, enemy.transform()->position());
+  EXPECT_EQ(fired[0].slot, 1);
+  EXPECT_EQ(fired[0].mode, "trigger");
+  EXPECT_EQ(fired[0].factor, 1);
   EXPECT_EQ(unit.triggerCastingList_Num[2], 0);
   EXPECT_FLOAT_EQ(unit.triggerCastingList_Timer[1], 3) << "the fired skill's own re-fire time starts";
 }
@@ -815,27 +776,27 @@ TEST_F(TriggerTest, AFiredSlotTakesItsTargetByItsRowsTargetKind) {
     GameManager& config = GameManager::config();
     config.friendList.clear();
     config.enemyList.clear();
-    SeamLog::Clear();
-    StatusInfo& unit = Built({100, c.skill, kHitCast, 101}, c.tag);
+    sightings->Clear();
+    StatusInfo& unit = Armed({100, c.skill, kHitCast, 101}, c.tag);
     for (float x : c.friends) NewUnit("friend", Vector3(x, 0, 0));
     for (float x : c.enemies) NewUnit("enemy", Vector3(x, 0, 0));
     const auto& kindSide = (c.skill == 115) == (c.tag == "enemy") ? config.enemyList : config.friendList;
 
     engine::ScopedRandomScript roll({c.roll});
     StatusInfoConfig::GetTriggerCasting(unit, 2);
-    const std::vector<SeamRequest> casts = SeamLog::Of("AttackControl.TheAttack");
+    const std::vector<testing::SeenCast> fired = sightings->Look();
     if (c.chosen == -1) {
-      EXPECT_TRUE(casts.empty());
+      EXPECT_TRUE(fired.empty());
       continue;
     }
-    ASSERT_EQ(casts.size(), 1u);
+    ASSERT_EQ(fired.size(), 1u);
     const GameObject* expected =
         c.chosen == -2 ? unit.gameObject() : kindSide[static_cast<std::size_t>(c.chosen)].get();
-    EXPECT_EQ(casts[0].target.get(), expected);
-    EXPECT_EQ(casts[0].slot, 1);
+    EXPECT_EQ(fired[0].aim, expected->transform()->position());
+    EXPECT_EQ(fired[0].slot, 1);
 
     StatusInfoConfig::GetTriggerCasting(unit, 2);
-    EXPECT_EQ(SeamLog::Of("AttackControl.TheAttack").size(), 1u) << "a second fire waits for the re-fire time";
+    EXPECT_EQ(sightings->Look().size(), 1u) << "a second fire waits for the re-fire time";
   }
 }
 
@@ -852,12 +813,12 @@ TEST_F(TriggerTest, ACritCardFiresTheWholeRunBelowItAndAHitCardOnlyOneSkill) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.card);
-    SeamLog::Clear();
-    StatusInfo& unit = Built(c.slots);
+    sightings->Clear();
+    StatusInfo& unit = Armed(c.slots);
     NewUnit("enemy", Vector3(1, 0, 0));
     StatusInfoConfig::GetTriggerCasting(unit, c.card);
     std::vector<int32_t> fired;
-    for (const SeamRequest& request : SeamLog::Of("AttackControl.TheAttack")) fired.push_back(request.slot);
+    for (const testing::SeenCast& cast : sightings->Look()) fired.push_back(cast.slot);
     EXPECT_EQ(fired, c.fired);
   }
 }
@@ -865,17 +826,7 @@ TEST_F(TriggerTest, ACritCardFiresTheWholeRunBelowItAndAHitCardOnlyOneSkill) {
 // ---------------------------------------------------------------------------------------------------------
 // The shipped tables.
 
-class ShippedSkillSlotTest : public engine::testing::SceneTest {
- protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    SeamLog::Clear();
-  }
-  void TearDown() override {
-    SeamLog::Clear();
-    SceneTest::TearDown();
-  }
-};
+class ShippedSkillSlotTest : public engine::testing::SceneTest {};
 
 TEST_F(ShippedSkillSlotTest, EveryUnitsSlotsRebuildAndItsBasicAttackIsChosenWhenSilenced) {
   const GameManager& config = GameManager::config();

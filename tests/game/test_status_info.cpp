@@ -28,7 +28,6 @@
 #include "game/battle/buffs/buff_config.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/status_info_seams.h"
 #include "game/battle/units/unit_look.h"
 #include "game/battle/units/world_slider.h"
 #include "game/data/game_manager.h"
@@ -163,7 +162,6 @@ class StatusInfoTest : public engine::testing::SceneTest {
     config.enemySkeletonsList.clear();
     config.friendSkeletonsList.clear();
     config.corpseList.clear();
-    SeamLog::Clear();
   }
 
   GameObject* TakeUnit() { return pools->GetGameObject("Npc", Vector3(), engine::Quaternion::identity()); }
@@ -177,12 +175,6 @@ class StatusInfoTest : public engine::testing::SceneTest {
     for (const auto& entry : list)
       if (entry.get() == obj) return true;
     return false;
-  }
-  static std::vector<std::string> CallsFor(const StatusInfo& unit) {
-    std::vector<std::string> calls;
-    for (const SeamRequest& request : SeamLog::requests())
-      if (request.unit.get() == &unit) calls.push_back(request.call);
-    return calls;
   }
   static WorldSlider& HealthSlider(const StatusInfo& unit) { return *unit.slider_HP.get(); }
   static engine::Color BarColour(const StatusInfo& unit) {
@@ -264,16 +256,16 @@ TEST_F(StatusInfoTest, AUnitIsBuiltFromItsRowOnItsSideWithModelBarAndStats) {
   EXPECT_EQ(BarColour(unit), kFriendColour);
   EXPECT_FLOAT_EQ(unit.slider->transform()->position().y, 2.1f);
 
-  // The agent is on and walks at the unit's speed; the attack and movement work not written yet is asked to
-  // take the controller (the attack component with new lists), before the skill rebuild asks for the bonds.
+  // The agent is on and walks at the unit's speed; the attack and movement components take the controller.
   ASSERT_TRUE(unit.nav);
   EXPECT_EQ(unit.nav.get(), obj->GetComponent<engine::NavMeshAgent>());
   EXPECT_TRUE(unit.nav->enabled());
   EXPECT_EQ(obj->GetComponent<engine::NavMeshAgent>()->speed, 3.0f);
-  const std::vector<std::string> calls = CallsFor(unit);
-  ASSERT_GE(calls.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 3),
-            (std::vector<std::string>{"AttackControl.NewLife", "MoveControl.anim", "StatusInfo.GetKizunaBuffList"}));
+  ASSERT_EQ(unit.attack.get(), obj->GetComponent<AttackControl>());
+  EXPECT_EQ(unit.attack->anim.get(), unit.anim.get());
+  EXPECT_EQ(unit.attack->currentAnimTimeList, unit.currentAnimTimeList);
+  ASSERT_EQ(unit.move.get(), obj->GetComponent<MoveControl>());
+  EXPECT_EQ(unit.move->anim.get(), unit.anim.get());
 }
 
 TEST_F(StatusInfoTest, EachUnitKindJoinsItsSideItsSkeletonListAndHasItsOwnBody) {
@@ -519,7 +511,8 @@ TEST_F(StatusInfoTest, AFormSwapsTheModelAndItsControllerAndTheEndOfTheFormBring
     SCOPED_TRACE(c.path);
     StatusInfo& unit = Build(20, "friend");  // Goblin: heights 1.2 and 0.8, model scale 1.2, "ATK" 900
     engine::Ref<GameObject> rowModel = unit.model;
-    SeamLog::Clear();
+    Step();  // the components start
+    unit.move->m_Run = true;  // a running unit starts the run on the new controller
     unit.modelName_Form = c.path;
     Step();
     EXPECT_EQ(unit.modelName, c.path);
@@ -534,8 +527,11 @@ TEST_F(StatusInfoTest, AFormSwapsTheModelAndItsControllerAndTheEndOfTheFormBring
     EXPECT_EQ(unit.anim.get(), unit.model->GetComponentInChildren<engine::Animator>());
     EXPECT_EQ(unit.anim->controllerName, ModelControllerName(c.path));
     EXPECT_EQ(Atk(unit), c.atkLength) << "the lengths are read again for the new controller";
-    for (const char* call : {"AttackControl.anim", "MoveControl.anim", "MoveControl.RunAgain"})
-      EXPECT_EQ(SeamLog::Of(call).size(), 1u) << call;
+    EXPECT_EQ(unit.attack->anim.get(), unit.anim.get()) << "the attack component casts with the new controller";
+    EXPECT_EQ(unit.attack->currentAnimTimeList, unit.currentAnimTimeList);
+    EXPECT_EQ(unit.move->anim.get(), unit.anim.get()) << "and the movement component runs it";
+    EXPECT_TRUE(unit.anim->IsTriggerSet("Run_1"));
+    unit.move->m_Run = false;
 
     // While the form lasts nothing else happens.
     engine::Ref<GameObject> formModel = unit.model;
@@ -614,7 +610,6 @@ TEST_F(StatusInfoTest, BrokenUnitDataIsLoggedWithRowAndColumnAndTheObjectGoesBac
   for (const auto& c : cases) {
     SCOPED_TRACE(c.logged);
     PlayerPrefs::SetString("mode", c.mode);
-    SeamLog::Clear();
     const std::size_t visuals = engine::WorldVisual::All().size();
     GameObject* obj = TakeUnit();
     StatusInfo& unit = *obj->GetComponent<StatusInfo>();
@@ -628,7 +623,6 @@ TEST_F(StatusInfoTest, BrokenUnitDataIsLoggedWithRowAndColumnAndTheObjectGoesBac
     EXPECT_EQ(unit.ID, 0);
     EXPECT_FALSE(unit.model);
     EXPECT_FALSE(unit.slider);
-    EXPECT_TRUE(SeamLog::requests().empty());
     EXPECT_EQ(GameObjectPoolManager::FindPool("Models/Test/Broken"), nullptr);
     EXPECT_EQ(engine::WorldVisual::All().size(), visuals) << "no bar and no body left in the world";
   }
@@ -673,6 +667,10 @@ TEST_F(StatusInfoTest, TheLifeTimerKillsWhenItRunsOutButNotDuringInvincibility) 
 
 TEST_F(StatusInfoTest, NothingCountsDownOutsideAFight) {
   StatusInfo& unit = Build(10, "friend");
+  GameObject* deadPet = GameObject::Create("Dead pet");
+  deadPet->set_tag("death");
+  unit.PetGroupNameList = {10};
+  unit.PetGroupList = {{deadPet}};
   unit.lifeTimer = 0.25f;
   unit.HP = 500;
   unit.currentCDList = {0.5f};
@@ -680,7 +678,7 @@ TEST_F(StatusInfoTest, NothingCountsDownOutsideAFight) {
   EXPECT_EQ(unit.lifeTimer, 0.25f);
   EXPECT_EQ(unit.HP, 500);
   EXPECT_EQ(unit.currentCDList, std::vector<float>{0.5f});
-  EXPECT_TRUE(SeamLog::Of("StatusInfo.RefreshPetList").empty());
+  EXPECT_EQ(unit.PetGroupList[0].size(), 1u) << "the pet upkeep waits for the fight too";
 }
 
 TEST_F(StatusInfoTest, RegenerationTicksInTheFrameAfterTheTimerRunsOut) {
@@ -721,12 +719,15 @@ TEST_F(StatusInfoTest, FightFramesCountCooldownsChargesAndTimers) {
   unit.currentCDList = {0, 0.5f, 998.9f, 999, 9999, -1};
   unit.repelTimer = 0.25f;
   unit.mysteryBoxesCounter = 1;
-  SeamLog::Clear();
+  GameObject* deadPet = GameObject::Create("Dead pet");
+  deadPet->set_tag("death");
+  unit.PetGroupNameList = {10};
+  unit.PetGroupList = {{deadPet}};
   Step();
   EXPECT_EQ(unit.currentCDList, (std::vector<float>{0, 0.5f - dt, 998.9f - dt, 999, 9999, -1}));
   EXPECT_EQ(unit.repelTimer, 0.25f - dt);
   EXPECT_EQ(unit.mysteryBoxesCounter, 1 + 3.0f * dt);
-  EXPECT_EQ(SeamLog::Of("StatusInfo.RefreshPetList").size(), 1u);
+  EXPECT_TRUE(unit.PetGroupList[0].empty()) << "dead pets leave their group";
   unit.mysteryBoxesCounter = 3;  // full at 3 x (1 + triggerCooling)
   Step();
   EXPECT_EQ(unit.mysteryBoxesCounter, 3.0f);
@@ -996,7 +997,6 @@ class ShippedUnitsTest : public engine::testing::SceneTest {
     config.friendSkeletonsList.clear();
     config.corpseList.clear();
     PlayerPrefs::DeleteKey("mode");
-    SeamLog::Clear();
   }
   GameObjectPoolManager* pools = nullptr;
 };

@@ -112,6 +112,42 @@ Edit RemoveRow(std::string table, std::string row) {
   };
 }
 
+using RowTest = std::function<bool(const std::string& key, const engine::JsonValue& row)>;
+
+// Sets `column` to `value` in every row of the Dictionary table `table` that `matches`.
+Edit SetWhere(std::string table, RowTest matches, std::string column, std::string value) {
+  return [=](TableSources& sources) {
+    engine::JsonValue root = Parsed(sources, table);
+    std::vector<std::string> keys;
+    for (const auto& [key, row] : root.members())
+      if (matches(key, row)) keys.push_back(key);
+    for (const std::string& key : keys) root.Find(key)->Set(column, engine::JsonValue(value));
+    sources[table] = root.Dump(2);
+  };
+}
+
+bool CellIs(const engine::JsonValue& row, const std::string& column, const std::string& text) {
+  const engine::JsonValue* cell = row.Find(column);
+  return cell && cell->AsString() == text;
+}
+
+// SetWhere in both skill tables.
+Edit SetInSkillTables(RowTest matches, std::string column, std::string value) {
+  return [=](TableSources& sources) {
+    for (const char* table : {"SkillsConfig", "BuffConfig"}) SetWhere(table, matches, column, value)(sources);
+  };
+}
+
+// The rows whose `column` holds `value`.
+RowTest Holding(std::string column, std::string value) {
+  return [=](const std::string&, const engine::JsonValue& row) { return CellIs(row, column, value); };
+}
+
+// Empties every cell of `column` that holds `value`, in both skill tables (the mechanic then goes unused).
+Edit ClearEverywhere(std::string column, std::string value) {
+  return SetInSkillTables(Holding(column, value), column, "");
+}
+
 Edit Both(Edit first, Edit second) {
   return [=](TableSources& sources) {
     first(sources);
@@ -262,6 +298,54 @@ const BrokenCase kBrokenCases[] = {
      "BuffConfig row \"30580\" column \"property2\": damage over time only works as \"property1\""},
     {"MultiTargetCastWithoutReach", SetText("BuffConfig", "30590", "skillSize", "0"),
      "BuffConfig row \"30590\" column \"skillSize\": a buff cast on several units needs a reach above 0"},
+    {"MechanicNeverUsed", ClearEverywhere("specialType", "gelidTrial"),
+     "SkillsConfig column \"specialType\": no SkillsConfig or BuffConfig row holds \"gelidTrial\", so the battle rule "
+     "for it is never played"},
+    {"MechanicOnlyOnRowsItDoesNotApplyTo",
+     SetWhere("SkillsConfig", Holding("specialType", "sing"), "attackType", "bullet"),
+     "SkillsConfig column \"specialType\": no SkillsConfig or BuffConfig row of attackType \"instant\" holds \"sing\""},
+    {"MechanicOnlyInTheOtherTable",
+     Both(ClearEverywhere("specialType", "curse"), SetText("SkillsConfig", "10010", "specialType", "curse")),
+     "BuffConfig column \"specialType\": no row holds \"curse\""},
+    {"BondRuleOnNoCard",
+     Both(ClearEverywhere("kizuna1", "combat"),
+          Both(ClearEverywhere("kizuna2", "combat"), ClearEverywhere("kizuna3", "combat"))),
+     "SkillsConfig column \"kizuna1\": no SkillsConfig or BuffConfig row holds \"combat\""},
+    {"UnitTypeNeverUsed",
+     SetWhere("NpcConfig", Holding("type", "triggerElf"), "type", "pet"),
+     "NpcConfig column \"type\": no unit has type \"triggerElf\""},
+    {"CursePassiveMissing", RemoveRow("BuffConfig", "36013"),
+     "BuffConfig row \"36010\" column \"specialType\": a curse card becomes the passive curse BuffConfig row \"36013\", "
+     "which is missing"},
+    {"CurseAuraMissing", RemoveRow("BuffConfig", "46026"),
+     "BuffConfig row \"36020\" column \"specialType\": under a curse aura card of grade 2 the curse becomes BuffConfig "
+     "row \"46026\", which is missing"},
+    {"AutoSummonAuraMissing", RemoveRow("BuffConfig", "50060"),
+     "SkillsConfig row \"10060\" column \"attackType\": under an auto-summon card the summon becomes the aura "
+     "BuffConfig row \"50060\", which is missing"},
+    {"SummonStrikeRowMissing", RemoveRow("SkillsConfig", "10344"),
+     "SkillsConfig row \"10340\" column \"specialType\": a summon strike summons with SkillsConfig row \"10344\", which "
+     "is missing"},
+    {"SkeletonMageMissing", RemoveRow("NpcConfig", "514"),
+     "SkillsConfig row \"10500\" column \"petID\": skeleton mages need NPC row \"514\""},
+    {"MysteryBoxesWithoutCards",
+     SetInSkillTables([](const std::string& key, const engine::JsonValue&) { return key.back() == '1'; }, "CD",
+                      "999000"),
+     "ShopRefresh: no pool card of grade 1 can fill a mystery box"},
+    {"SkillsPassiveChainNamesItself", SetText("SkillsConfig", "10010", "passive", "10010"),
+     "SkillsConfig row \"10010\" column \"passive\": the chain 10010 -> 10010 never ends"},
+    {"BondTierOutOfReach", SetText("KizunaBuff", "fire", "num1", "40"),
+     "KizunaBuff row \"fire\" column \"num1\": tier 1 needs 40 bond cards, but the shop pools hold only"},
+    {"BuffCastInSkillsConfig", SetText("SkillsConfig", "10010", "attackType", "buff"),
+     "SkillsConfig row \"10010\" column \"attackType\": a buff cast reads the BuffConfig row of its id"},
+    {"StackingMultiplier",
+     Both(SetText("BuffConfig", "30250", "property1", "damage_Mul"), SetText("BuffConfig", "30250", "maxLayer", "2")),
+     "BuffConfig row \"30250\" column \"maxLayer\": must be 0: \"damage_Mul\" would be multiplied by the layer count"},
+    {"AreaBattleCryAlone",
+     Both(SetText("BuffConfig", "30250", "property2", "areaBattlecry_Area"),
+          SetText("BuffConfig", "30250", "propertyNum2", "500")),
+     "BuffConfig row \"30250\" column \"property2\": \"areaBattlecry_Damage\" and \"areaBattlecry_Area\" are taken off "
+     "in pairs"},
     // Billions of star levels: one report, at once, instead of a row key built for each.
     {"StarLevelsPastInt32", SetText("SkillsConfig", "10000", "star", "2000000000"),
      "Level row \"201\": is missing, and so are the rows up to \"2147483647\""},
@@ -269,6 +353,35 @@ const BrokenCase kBrokenCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(TableData, BrokenTables, testing::ValuesIn(kBrokenCases),
                          [](const testing::TestParamInfo<BrokenCase>& param) { return std::string(param.param.name); });
+
+// A "kizunaNum" card puts its bond names on a unit twice, so it counts twice toward the reach of a bond's tiers.
+TEST(TableData, AKizunaNumCardCountsTwiceTowardTheReachOfItsBond) {
+  const engine::JsonValue buffs = Parsed(Shipped(), "BuffConfig");
+  std::string card, bond;
+  for (const auto& [key, row] : buffs.members())
+    if (CellIs(row, "attackType", "kizunaNum") && key.back() == '0' && !row.Find("kizuna1")->AsString().empty()) {
+      card = key;
+      bond = row.Find("kizuna1")->AsString();
+      break;
+    }
+  ASSERT_FALSE(card.empty()) << "the shipped tables hold no \"kizunaNum\" card";
+  // With a tier count no pool reaches, the report says how many bond cards the pools hold.
+  const auto heldBondCards = [&](const Edit& edit) {
+    TableSources sources = Shipped();
+    SetText("KizunaBuff", bond, "num1", "40")(sources);
+    edit(sources);
+    const std::string prefix = "KizunaBuff row \"" + bond + "\" column \"num1\": tier 1 needs 40 bond cards, but the "
+                               "shop pools hold only ";
+    for (const TableProblem& problem : CheckTables(sources))
+      if (const std::string text = problem.Describe(); text.rfind(prefix, 0) == 0)
+        return std::stoi(text.substr(prefix.size()));
+    return -1;
+  };
+  const int doubled = heldBondCards([](TableSources&) {});
+  const int single = heldBondCards(SetText("BuffConfig", card, "attackType", "passive"));
+  EXPECT_GT(single, 0);
+  EXPECT_EQ(doubled, single + 1) << "card " << card << " of bond " << bond;
+}
 
 }  // namespace
 }  // namespace game

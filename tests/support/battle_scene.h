@@ -1,11 +1,10 @@
 // What battle tests share: the objects every battle scene carries, and the clean-up of the configuration
-// object's side lists and the seam log between tests.
+// object's side lists between tests.
 #pragma once
 
 #include "engine/core/game_object.h"
 #include "game/battle/pools/game_object_pool_manager.h"
-#include "game/battle/units/status_info.h"  // before the seams: their recording bodies need the whole record
-#include "game/battle/units/unit_seams.h"
+#include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
 
@@ -32,7 +31,6 @@ inline void ClearBattleLists() {
   config.friendList.clear();
   config.enemyList.clear();
   config.corpseList.clear();
-  SeamLog::Clear();
 }
 
 }  // namespace game::testing

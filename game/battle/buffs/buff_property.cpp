@@ -16,7 +16,6 @@
 #include "game/battle/skills/attack_control.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/status_info_fields.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 
@@ -326,13 +325,8 @@ void AddSingleFields(Rules& rules) {
   rules["maxES_Mul"] = {Mul(&StatusInfo::maxES_Mul), Then(&StatusInfo::ChangeHP_ES_Max)};
   rules["warriorKizuna_Mul"] = {Mul(&StatusInfo::warriorKizuna_Mul), Then(&StatusInfo::ChangeHP_ES_Max),
                                 OnAddOnly(WarriorResolve)};
-  // Without an answer on the pet caps, the caps stay as they were.
   rules["petNum_Mul"] = {Mul(&StatusInfo::petMaxNum_Mul),
-                         {[](const Change& c) {
-                            StatusInfo& s = c.holder;
-                            s.petMaxNumList = Seam<SkillSlotPetSeams>().GetPetMaxNumList(s).value_or(s.petMaxNumList);
-                          },
-                          std::nullopt}};
+                         {[](const Change& c) { c.holder.petMaxNumList = c.holder.GetPetMaxNumList(); }, std::nullopt}};
   rules["area_Mul"] = {Mul(&StatusInfo::area_Mul), Then(&StatusInfo::RescaleAreaVFX)};
   rules["area_Add"] = {Add(&StatusInfo::area_Add), Then(&StatusInfo::RescaleAreaVFX)};
   rules["maxHP_Add"] = {Add(&StatusInfo::maxHP_Add), Then(&StatusInfo::ChangeHP_ES_Max)};

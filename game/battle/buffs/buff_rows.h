@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,11 @@ int32_t IntegerOr0(const DictionaryRow* row, std::string_view column);
 
 // The BuffConfig row of `id`, or null.
 const DictionaryRow* BuffRow(int32_t id);
+
+// Walks the "passive" chain that starts at card `id`: `visit(link, row)` for every link in order, the row from
+// SkillsConfig below 20000, else from BuffConfig (null without one), until a link reads 0 or less. A chain
+// that comes back to a link it has passed would never end: it stops there and the error names the row.
+void WalkPassiveChain(int32_t id, const std::function<void(int32_t, const DictionaryRow*)>& visit);
 
 // The tier buff ids of bond `bond` (KizunaBuff cells "skill1" to "skill3" that are not empty), in tier order.
 std::vector<int32_t> BondTierBuffs(std::string_view bond);

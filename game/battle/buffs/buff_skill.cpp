@@ -1,10 +1,8 @@
 #include "game/battle/buffs/buff_skill.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "game/battle/buffs/aura_buff.h"
 #include "game/battle/buffs/buff_config.h"
@@ -13,7 +11,6 @@
 #include "game/battle/buffs/normal_buff.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 
 namespace game {
@@ -41,13 +38,6 @@ void ShowEffect(const std::string& name, Vector3 position, engine::Quaternion ro
     effect->transform()->set_localScale({scale, scale, scale});
 }
 
-// The chain text "a -> b -> c" of the ids walked so far and the one that comes back.
-std::string ChainText(const std::vector<int32_t>& walked, int32_t back) {
-  std::string text;
-  for (int32_t id : walked) text += std::to_string(id) + " -> ";
-  return text + std::to_string(back);
-}
-
 }  // namespace
 
 void BuffSkill::UseKizunaSkill(BuffConfig& buffConfig, const std::vector<int32_t>& kizunaBuffList) {
@@ -56,26 +46,12 @@ void BuffSkill::UseKizunaSkill(BuffConfig& buffConfig, const std::vector<int32_t
 }
 
 void BuffSkill::UsePassiveBuff(StatusInfo& status, BuffConfig& buffConfig, const std::vector<int32_t>& skillsList) {
-  SkillSlotPetSeams& pets = Seam<SkillSlotPetSeams>();
   for (std::size_t i = 0; i < skillsList.size(); ++i) {
     const auto slot = static_cast<int32_t>(i);
-    // Without an answer from the endow rules every slot is the unit's own.
-    if (!pets.Unendowed(status, slot).value_or(true)) continue;
-    std::vector<int32_t> walked;
-    for (int32_t a = skillsList[i]; a > 0;) {
-      // A chain that comes back to a row it has passed would never end: it stops there.
-      if (std::find(walked.begin(), walked.end(), a) != walked.end()) {
-        const int32_t last = walked.back();
-        engine::Debug::LogError(std::string(CardId::IsBuff(last) ? "BuffConfig" : "SkillsConfig") + " row \"" +
-                                std::to_string(last) + "\" column \"passive\": the chain " + ChainText(walked, a) +
-                                " comes back to a row it has passed; it stops there");
-        break;
-      }
-      walked.push_back(a);
-      const DictionaryRow* row = MyReadCSV::FindInDictionary(GameManager::config().CardTable(a), a);
+    if (!status.Unendowed(skillsList, slot)) continue;
+    buff_rows::WalkPassiveChain(skillsList[i], [&](int32_t a, const DictionaryRow* row) {
       if (CardId::IsBuff(a)) PassiveLink(buffConfig, a, row, slot);
-      a = buff_rows::IntegerOr0(row, "passive");
-    }
+    });
   }
 }
 

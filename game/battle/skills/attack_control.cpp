@@ -13,10 +13,9 @@
 #include "game/battle/skills/bullet.h"
 #include "game/battle/skills/bullet_skill.h"
 #include "game/battle/skills/instant_skill.h"
+#include "game/battle/skills/summon_skill.h"
 #include "game/battle/units/damage_config.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/status_info_seams.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 
 namespace game {
@@ -598,8 +597,7 @@ void AttackControl::RemoveSatellites() {
                                        [object](const engine::Ref<GameObject>& entry) { return entry.get() == object; });
         if (fire != own.fireBullet.end()) own.fireBullet.erase(fire);
       }
-      // A satellite already back in its pool has nothing left to remove.
-      if (bullet->isActiveAndEnabled()) bullet->StartCoroutine(bullet->RemoveBullet(0));
+      bullet->Remove(0);
     }
     own.satelliteBulletList.erase(own.satelliteBulletList.begin());
   }
@@ -621,10 +619,8 @@ void AttackControl::SatelliteBullet() {
     float damage_Mul;
   };
   std::vector<Satellite> satellites;
-  SkillSlotPetSeams& pets = Seam<SkillSlotPetSeams>();
   for (auto i = static_cast<int32_t>(own.skillsList.size()) - 1; i >= 0; --i) {
-    // Without an answer from the endow rules every slot is the unit's own.
-    if (!pets.Unendowed(own, i).value_or(true)) continue;
+    if (!own.Unendowed(own.skillsList, i)) continue;
     const DictionaryRow* const* slotRow = At(own.skillsList_Dictionary, i);
     const DictionaryRow* row = slotRow ? *slotRow : nullptr;
     if (Cell(row, "attackType") != "bullet" || Cell(row, "specialType") == "attack") continue;
@@ -702,80 +698,9 @@ engine::Routine AttackControl::SummonSkill(float time, engine::Ref<GameObject> t
                                            float damage_Mul, std::string castingMode) {
   if (time > 0) co_await engine::WaitForSeconds(time);
   if (CompareTag("death")) co_return;
+  // Each summon does all its work at once; nothing keeps it.
   for (GameObject* caster : Casters(castingMode))
-    if (StatusInfo* casterRecord = caster->GetComponent<StatusInfo>())
-      Seam<AttackCastSeams>().NewSummonSkill(*casterRecord, target.get(), targetPosition, m_currentSkillsList,
-                                             nextSkillNum, damage_Mul);
+    game::SummonSkill(*caster, target.get(), targetPosition, m_currentSkillsList, nextSkillNum, damage_Mul);
 }
-
-// ------------------------------------------------------------------------------------------- seams answered here
-
-namespace {
-
-// The attack component answers the calls that the unit record and the damage rules make of it. Each answer
-// still records its request, as the recording defaults do, so the log shows every request whoever answers it;
-// a unit without an attack component is only recorded.
-AttackControl* AttackOf(StatusInfo& unit) { return unit.GetComponent<AttackControl>(); }
-
-class SlotAttackAnswers final : public SkillSlotAttackSeams {
- public:
-  void SatelliteBullet(StatusInfo& unit) override {
-    SkillSlotAttackSeams::SatelliteBullet(unit);
-    if (AttackControl* attack = AttackOf(unit)) attack->SatelliteBullet();
-  }
-  void TheAttack(StatusInfo& unit, GameObject& target, int32_t slot, std::string_view castingMode,
-                 float damageMul) override {
-    SkillSlotAttackSeams::TheAttack(unit, target, slot, castingMode, damageMul);
-    if (AttackControl* attack = AttackOf(unit)) attack->TheAttack(target, slot, castingMode, damageMul);
-  }
-};
-
-class UnitAttackAnswers final : public UnitAttackSeams {
- public:
-  void NewLife(StatusInfo& unit) override {
-    UnitAttackSeams::NewLife(unit);
-    if (AttackControl* attack = AttackOf(unit)) attack->NewLife();
-  }
-  void AnimRebound(StatusInfo& unit) override {
-    UnitAttackSeams::AnimRebound(unit);
-    if (AttackControl* attack = AttackOf(unit)) attack->AnimRebound();
-  }
-};
-
-// The unit record's skills seam is answered by several works (projectiles, instant and summon skills, this
-// one): each answers its own calls and hands the others on to the implementation installed before it, so they
-// can be installed in any order.
-class MysteryBoxAnswers final : public DamageSkillSeams {
- public:
-  MysteryBoxAnswers() : next_(SeamSlot<DamageSkillSeams>::current) { SeamSlot<DamageSkillSeams>::current = this; }
-
-  void MysteryBoxes(StatusInfo& unit) override {
-    DamageSkillSeams::MysteryBoxes(unit);
-    if (AttackControl* attack = AttackOf(unit)) attack->MysteryBoxes();
-  }
-  void SummonSkill(StatusInfo& master, GameObject& target, Vector3 targetPosition, int32_t ID,
-                   const DictionaryRow* row, float damageMul) override {
-    next_->SummonSkill(master, target, targetPosition, ID, row, damageMul);
-  }
-  void RemoveBullet(StatusInfo& owner, GameObject& bullet, float time) override {
-    next_->RemoveBullet(owner, bullet, time);
-  }
-
- private:
-  DamageSkillSeams* next_;
-};
-
-// Installed for the whole program; a test's ScopedSeam still replaces them for its scope.
-struct Answers {
-  SlotAttackAnswers slot;
-  UnitAttackAnswers unit;
-  MysteryBoxAnswers mysteryBoxes;
-  Answers() {
-    SeamSlot<SkillSlotAttackSeams>::current = &slot;
-    SeamSlot<UnitAttackSeams>::current = &unit;
-  }
-} answers;
-
-}  // namespace
 
 }  // namespace game

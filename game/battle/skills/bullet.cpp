@@ -4,8 +4,6 @@
 #include "engine/physics/physics.h"
 #include "game/battle/skills/bullet_config.h"
 #include "game/battle/pools/game_object_pool_manager.h"
-#include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 
 namespace game {
@@ -19,30 +17,6 @@ bool HitsOnEnter(const Bullet& bullet) {
   return !(bullet.overhead && !bullet.satellite) && !bullet.continuousDamage;
 }
 bool HitsOnExit(const Bullet& bullet) { return !(bullet.overhead && !bullet.satellite) && bullet.continuousDamage; }
-
-// The unit record's request to remove a projectile (a dead unit's satellites): the projectile returns itself
-// to its pool. The request stays in the seam log too; the other requests go on to the implementation that was
-// installed before this one, so the work answering them can be wired in any order.
-class BulletRemovalSeams final : public DamageSkillSeams {
- public:
-  BulletRemovalSeams() : next_(SeamSlot<DamageSkillSeams>::current) { SeamSlot<DamageSkillSeams>::current = this; }
-
-  void RemoveBullet(StatusInfo& owner, engine::GameObject& bullet, float time) override {
-    DamageSkillSeams::RemoveBullet(owner, bullet, time);
-    Bullet* projectile = bullet.GetComponent<Bullet>();
-    if (projectile && projectile->isActiveAndEnabled()) projectile->StartCoroutine(projectile->RemoveBullet(time));
-  }
-  void SummonSkill(StatusInfo& master, engine::GameObject& target, engine::Vector3 targetPosition, int32_t ID,
-                   const DictionaryRow* row, float damageMul) override {
-    next_->SummonSkill(master, target, targetPosition, ID, row, damageMul);
-  }
-  void MysteryBoxes(StatusInfo& unit) override { next_->MysteryBoxes(unit); }
-
- private:
-  DamageSkillSeams* next_;
-};
-
-const BulletRemovalSeams bulletRemovalSeams;
 
 }  // namespace
 
@@ -95,6 +69,10 @@ engine::Routine Bullet::RemoveBullet(float time) {
   if (engine::GameObject* effect = skillVFX.get()) pools->RemoveGameObject(skillVFXName, effect);
   skillVFX.reset();
   pools->RemoveGameObject("Bullet", gameObject());
+}
+
+void Bullet::Remove(float time) {
+  if (isActiveAndEnabled()) StartCoroutine(RemoveBullet(time));
 }
 
 float Bullet::Width(const engine::GameObject& object) { return object.transform()->lossyScale().x; }

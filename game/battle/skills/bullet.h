@@ -113,6 +113,8 @@ class Bullet : public engine::Component, public engine::ITriggerHandler {
   // Returns the projectile to the "Bullet" pool after `time` s (and its carried effect to its own pool),
   // clearing the flags and numbers a reused projectile must not keep. Start it with StartCoroutine.
   engine::Routine RemoveBullet(float time);
+  // Starts RemoveBullet(time), unless the projectile is already back in its pool.
+  void Remove(float time);
 
   // The object's world scale along x (a unit's or projectile's width).
   static float Width(const engine::GameObject& object);

@@ -511,7 +511,7 @@ void BulletConfig::BulletDeath(Bullet& b) {
   if (b.CompareTag("death")) return;
   b.gameObject()->set_tag("death");
   LeaveFireList(b);
-  if (b.isActiveAndEnabled()) b.StartCoroutine(b.RemoveBullet(b.dealyDestroy));
+  b.Remove(b.dealyDestroy);
 }
 
 }  // namespace game

@@ -36,13 +36,6 @@ float Fraction(const DictionaryRow* row, std::string_view column) {
   }
 }
 
-// A required integer cell of the skill row.
-int32_t RequiredInt(const DictionaryRow* row, std::string_view column) {
-  if (MyReadCSV::FindInList(row, column).empty())
-    throw engine::FormatError("empty skill column \"" + std::string(column) + "\"");
-  return MyReadCSV::FindInList_Int(row, column);
-}
-
 // A shoot mode is on when the row's flag plus the caster's matching stat is above 0.
 bool ModeOn(const DictionaryRow* row, std::string_view column, int32_t stat) {
   return MyReadCSV::FindInList_Int(row, column) + stat > 0;

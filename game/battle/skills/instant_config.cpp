@@ -14,10 +14,10 @@
 #include "game/battle/skills/bullet.h"
 #include "game/battle/skills/bullet_config.h"
 #include "game/battle/skills/instant_skill.h"
+#include "game/battle/skills/summon_skill.h"
 #include "game/battle/units/damage_config.h"
 #include "game/battle/units/move_control.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 
 namespace game {
@@ -373,8 +373,8 @@ void InstantConfig::GiveDamage(InstantSkill& s, int32_t nextSkillNum, GameObject
       const int32_t summonId = s.ID + kSummonRowOffset;
       const DictionaryRow* summonRow = MyReadCSV::FindInDictionary(GameManager::config().skillsList, summonId);
       const float ratio = R > 0 ? static_cast<float>(static_cast<double>(dealt) / static_cast<double>(R)) : 0;
-      if (StatusInfo* caster = Record(*s.spellCaster))
-        Seam<AttackCastSeams>().NewSummonSkill(*caster, &u, Position(u), summonRow, nextSkillNum, ratio);
+      if (GameObject* caster = s.spellCaster.get())
+        SummonSkill(*caster, &u, Position(u), summonRow, nextSkillNum, ratio);
     }
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "engine/core/numbers.h"
 #include "engine/core/scene.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 
@@ -27,6 +28,12 @@ void SkillBase::GetSkillData(int32_t ID, const DictionaryRow* row) {
   ReadEffect(row, "skillVFX", skillVFXName);
   ReadEffect(row, "hitVFX", hitVFXName);
   ReadEffect(row, "explodeVFX", explodeVFXName);
+}
+
+int32_t SkillBase::RequiredInt(const DictionaryRow* row, std::string_view column) {
+  if (MyReadCSV::FindInList(row, column).empty())
+    throw engine::FormatError("empty skill column \"" + std::string(column) + "\"");
+  return MyReadCSV::FindInList_Int(row, column);
 }
 
 void SkillBase::EndSkill(SkillList& skills, const SkillBase& skillBase) { RemoveFromList(skills, skillBase); }

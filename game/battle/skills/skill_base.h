@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -47,6 +48,9 @@ class SkillBase {
   virtual void GetSkillData(int32_t ID, const DictionaryRow* m_currentSkillsList);
   // The per-frame step, called by the owner's AttackControl.
   virtual void OnUpdate() {}
+
+  // A required integer cell of a skill row; an empty or missing cell throws engine::FormatError.
+  static int32_t RequiredInt(const DictionaryRow* row, std::string_view column);
 
   // Erases `skillBase`'s entry from `skills` (nothing when it holds none).
   static void EndSkill(SkillList& skills, const SkillBase& skillBase);

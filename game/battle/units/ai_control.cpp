@@ -2,7 +2,6 @@
 
 #include "engine/core/time.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 
 namespace game {
@@ -131,7 +130,7 @@ void AIControl::Update() {
 }
 
 void AIControl::Cast(StatusInfo& self, GameObject& aim) {
-  Seam<SkillSlotAttackSeams>().TheAttack(self, aim, self.nextSkillNum, "active", 1);
+  if (AttackControl* attack = self.attack.get()) attack->TheAttack(aim, self.nextSkillNum, "active", 1);
 }
 
 }  // namespace game

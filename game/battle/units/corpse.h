@@ -10,6 +10,10 @@
 #include "engine/core/routine.h"
 #include "game/data/my_read_csv.h"
 
+namespace engine {
+class NavMeshAgent;
+}  // namespace engine
+
 namespace game {
 
 class Corpse : public engine::Component {
@@ -17,9 +21,10 @@ class Corpse : public engine::Component {
   int32_t ID = 0;                    // NpcConfig row of the dead unit (1 for corpses made by projectiles)
   std::vector<int32_t> talentList;   // kept only for a dead "player"
   std::vector<int32_t> skillsList;   // kept only for a dead "player"
-  engine::Ref<engine::Component> agent;  // navigation agent; gets its real type with the navigation work
+  engine::Ref<engine::NavMeshAgent> agent;  // on while the corpse settles on the navigation mesh
 
-  // Sets the corpse up at its place, or removes it at once when it lies outside the navigation mesh.
+  // Sets the corpse up at its place, or removes it at once when its agent does not stand on the navigation
+  // mesh there (outside the mesh, or no mesh at all).
   void Initialize(int32_t npcId, const DictionaryRow* m_currentNpcList, const std::vector<int32_t>& talents,
                   const std::vector<int32_t>& skills);
   // Disables the agent after `time` s.

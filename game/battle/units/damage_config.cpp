@@ -17,7 +17,6 @@
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/skills/attack_control.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 
 namespace game {

@@ -1,7 +1,6 @@
 #include "game/battle/units/move_control.h"
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,8 +8,6 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/battle/units/corpse.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/status_info_seams.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 
 namespace game {
@@ -74,36 +71,6 @@ SearchSkill SkillOfSearch(const StatusInfo& self, int32_t nextSkillNum) {
   if (index >= lists->skillsList.size() || index >= lists->skillsList_Dictionary.size()) return {};
   return {lists->skillsList[index], lists->skillsList_Dictionary[index]};
 }
-
-// The record's calls into the movement component, answered by it. Each request also stays in the seam log,
-// where the record's own tests follow the order of its calls; a unit without a movement component gets only
-// that (no answer).
-class MoveTargetAnswers final : public SkillSlotMoveSeams {
- public:
-  std::optional<GameObject*> TargetFinding(StatusInfo& unit, int32_t slot, std::string_view targetType) override {
-    SkillSlotMoveSeams::TargetFinding(unit, slot, targetType);
-    MoveControl* move = unit.GetComponent<MoveControl>();
-    if (!move) return std::nullopt;
-    return move->TargetFinding(slot, targetType);
-  }
-};
-
-class UnitMoveAnswers final : public UnitMoveSeams {
- public:
-  void AnimRebound(StatusInfo& unit) override {
-    UnitMoveSeams::AnimRebound(unit);
-    if (MoveControl* move = unit.GetComponent<MoveControl>()) move->AnimRebound();
-  }
-  void RunAgain(StatusInfo& unit) override {
-    UnitMoveSeams::RunAgain(unit);
-    if (MoveControl* move = unit.GetComponent<MoveControl>()) move->RunAgain();
-  }
-};
-
-MoveTargetAnswers targetAnswers;
-UnitMoveAnswers unitAnswers;
-[[maybe_unused]] const bool kAnswering = (SeamSlot<SkillSlotMoveSeams>::current = &targetAnswers,
-                                          SeamSlot<UnitMoveSeams>::current = &unitAnswers, true);
 
 }  // namespace
 

@@ -25,7 +25,6 @@
 #include "engine/world/world_visual.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info_config.h"
-#include "game/battle/units/status_info_seams.h"
 #include "game/battle/units/unit_look.h"
 #include "game/battle/units/world_slider.h"
 #include "game/data/game_manager.h"
@@ -234,9 +233,11 @@ void BindAnim(StatusInfo& unit, engine::Animator* controller) {
 void RebindModelAnim(StatusInfo& unit) {
   GameObject* model = unit.model.get();
   BindAnim(unit, model ? model->GetComponentInChildren<engine::Animator>() : nullptr);
-  Seam<UnitAttackSeams>().AnimRebound(unit);
-  Seam<UnitMoveSeams>().AnimRebound(unit);
-  Seam<UnitMoveSeams>().RunAgain(unit);
+  if (AttackControl* attack = unit.attack.get()) attack->AnimRebound();
+  if (MoveControl* move = unit.move.get()) {
+    move->AnimRebound();
+    move->RunAgain();
+  }
 }
 
 // The look of a form model: bar and effect heights and the model's scale; unknown paths keep the heights.
@@ -357,9 +358,9 @@ void StatusInfo::NpcInitialized(int32_t id, std::string_view unitTag, std::strin
   // 12.
   BindAnim(*this, gameObject()->GetComponentInChildren<engine::Animator>());
   attack = GetComponent<AttackControl>();
-  Seam<UnitAttackSeams>().NewLife(*this);
+  if (AttackControl* attackPart = attack.get()) attackPart->NewLife();
   move = GetComponent<MoveControl>();
-  Seam<UnitMoveSeams>().AnimRebound(*this);
+  if (MoveControl* movePart = move.get()) movePart->AnimRebound();
   buff = GetComponent<BuffConfig>();
 
   // 13-14.
@@ -793,7 +794,7 @@ void StatusInfo::Update() {
   }
 
   CDTimer();
-  Seam<UnitPetSeams>().RefreshPetList(*this);
+  RefreshPetList();
   GetModel();
 }
 

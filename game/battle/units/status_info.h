@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/anim/animator.h"
@@ -524,6 +525,12 @@ class StatusInfo : public engine::Component {
   std::vector<int32_t> EndowSkillsList(int32_t id);
   void RefreshPetList();
   void SetPet();
+  // The skills every pet of card `id`'s family is given, in the order they are appended: the shared bond skill,
+  // the pet skills and the skills the endow cards hand to that family.
+  std::vector<int32_t> SkillsForPets(int32_t id);
+  // The owner's pet bonuses on `pet` (its corpse chance, health, attack, damage, damage taken, lifetime, master
+  // shield and detonation); they add up each time.
+  void GivePetBonuses(StatusInfo& pet) const;
 
  private:
   // ---------------------------------------------------------------------------------------------------------
@@ -553,7 +560,16 @@ class StatusInfo : public engine::Component {
 
   // status_info_damage.cpp helpers.
 
+  bool removingPets_ = false;  // RemoveSelfAndPet is removing this unit's pets
+
   // status_info_pets.cpp helpers.
+
+  // SetPet for a unit `depth` levels of masters below the first; `setUp` holds the units set up so far.
+  void SetPetTree(std::unordered_set<const StatusInfo*>& setUp, int depth);
+  // Every group down to the largest pet cap of its family's slots (none left: no pets), oldest pets first.
+  void TrimPetGroups();
+  // With merge bonuses each group's oldest pet takes in the others.
+  void MergePets();
 };
 
 }  // namespace game

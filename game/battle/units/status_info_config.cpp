@@ -13,7 +13,6 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 
 namespace game {
@@ -138,7 +137,8 @@ void StatusInfoConfig::GetTriggerCasting(StatusInfo& m_status, int32_t skillNum)
       chosen = RandomUnitWithin(onEnemySide == ownSide ? config.enemyList : config.friendList, centre,
                                 reach == 0 ? m_status.range : reach);
     }
-    if (chosen) Seam<SkillSlotAttackSeams>().TheAttack(m_status, *chosen, static_cast<int32_t>(k), "trigger", 1);
+    AttackControl* attack = m_status.attack.get();
+    if (chosen && attack) attack->TheAttack(*chosen, static_cast<int32_t>(k), "trigger", 1);
   };
 
   if (skillNum < 1 || !LabelIs(m_status, static_cast<std::size_t>(skillNum - 1), kFireable)) return;

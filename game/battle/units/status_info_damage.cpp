@@ -19,9 +19,10 @@
 #include "game/battle/fight/fight_stats.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/skills/attack_control.h"
+#include "game/battle/skills/bullet.h"
 #include "game/battle/skills/instant_skill.h"
+#include "game/battle/skills/summon_skill.h"
 #include "game/battle/units/status_info.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 
 namespace game {
@@ -115,18 +116,23 @@ void CannibalSummons(StatusInfo& pet) {
   StatusInfo* masterStatus = pet.master_Status ? pet.master_Status.get() : masterObject->GetComponent<StatusInfo>();
   if (!masterStatus) return;
   const std::vector<int32_t> ids = masterStatus->cannibalList;  // a summon may rebuild the master's lists
-  for (int32_t id : ids)
-    Seam<DamageSkillSeams>().SummonSkill(*masterStatus, *pet.gameObject(), pet.transform()->position(), id,
-                                         SkillRow(id), 1);
+  for (int32_t id : ids) {
+    // A summon row that cannot be read is a data error of that summon only: the death goes on.
+    try {
+      SummonSkill(*masterStatus->gameObject(), pet.gameObject(), pet.transform()->position(), SkillRow(id), id, 1);
+    } catch (const engine::FormatError& error) {
+      engine::Debug::LogError("A summon from a dying pet failed: " + std::string(error.what()));
+    }
+  }
 }
 
 // Death, step 6: the satellites go with the unit.
 void RemoveSatellites(StatusInfo& unit) {
   while (!unit.satelliteBulletList.empty()) {
-    GameObject* bullet = unit.satelliteBulletList.front().get();
-    if (bullet) {
-      EraseObject(unit.fireBullet, bullet);
-      Seam<DamageSkillSeams>().RemoveBullet(unit, *bullet, 0);
+    GameObject* satellite = unit.satelliteBulletList.front().get();
+    if (satellite) {
+      EraseObject(unit.fireBullet, satellite);
+      if (Bullet* bullet = satellite->GetComponent<Bullet>()) bullet->Remove(0);
     }
     unit.satelliteBulletList.erase(unit.satelliteBulletList.begin());
   }
@@ -331,7 +337,7 @@ int64_t StatusInfo::ChangeES(int64_t hitDamage, bool consumeES) {
     rest = SaturatingSub(0, ES);
     ES = 0;
     if (mysteryBoxes > 0 && mysteryBoxesCounter >= 1) {
-      Seam<DamageSkillSeams>().MysteryBoxes(*this);
+      if (AttackControl* attackPart = attack.get()) attackPart->MysteryBoxes();
       mysteryBoxesCounter -= 1;
     }
   }
@@ -440,11 +446,15 @@ void StatusInfo::Death(bool resurrection) {
 }
 
 void StatusInfo::RemoveSelfAndPet() {
+  // A unit met again below itself (pet groups that loop back) is already on its way out.
+  if (removingPets_) return;
+  removingPets_ = true;
   const std::vector<ObjectList> groups = PetGroupList;  // each removal may refresh the lists
   for (auto group = groups.rbegin(); group != groups.rend(); ++group)
     for (auto pet = group->rbegin(); pet != group->rend(); ++pet)
       if (GameObject* petObject = pet->get())
         if (auto* petStatus = petObject->GetComponent<StatusInfo>()) petStatus->RemoveSelfAndPet();
+  removingPets_ = false;
   Death(false);
 }
 

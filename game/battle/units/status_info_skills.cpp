@@ -15,7 +15,6 @@
 #include "game/battle/buffs/buff_skill.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info_config.h"
-#include "game/battle/units/unit_seams.h"
 #include "game/data/game_manager.h"
 
 namespace game {
@@ -134,30 +133,30 @@ void StatusInfo::GetSkillsConfigList() {
   if (buffs) buffs->RemoveBuffList();
   skilltargetList = GetTargetList();
   skillRangeList = GetRangeList();
-  SkillSlotPetSeams& pets = Seam<SkillSlotPetSeams>();
   // A totem casts with its master's record: it carries no buffs of its own cards.
   BuffSkill* buffSkill = GetComponent<BuffSkill>();
-  if (!IsTotem(*this) && buffs && buffSkill) {
-    // Without an answer from the bond count the unit has reached no bond tier.
-    buffSkill->UseKizunaSkill(*buffs, pets.GetKizunaBuffList(*this).value_or(std::vector<int32_t>{}));
-    buffSkill->UsePassiveBuff(*this, *buffs, talentList);
-    buffSkill->UsePassiveBuff(*this, *buffs, skillsList);
+  if (!IsTotem(*this)) {
+    const std::vector<int32_t> bonds = GetKizunaBuffList();
+    if (buffs && buffSkill) {
+      buffSkill->UseKizunaSkill(*buffs, bonds);
+      buffSkill->UsePassiveBuff(*this, *buffs, talentList);
+      buffSkill->UsePassiveBuff(*this, *buffs, skillsList);
+    }
   }
   maxCDList = GetMaxCDList();
   currentCDList = GetCurrentCDList();
 
-  pets.GetCurseAura(*this);
-  pets.GetCursedPowerSkillsList(*this);
-  if (NPCtype_special != "replication") pets.GetAutoSummon(*this);
+  if (buffs && buffSkill) GetCurseAura(*buffs, *buffSkill);
+  GetCursedPowerSkillsList();
+  if (NPCtype_special != "replication" && buffs) GetAutoSummon(*buffs);
   ReplaceAttackSkill();
   DisableSkill();
-  // Without an answer no slot has a pet cap (0 is "no limit"), which keeps the list parallel to the slots.
-  petMaxNumList = pets.GetPetMaxNumList(*this).value_or(std::vector<int32_t>(skillsList.size(), 0));
-  Seam<SkillSlotAttackSeams>().SatelliteBullet(*this);
+  petMaxNumList = GetPetMaxNumList();
+  if (AttackControl* attackPart = attack.get()) attackPart->SatelliteBullet();
   // Again, now that the cooldowns and satellites are in place.
   skillRangeList = GetRangeList();
   StatusInfoConfig::GetTriggerCastingList(*this);
-  pets.GetMysteryBoxes(*this);
+  GetMysteryBoxes();
 }
 
 void StatusInfo::ReturnSkillVFX() {
@@ -253,9 +252,7 @@ std::vector<float> StatusInfo::GetCurrentCDList() {
 }
 
 void StatusInfo::DisableSkill() {
-  SkillSlotPetSeams& pets = Seam<SkillSlotPetSeams>();
-  // Without an answer from the endow rules every slot is the unit's own.
-  const auto own = [&](int32_t slot) { return pets.Unendowed(*this, slot).value_or(true); };
+  const auto own = [&](int32_t slot) { return Unendowed(skillsList, slot); };
   const auto last = static_cast<int32_t>(std::min(skillsList.size(), currentCDList.size())) - 1;
   // The last slot is never changed: nothing stands above it.
   for (int32_t i = last - 1; i >= 1; --i) {
@@ -312,8 +309,8 @@ bool StatusInfo::TrySlot(int32_t slotNumber, bool checkCooldown) {
   if (!IsTotem(*this)) return true;
 
   // A totem never walks: it takes a slot only with a target already within its reach.
-  const std::optional<engine::GameObject*> found = Seam<SkillSlotMoveSeams>().TargetFinding(*this, slotNumber, kind);
-  if (engine::GameObject* target = found.value_or(nullptr)) {
+  MoveControl* movePart = move.get();
+  if (engine::GameObject* target = movePart ? movePart->TargetFinding(slotNumber, kind) : nullptr) {
     const engine::Transform& at = *target->transform();
     if (engine::Vector3::Distance(transform()->position(), at.position()) <= skillRange + at.lossyScale().x * 0.5f)
       return true;

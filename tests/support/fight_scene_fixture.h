@@ -1,0 +1,43 @@
+// A clean runtime with the object templates and the development fight scene registered, for tests that fight.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "game/data/game_manager.h"
+#include "game/scenes/fight_scene.h"
+#include "game/scenes/prefabs.h"
+#include "support/scene_fixture.h"
+
+namespace game::testing {
+
+class FightSceneTest : public engine::testing::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    engine::SceneManager::ClearRegistry();
+    RegisterPrefabs();
+    RegisterFightScene();
+  }
+  void TearDown() override {
+    GameManager::config().startFighting = false;
+    SceneTest::TearDown();
+    engine::SceneManager::ClearRegistry();
+  }
+
+  // Loads the fight scene for `setup` on a fresh runtime seeded with `seed`, and runs its first frame (the
+  // director's start: both sides spawned, the fight begun). The director of the scene.
+  FightDirector& StartFight(uint32_t seed, const FightSetup& setup) {
+    engine::Runtime::Reset();
+    engine::Random::InitState(seed);
+    SetFightSetup(setup);
+    engine::SceneManager::LoadScene(kFightScene);
+    Step();
+    return *engine::GameObject::Find("Fight")->GetComponent<FightDirector>();
+  }
+};
+
+}  // namespace game::testing

@@ -8,15 +8,12 @@
 #include "game/battle/buffs/normal_buff.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/data/game_manager.h"
+#include "game/battle/row_cells.h"
 
 namespace game {
 namespace {
 
 constexpr float kOnce = 999;  // an interval of this many seconds or more grants only once
-
-const std::string& Cell(const DictionaryRow* row, std::string_view column) {
-  return MyReadCSV::FindInList(row, column);
-}
 
 float Distance(const engine::GameObject& a, const engine::GameObject& b) {
   return engine::Vector3::Distance(a.transform()->position(), b.transform()->position());

@@ -12,6 +12,7 @@
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
+#include "game/battle/row_cells.h"
 
 namespace game {
 namespace {
@@ -23,10 +24,6 @@ using ObjectList = StatusInfo::ObjectList;
 constexpr int32_t kNotFromSlot = 999;
 constexpr float kFlashSeconds = 3;
 constexpr float kSkillVFXSeconds = 4;
-
-const std::string& Cell(const DictionaryRow* row, std::string_view column) {
-  return MyReadCSV::FindInList(row, column);
-}
 
 float WidthOf(const GameObject& unit) { return unit.transform()->lossyScale().x; }
 

@@ -17,6 +17,7 @@
 #include "game/battle/units/damage_config.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
+#include "game/battle/row_cells.h"
 
 namespace game {
 namespace {
@@ -29,9 +30,6 @@ constexpr int32_t kLastSlotNumber = 9999;  // a larger slot number of a cast is 
 constexpr float kNeverCast = 999;          // the cooldown of a slot that only orbits as satellites
 constexpr float kRepeatInterval = 0.25f;   // s between repeated hits at speed 1
 
-const std::string& Cell(const DictionaryRow* row, std::string_view column) {
-  return MyReadCSV::FindInList(row, column);
-}
 float IntCell(const DictionaryRow* row, std::string_view column) {
   return static_cast<float>(MyReadCSV::FindInList_Int(row, column));
 }

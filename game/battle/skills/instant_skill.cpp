@@ -9,6 +9,7 @@
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/skills/instant_config.h"
 #include "game/data/game_manager.h"
+#include "game/battle/row_cells.h"
 
 namespace game {
 
@@ -16,12 +17,7 @@ using engine::GameObject;
 
 namespace {
 
-constexpr float kThousandth = 0.001f;
 constexpr float kFirstBounce = 0.25f;  // s from the creation to the first bounce
-
-float Thousandths(const DictionaryRow* row, std::string_view column) {
-  return static_cast<float>(MyReadCSV::FindInList_Int(row, column)) * kThousandth;
-}
 
 // The record whose stats drive the skill: the master's for totems and trigger elves (their own when the
 // master's is gone).

@@ -12,6 +12,7 @@
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/corpse.h"
 #include "game/data/game_manager.h"
+#include "game/battle/row_cells.h"
 
 namespace game {
 
@@ -22,19 +23,10 @@ using ObjectList = StatusInfo::ObjectList;
 namespace {
 
 constexpr int32_t kLastSlotNumber = 9999;  // a larger slot number of a cast is a card id
-constexpr float kThousandth = 0.001f;
 constexpr float kFirstActionDelay = 0.2f;  // s a new unit waits before it acts
 constexpr float kVFXSeconds = 3;
 constexpr float kVFXHeight = 0.2f;
 constexpr float kMeshReach = 5;  // how far from its spot a new unit may be moved onto the navigation mesh
-
-const std::string& Cell(const DictionaryRow* row, std::string_view column) {
-  return MyReadCSV::FindInList(row, column);
-}
-
-float Thousandths(const DictionaryRow* row, std::string_view column) {
-  return static_cast<float>(MyReadCSV::FindInList_Int(row, column)) * kThousandth;
-}
 
 // The record whose stats and slots drive the summon: the master's for totems and trigger elves (their own
 // when the master's is gone).

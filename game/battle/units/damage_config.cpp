@@ -18,6 +18,7 @@
 #include "game/battle/skills/attack_control.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
+#include "game/battle/row_cells.h"
 
 namespace game {
 
@@ -42,9 +43,6 @@ int64_t SaturatingMul(int64_t a, int64_t b) {
   return product;
 }
 
-const std::string& Cell(const DictionaryRow* row, std::string_view column) {
-  return MyReadCSV::FindInList(row, column);
-}
 bool IsSpecialType(const DictionaryRow* row, std::string_view specialType) {
   return Cell(row, "specialType") == specialType;
 }

@@ -14,6 +14,7 @@
 #include "engine/core/time.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
+#include "game/battle/row_cells.h"
 
 namespace game {
 namespace {
@@ -28,10 +29,6 @@ bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> valu
   for (std::string_view value : values)
     if (text == value) return true;
   return false;
-}
-
-const std::string& Cell(const DictionaryRow* row, std::string_view column) {
-  return MyReadCSV::FindInList(row, column);
 }
 
 bool LabelIs(const StatusInfo& unit, std::size_t slot, std::string_view label) {

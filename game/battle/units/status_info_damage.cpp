@@ -14,14 +14,15 @@
 #include "engine/core/numbers.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
-#include "game/battle/units/corpse.h"
-#include "game/battle/units/damage_config.h"
 #include "game/battle/fight/fight_stats.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/row_cells.h"
 #include "game/battle/skills/attack_control.h"
 #include "game/battle/skills/bullet.h"
 #include "game/battle/skills/instant_skill.h"
 #include "game/battle/skills/summon_skill.h"
+#include "game/battle/units/corpse.h"
+#include "game/battle/units/damage_config.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
 
@@ -69,10 +70,6 @@ void EraseObject(ObjectList& list, const GameObject* obj) {
 const DictionaryRow* SkillRow(int32_t id) {
   return MyReadCSV::FindInDictionary(GameManager::config().skillsList, id);
 }
-const std::string& Cell(const DictionaryRow* row, std::string_view column) {
-  return MyReadCSV::FindInList(row, column);
-}
-
 // Instant skill `id` cast by `caster` at itself from outside the slots, joining `unit`'s running skills (none
 // for a unit without an attack component) at `unit`'s position.
 void CastOwnSkill(StatusInfo& unit, GameObject& caster, int32_t id, std::string_view castingMode, float damageMul) {

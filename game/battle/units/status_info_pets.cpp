@@ -17,6 +17,7 @@
 #include "game/battle/buffs/buff_config.h"
 #include "game/battle/buffs/buff_rows.h"
 #include "game/battle/buffs/buff_skill.h"
+#include "game/battle/row_cells.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
 
@@ -38,10 +39,6 @@ constexpr int kCardsPerTier = 99;
 // Pets below this many levels of masters are not set up: a pet tree deeper than any summon chain of the game
 // comes from bad data, and each level is a recursion.
 constexpr int kDeepestPetTree = 16;
-
-const std::string& Cell(const DictionaryRow* row, std::string_view column) {
-  return MyReadCSV::FindInList(row, column);
-}
 
 const DictionaryRow* RowAt(const StatusInfo& unit, int32_t slot) {
   if (slot < 0 || static_cast<std::size_t>(slot) >= unit.skillsList_Dictionary.size()) return nullptr;

@@ -16,6 +16,7 @@
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info_config.h"
 #include "game/data/game_manager.h"
+#include "game/battle/row_cells.h"
 
 namespace game {
 namespace {
@@ -25,10 +26,6 @@ constexpr float kNeverChosen = 999;   // never runs down by itself and is never 
 constexpr float kLeftToTotem = 9999;  // the slot below a totem card: only the totem casts it
 
 constexpr std::string_view kTotem = "spellTotem";
-
-const std::string& Cell(const DictionaryRow* row, std::string_view column) {
-  return MyReadCSV::FindInList(row, column);
-}
 
 bool IsTotem(const StatusInfo& unit) { return unit.NPCtype == kTotem; }
 

@@ -332,6 +332,8 @@ const BrokenCase kBrokenCases[] = {
     {"UnitTypeNeverUsed",
      SetWhere("NpcConfig", Holding("type", "triggerElf"), "type", "pet"),
      "NpcConfig column \"type\": no unit has type \"triggerElf\""},
+    {"CurseCardInSkillsConfig", SetText("SkillsConfig", "10010", "specialType", "curse"),
+     "SkillsConfig row \"10010\" column \"specialType\": a curse card is a BuffConfig row"},
     {"CursePassiveMissing", RemoveRow("BuffConfig", "36013"),
      "BuffConfig row \"36010\" column \"specialType\": a curse card becomes the passive curse BuffConfig row \"36013\", "
      "which is missing"},

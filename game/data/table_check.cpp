@@ -1426,6 +1426,7 @@ const std::vector<Mechanics>& AllMechanics() {
        {"frost", "pet_Add", "loneWolf_Damage", "berserkerBlood", "improvedShield_atk", "golem_Add", "golem_Mul",
         "curseDamage", "level_Add"}},
       {"specialType", "aura", buffs, {"kizuna", "percent", "intervalCD", "loneWolf"}},
+      {"property1", {}, buffs, {"shadow_DOT", "bleed_DOT"}},  // damage over time
       {"specialType2", {}, either, {"attack", "ES", "shadow_DOT", "sizeRange", "frostStorm"}},
       {"specialType2", "summon", either, {"force"}},
       {"specialType2", "instant", either, {"bulletNum"}},

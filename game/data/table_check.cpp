@@ -1426,6 +1426,7 @@ const std::vector<Mechanics>& AllMechanics() {
        {"frost", "pet_Add", "loneWolf_Damage", "berserkerBlood", "improvedShield_atk", "golem_Add", "golem_Mul",
         "curseDamage", "level_Add"}},
       {"specialType", "aura", buffs, {"kizuna", "percent", "intervalCD", "loneWolf"}},
+      {"property1", {}, buffs, {"shadow_DOT", "bleed_DOT"}},  // damage over time
       {"specialType2", {}, either, {"attack", "ES", "shadow_DOT", "sizeRange", "frostStorm"}},
       {"specialType2", "summon", either, {"force"}},
       {"specialType2", "instant", either, {"bulletNum"}},
@@ -1448,6 +1449,23 @@ const std::vector<Mechanics>& AllMechanics() {
   return all;
 }
 
+// Values the shipped content holds only on rows that nothing reaches, each with the reason; the rule leaves them
+// out until the content plays them, and reports an entry that has become played.
+struct NotYetPlayed {
+  std::string_view column;
+  std::string_view value;
+  std::string_view reason;
+};
+constexpr std::array<NotYetPlayed, 1> kNotYetPlayed = {{
+    {"specialType", "loneWolf_Damage",
+     "BuffConfig row 20750 holds it, but no card, passive chain or aura grant reaches that row"},
+}};
+
+bool IsNotYetPlayed(std::string_view column, std::string_view value) {
+  return std::any_of(kNotYetPlayed.begin(), kNotYetPlayed.end(),
+                     [&](const NotYetPlayed& entry) { return entry.column == column && entry.value == value; });
+}
+
 // The unit kinds (NpcConfig "type") with rules of their own.
 constexpr std::array<std::string_view, 6> kUnitTypes = {"player",       "skeletons",  "spellTotem",
                                                         "summonStrike", "triggerElf", "cannibal"};
@@ -1460,8 +1478,84 @@ bool Holds(const Row& row, const Mechanics& mechanics, std::string_view value) {
   return false;
 }
 
+// The rows the game can come to: the cards the shop hands out, the reward cards and the rows the code names,
+// the talents and bond tiers; the heroes, the monsters of the groups and streams and the corpse unit; then, from
+// every row reached, the rows it names (own skills, passive links, aura grants, ids held as amounts, pets) and
+// those the code forms from its id (curses, curse auras, auto-summon auras, summon strikes, skeleton mages).
+struct ReachedRows {
+  std::set<int64_t> cards;
+  std::set<int64_t> units;
+};
+
+ReachedRows ReachableRows(const Checker& checker) {
+  ReachedRows reached;
+  std::vector<int64_t> cards, units;
+  const auto card = [&](int64_t id) {
+    if (id > 0 && reached.cards.insert(id).second) cards.push_back(id);
+  };
+  const auto unit = [&](int64_t id) {
+    if (id > 0 && reached.units.insert(id).second) units.push_back(id);
+  };
+  const auto cellIds = [](const Row& row, std::string_view prefix, int count, const auto& add) {
+    for (int i = 1; i <= count; ++i)
+      if (const auto id = row.Integer(NumberedColumn(prefix, i))) add(*id);
+  };
+  for (int64_t id : ShopCardIds(checker)) card(id);
+  for (int64_t id : RewardCardIds()) card(id);
+  for (int64_t id : {404, 19100, 19110, 19120, 20115, 92000}) card(id);
+  for (const Row& row : checker.table(kKizuna).rows) cellIds(row, "skill", 3, card);
+  for (const Row& row : checker.table(kTalent).rows) {
+    cellIds(row, "skill", 5, card);
+    for (std::string_view column : {"id", "bossID"})
+      if (const auto id = row.Integer(column)) unit(*id);
+  }
+  for (const Row& row : checker.table(kMapMonsterGroup).rows) cellIds(row, "monster", 99, unit);
+  for (const Row& row : checker.table(kFastMode).rows)
+    for (std::string_view column : {"monsterID_1", "monsterID_2"})
+      if (const auto id = row.Integer(column)) unit(*id);
+  unit(1);
+  while (!cards.empty() || !units.empty()) {
+    if (!units.empty()) {
+      const int64_t id = units.back();
+      units.pop_back();
+      if (const Row* row = checker.table(kNpc).Find(id))
+        for (int64_t slot : OwnSlots(*row)) card(slot);
+      continue;
+    }
+    const int64_t id = cards.back();
+    cards.pop_back();
+    const Row* row = CardRow(checker, id);
+    if (!row) continue;
+    const std::string_view attackType = row->Cell("attackType"), specialType = row->Cell("specialType");
+    card(row->Integer("passive").value_or(0));
+    if (attackType == "aura" && specialType != "kizuna")
+      for (std::string_view column : {"property1", "property2"}) card(row->Integer(column).value_or(0));
+    for (std::string_view k : {"1", "2"})
+      for (const IdProperty& idProperty : kIdProperties)
+        if (row->Cell("property" + std::string(k)) == idProperty.name)
+          if (const auto amount = row->Number("propertyNum" + std::string(k)))
+            card(static_cast<int64_t>(*amount / 1000));
+    if (specialType == "curse")
+      for (int64_t offset : {3, 10000, 10003, 10006}) card(id + offset);
+    if (attackType == "instant" && specialType == "summonStrike") card(id + 4);
+    if (attackType == "summon") {
+      card(id + 40000);
+      const int64_t pet = row->Integer("petID").value_or(0);
+      unit(pet);
+      if (specialType == "skeletons" && pet > 0)
+        for (int64_t offset : {10, 13, 16}) unit(pet + offset);
+    }
+  }
+  return reached;
+}
+
 void MechanicRule(Checker& checker) {
-  if (!checker.usable(kSkills) || !checker.usable(kBuff)) return;
+  if (!checker.usable(kSkills) || !checker.usable(kBuff) || !checker.usable(kNpc)) return;
+  const ReachedRows reached = ReachableRows(checker);
+  const auto reachable = [&](const Row& row) {
+    const auto id = ParseInteger(row.key);
+    return id && reached.cards.count(*id);
+  };
   for (const Mechanics& mechanics : AllMechanics()) {
     std::vector<TableId> tables;
     if (mechanics.tables != CardTables::Buffs) tables.push_back(kSkills);
@@ -1469,19 +1563,27 @@ void MechanicRule(Checker& checker) {
     for (std::string_view value : mechanics.values) {
       const bool used = std::any_of(tables.begin(), tables.end(), [&](TableId table) {
         const auto& rows = checker.table(table).rows;
-        return std::any_of(rows.begin(), rows.end(), [&](const Row& row) { return Holds(row, mechanics, value); });
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const Row& row) { return reachable(row) && Holds(row, mechanics, value); });
       });
-      if (used) continue;
+      const std::string column = mechanics.column == "kizuna" ? "kizuna1" : std::string(mechanics.column);
+      if (used && IsNotYetPlayed(mechanics.column, value))
+        checker.Report(tables.front(), "", column,
+                       Quoted(value) + " is played now: take it off the list of values not yet played");
+      if (used || IsNotYetPlayed(mechanics.column, value)) continue;
       std::string rows = tables.size() == 2 ? "no SkillsConfig or BuffConfig row" : "no row";
       if (!mechanics.attackType.empty()) rows += " of attackType " + Quoted(mechanics.attackType);
-      checker.Report(tables.front(), "", mechanics.column == "kizuna" ? "kizuna1" : mechanics.column,
-                     rows + " holds " + Quoted(value) + ", so the battle rule for it is never played");
+      checker.Report(tables.front(), "", column,
+                     rows + " that the game reaches holds " + Quoted(value) +
+                         ", so the battle rule for it is never played");
     }
   }
-  if (!checker.usable(kNpc)) return;
   const auto& units = checker.table(kNpc).rows;
   for (std::string_view type : kUnitTypes)
-    if (std::none_of(units.begin(), units.end(), [&](const Row& unit) { return unit.Cell("type") == type; }))
+    if (std::none_of(units.begin(), units.end(), [&](const Row& unit) {
+          const auto id = ParseInteger(unit.key);
+          return id && reached.units.count(*id) && unit.Cell("type") == type;
+        }))
       checker.Report(kNpc, "", "type",
                      "no unit has type " + Quoted(type) + ", so the battle rule for it is never played");
 }

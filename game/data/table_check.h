@@ -2,7 +2,7 @@
 // one table names in another, the rows the code asks for by number, and the value rules whose breach makes
 // the game misbehave (a division by zero, an endless passive chain, a bond tier that can never be reached, an
 // id the battle code forms by adding to another with no row). It also holds the content to the code: every value
-// the battle code switches on is used by some row, so that every rule is played.
+// the battle code switches on is used by some row that the game can come to, so that every rule is played.
 // It reads the JSON texts itself, through engine::JsonValue, so it also reports what the loaders would
 // quietly read as empty.
 //

@@ -148,6 +148,16 @@ Edit ClearEverywhere(std::string column, std::string value) {
   return SetInSkillTables(Holding(column, value), column, "");
 }
 
+// A copy of Dictionary row `from` under the new key `to`, named by nothing.
+Edit CopyRow(std::string table, std::string from, std::string to) {
+  return [=](TableSources& sources) {
+    engine::JsonValue root = Parsed(sources, table);
+    const engine::JsonValue row = *root.Find(from);
+    root.Set(to, row);
+    sources[table] = root.Dump(2);
+  };
+}
+
 Edit Both(Edit first, Edit second) {
   return [=](TableSources& sources) {
     first(sources);
@@ -299,21 +309,31 @@ const BrokenCase kBrokenCases[] = {
     {"MultiTargetCastWithoutReach", SetText("BuffConfig", "30590", "skillSize", "0"),
      "BuffConfig row \"30590\" column \"skillSize\": a buff cast on several units needs a reach above 0"},
     {"MechanicNeverUsed", ClearEverywhere("specialType", "gelidTrial"),
-     "SkillsConfig column \"specialType\": no SkillsConfig or BuffConfig row holds \"gelidTrial\", so the battle rule "
-     "for it is never played"},
+     "SkillsConfig column \"specialType\": no SkillsConfig or BuffConfig row that the game reaches holds "
+     "\"gelidTrial\", so the battle rule for it is never played"},
     {"MechanicOnlyOnRowsItDoesNotApplyTo",
      SetWhere("SkillsConfig", Holding("specialType", "sing"), "attackType", "bullet"),
-     "SkillsConfig column \"specialType\": no SkillsConfig or BuffConfig row of attackType \"instant\" holds \"sing\""},
+     "SkillsConfig column \"specialType\": no SkillsConfig or BuffConfig row of attackType \"instant\" that the game "
+     "reaches holds \"sing\""},
     {"MechanicOnlyInTheOtherTable",
      Both(ClearEverywhere("specialType", "curse"), SetText("SkillsConfig", "10010", "specialType", "curse")),
-     "BuffConfig column \"specialType\": no row holds \"curse\""},
+     "BuffConfig column \"specialType\": no row that the game reaches holds \"curse\""},
     {"BondRuleOnNoCard",
      Both(ClearEverywhere("kizuna1", "combat"),
           Both(ClearEverywhere("kizuna2", "combat"), ClearEverywhere("kizuna3", "combat"))),
-     "SkillsConfig column \"kizuna1\": no SkillsConfig or BuffConfig row holds \"combat\""},
+     "SkillsConfig column \"kizuna1\": no SkillsConfig or BuffConfig row that the game reaches holds \"combat\""},
+    {"MechanicOnlyOnARowNothingReaches",
+     Both(ClearEverywhere("specialType", "moonfire"),
+          Both(CopyRow("SkillsConfig", "16010", "16999"), SetText("SkillsConfig", "16999", "specialType", "moonfire"))),
+     "SkillsConfig column \"specialType\": no SkillsConfig or BuffConfig row that the game reaches holds "
+     "\"moonfire\""},
+    {"ValueNotYetPlayedIsPlayedNow", SetText("BuffConfig", "30250", "specialType", "loneWolf_Damage"),
+     "BuffConfig column \"specialType\": \"loneWolf_Damage\" is played now: take it off the list"},
     {"UnitTypeNeverUsed",
      SetWhere("NpcConfig", Holding("type", "triggerElf"), "type", "pet"),
      "NpcConfig column \"type\": no unit has type \"triggerElf\""},
+    {"CurseCardInSkillsConfig", SetText("SkillsConfig", "10010", "specialType", "curse"),
+     "SkillsConfig row \"10010\" column \"specialType\": a curse card is a BuffConfig row"},
     {"CursePassiveMissing", RemoveRow("BuffConfig", "36013"),
      "BuffConfig row \"36010\" column \"specialType\": a curse card becomes the passive curse BuffConfig row \"36013\", "
      "which is missing"},

@@ -1449,23 +1449,6 @@ const std::vector<Mechanics>& AllMechanics() {
   return all;
 }
 
-// Values the shipped content holds only on rows that nothing reaches, each with the reason; the rule leaves them
-// out until the content plays them, and reports an entry that has become played.
-struct NotYetPlayed {
-  std::string_view column;
-  std::string_view value;
-  std::string_view reason;
-};
-constexpr std::array<NotYetPlayed, 1> kNotYetPlayed = {{
-    {"specialType", "loneWolf_Damage",
-     "BuffConfig row 20750 holds it, but no card, passive chain or aura grant reaches that row"},
-}};
-
-bool IsNotYetPlayed(std::string_view column, std::string_view value) {
-  return std::any_of(kNotYetPlayed.begin(), kNotYetPlayed.end(),
-                     [&](const NotYetPlayed& entry) { return entry.column == column && entry.value == value; });
-}
-
 // The unit kinds (NpcConfig "type") with rules of their own.
 constexpr std::array<std::string_view, 6> kUnitTypes = {"player",       "skeletons",  "spellTotem",
                                                         "summonStrike", "triggerElf", "cannibal"};
@@ -1567,10 +1550,7 @@ void MechanicRule(Checker& checker) {
                            [&](const Row& row) { return reachable(row) && Holds(row, mechanics, value); });
       });
       const std::string column = mechanics.column == "kizuna" ? "kizuna1" : std::string(mechanics.column);
-      if (used && IsNotYetPlayed(mechanics.column, value))
-        checker.Report(tables.front(), "", column,
-                       Quoted(value) + " is played now: take it off the list of values not yet played");
-      if (used || IsNotYetPlayed(mechanics.column, value)) continue;
+      if (used) continue;
       std::string rows = tables.size() == 2 ? "no SkillsConfig or BuffConfig row" : "no row";
       if (!mechanics.attackType.empty()) rows += " of attackType " + Quoted(mechanics.attackType);
       checker.Report(tables.front(), "", column,

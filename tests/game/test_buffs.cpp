@@ -718,6 +718,22 @@ TEST_F(ShippedBuffTest, APooledUnitRenewsItsCardsBuffsAndCastsBuffSkillsThroughI
   EXPECT_LT(foe.HP, health) << "the bleed ticks on the first fight frame";
 }
 
+TEST_F(ShippedBuffTest, LoneWolfGivesAttackSpeedAndDamageOnlyWhileItsHolderFightsAlone) {
+  StatusInfo& hero = NewUnit({}, "friend", true);
+  NewUnit({3, 0, 0}, "enemy", true);
+  const float speedAdd = hero.atkSpeed_Add;
+  const float damage = hero.damage;
+  hero.GetComponent<BuffSkill>()->UsePassiveBuff(hero, *hero.buff, {30552});  // grade 2: +50% speed, +25% damage
+  Step();
+  EXPECT_NEAR(hero.atkSpeed_Add, speedAdd + 0.5f, 1e-5);
+  EXPECT_NEAR(hero.damage_Add, 0.25f, 1e-5) << "the damage bonus copies the grant's lone-wolf amount";
+  EXPECT_GT(hero.damage, damage);
+  NewUnit({-3, 0, 0}, "friend", true);
+  for (int frame = 0; frame < 150; ++frame) Step();  // 2.5 s: both grants run out and are not renewed
+  EXPECT_NEAR(hero.atkSpeed_Add, speedAdd, 1e-5);
+  EXPECT_NEAR(hero.damage_Add, 0, 1e-5);
+}
+
 TEST_F(ShippedBuffTest, EveryShippedBuffRowBecomesItsBuffAndRunsASecondOfFightWithoutAnError) {
   const DictionaryTable& rows = GameManager::config().buffsList;
   ASSERT_FALSE(rows.empty());

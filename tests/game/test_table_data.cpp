@@ -327,8 +327,6 @@ const BrokenCase kBrokenCases[] = {
           Both(CopyRow("SkillsConfig", "16010", "16999"), SetText("SkillsConfig", "16999", "specialType", "moonfire"))),
      "SkillsConfig column \"specialType\": no SkillsConfig or BuffConfig row that the game reaches holds "
      "\"moonfire\""},
-    {"ValueNotYetPlayedIsPlayedNow", SetText("BuffConfig", "30250", "specialType", "loneWolf_Damage"),
-     "BuffConfig column \"specialType\": \"loneWolf_Damage\" is played now: take it off the list"},
     {"UnitTypeNeverUsed",
      SetWhere("NpcConfig", Holding("type", "triggerElf"), "type", "pet"),
      "NpcConfig column \"type\": no unit has type \"triggerElf\""},

@@ -46,7 +46,7 @@ class FightCommandLine {
  private:
   FightSetup setup_;
   bool fight_ = false;
-  bool fightOptionSeen_ = false;  // --cards or --group
+  bool fightOptionSeen_ = false;  // --cards, --group or --layer
 };
 
 // Usage lines after the options: what a card id is, and an example.

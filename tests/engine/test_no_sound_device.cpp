@@ -58,7 +58,6 @@ TEST(NoSoundDevice, OneLineAndNoSoundLibraryErrors) {
   const char* before = std::getenv("SDL_AUDIODRIVER");
   const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
   ::setenv("SDL_AUDIODRIVER", "alsa", 1);  // the driver that prints when opened without a card
-  LogCapture log(LogCapture::Console::Keep);
   StderrCapture console;
   const std::unique_ptr<AudioDevice> device = CreateAudioDevice();
   const std::string printed = console.Text();

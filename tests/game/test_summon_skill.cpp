@@ -213,6 +213,7 @@ TEST_F(SummonSkillTest, PetsPerCastStopAtTheCapUnlessForcedWhenTheOldestMakesRoo
 
   Cast(10020);
   const std::vector<StatusInfo*> forced = Pets(10020);
+  ASSERT_EQ(forced.size(), 2u);
   Cast(10020);
   const std::vector<StatusInfo*> replaced = Pets(10020);
   ASSERT_EQ(replaced.size(), 2u);
@@ -563,6 +564,7 @@ TEST_F(SummonSkillTest, NewUnitsStandOnTheNavigationMesh) {
     hero->PetGroupNameList.clear();
     hero->PetGroupList.clear();
     Cast(10010);
+    ASSERT_EQ(Pets(10010).size(), 2u);
     for (StatusInfo* pet : Pets(10010)) {
       const Vector3 at = pet->transform()->position();
       EXPECT_TRUE(engine::NavMesh::SamplePosition(at, 0.05f)) << at.x << ", " << at.z;

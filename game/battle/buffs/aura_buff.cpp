@@ -7,8 +7,8 @@
 #include "game/battle/buffs/buff_rows.h"
 #include "game/battle/buffs/normal_buff.h"
 #include "game/battle/pools/game_object_pool_manager.h"
-#include "game/data/game_manager.h"
 #include "game/battle/row_cells.h"
+#include "game/data/game_manager.h"
 
 namespace game {
 namespace {

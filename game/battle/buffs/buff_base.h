@@ -18,6 +18,9 @@ class StatusInfo;
 
 class BuffBase {
  public:
+  // The slot index of a buff that did not come from one of the holder's slots.
+  static constexpr int32_t kNotFromSlot = 999;
+
   // The base part of every buff's set-up: the holder's container, the giving unit, the buff id, its row and
   // the slot index the buff came from (999: not from a slot). Both the holder and the giver are units with a
   // record (std::invalid_argument otherwise); a row without the numbers every buff needs ("length",
@@ -36,7 +39,7 @@ class BuffBase {
   int32_t m_MaxBuffLayer = 0;
   bool m_sole = false;         // at most one such buff per holder, whoever gave it
   bool m_independent = false;  // never merged with an existing buff
-  int32_t m_nextSkillNum = 999;
+  int32_t m_nextSkillNum = kNotFromSlot;
   int32_t buffReplace = 0;  // 1 and more: a new buff of the same id replaces the old one
   float m_ComparisionNum = 0;  // strength that decides replacement
   engine::Ref<BuffConfig> m_buffConfig;

@@ -12,6 +12,7 @@
 
 #include "engine/core/numbers.h"
 #include "game/battle/buffs/buff_base.h"
+#include "game/battle/buffs/buff_rows.h"
 #include "game/battle/buffs/buff_skill.h"
 #include "game/battle/skills/attack_control.h"
 #include "game/battle/units/status_info.h"
@@ -245,7 +246,7 @@ void WarriorResolve(const Change& c) {
   BuffSkill* buffSkill = attack ? attack->buffSkill.get() : nullptr;
   if (!buffSkill) return;
   buffSkill->UseNormalBuff(*c.holder.gameObject(), kWarriorResolve,
-                           MyReadCSV::FindInDictionary(GameManager::config().buffsList, kWarriorResolve), 1);
+                           buff_rows::BuffRow(kWarriorResolve), 1);
 }
 
 // The caster's heal strength (1 without a caster record).
@@ -383,9 +384,7 @@ void AddSetValues(Rules& rules) {
                                StatusInfo& s = c.holder;
                                s.frostKizunaID = c.undo ? 0 : Trunc(c.n);
                                s.frostKizunaID_currentSkillsList =
-                                   c.undo ? nullptr
-                                          : MyReadCSV::FindInDictionary(GameManager::config().buffsList,
-                                                                        s.frostKizunaID);
+                                   c.undo ? nullptr : buff_rows::BuffRow(s.frostKizunaID);
                              },
                              std::nullopt}};
 }

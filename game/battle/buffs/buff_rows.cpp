@@ -7,14 +7,11 @@
 #include "engine/core/numbers.h"
 #include "engine/core/scene.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/row_cells.h"
 #include "game/data/game_manager.h"
 
 namespace game::buff_rows {
 namespace {
-
-const std::string& Cell(const DictionaryRow* row, std::string_view column) {
-  return MyReadCSV::FindInList(row, column);
-}
 
 [[noreturn]] void Malformed(int32_t id, std::string_view column, const std::string& text) {
   throw engine::FormatError("BuffConfig row \"" + std::to_string(id) + "\" column \"" + std::string(column) +
@@ -81,7 +78,9 @@ std::vector<int32_t> BondTierBuffs(std::string_view bond) {
 GameObjectPoolManager* EffectPools(const std::string& name) {
   GameObjectPoolManager* pools = GameObjectPoolManager::poolManager.get();
   if (name.empty() || !pools) return nullptr;
-  pools->CreatGameObjectPool(name, engine::Prefabs::Find(name), GameObjectPoolManager::kDefaultCapacity);
+  // Buffs are made every aura interval: look the template up only when the pool is new.
+  if (!GameObjectPoolManager::FindPool(name))
+    pools->CreatGameObjectPool(name, engine::Prefabs::Find(name), GameObjectPoolManager::kDefaultCapacity);
   return pools;
 }
 

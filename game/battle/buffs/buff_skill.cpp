@@ -10,9 +10,9 @@
 #include "game/battle/buffs/master_kizuna_buff.h"
 #include "game/battle/buffs/normal_buff.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/row_cells.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
-#include "game/battle/row_cells.h"
 
 namespace game {
 namespace {
@@ -21,7 +21,6 @@ using engine::GameObject;
 using engine::Vector3;
 using ObjectList = StatusInfo::ObjectList;
 
-constexpr int32_t kNotFromSlot = 999;
 constexpr float kFlashSeconds = 3;
 constexpr float kSkillVFXSeconds = 4;
 
@@ -39,7 +38,7 @@ void ShowEffect(const std::string& name, Vector3 position, engine::Quaternion ro
 
 void BuffSkill::UseKizunaSkill(BuffConfig& buffConfig, const std::vector<int32_t>& kizunaBuffList) {
   for (int32_t id : kizunaBuffList)
-    buffConfig.AddBuff(NormalBuff::Create(buffConfig, *gameObject(), id, buff_rows::BuffRow(id), kNotFromSlot, 0, 1));
+    buffConfig.AddBuff(NormalBuff::Create(buffConfig, *gameObject(), id, buff_rows::BuffRow(id), BuffBase::kNotFromSlot, 0, 1));
 }
 
 void BuffSkill::UsePassiveBuff(StatusInfo& status, BuffConfig& buffConfig, const std::vector<int32_t>& skillsList) {
@@ -141,7 +140,7 @@ void BuffSkill::UseNormalBuff(GameObject& target, int32_t ID, const DictionaryRo
   BuffConfig* container = target.GetComponent<BuffConfig>();
   if (!container) return;  // a unit without a container cannot take buffs
   container->AddBuff(
-      NormalBuff::Create(*container, *gameObject(), ID, m_currentSkillsList, kNotFromSlot, 0, damage_Mul));
+      NormalBuff::Create(*container, *gameObject(), ID, m_currentSkillsList, BuffBase::kNotFromSlot, 0, damage_Mul));
 }
 
 }  // namespace game

@@ -31,7 +31,7 @@ void MasterKizunaBuff::SetMyKizuna(const std::string& kizunaName, int32_t kizuna
   if (kizunaID == 0 || !holder || !caster) return;
   for (int32_t tier : buff_rows::BondTierBuffs(kizunaName))
     if (BuffBase* own = holder->FindBuff(tier)) holder->RemoveBuff(*own);
-  holder->AddBuff(NormalBuff::Create(*holder, *caster, kizunaID, buff_rows::BuffRow(kizunaID), 999, 0, 1));
+  holder->AddBuff(NormalBuff::Create(*holder, *caster, kizunaID, buff_rows::BuffRow(kizunaID), kNotFromSlot, 0, 1));
 }
 
 }  // namespace game

@@ -148,7 +148,7 @@ void NormalBuff::ShareWithPets() {
     for (const engine::Ref<engine::GameObject>& pet : group) {
       BuffConfig* container = pet ? pet->GetComponent<BuffConfig>() : nullptr;
       if (!container) continue;
-      container->AddBuff(ShareBuff::Create(*container, *caster, m_Id, m_currentSkillsList, 999, propertyName1,
+      container->AddBuff(ShareBuff::Create(*container, *caster, m_Id, m_currentSkillsList, kNotFromSlot, propertyName1,
                                            propertyNum1, propertyName2, propertyNum2));
     }
 }

@@ -22,7 +22,6 @@ class FightStats {
 
   static void Begin();
   static void End();
-  static bool recording() { return recording_; }
   // An amount applied to `target`, by `attacker` (null for self-inflicted or unattributed damage).
   static void Record(const StatusInfo* attacker, const StatusInfo& target, int64_t amount);
   // One line per unit, in the order the units were first involved.

@@ -10,6 +10,7 @@
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "game/battle/buffs/buff_skill.h"
+#include "game/battle/row_cells.h"
 #include "game/battle/skills/bullet.h"
 #include "game/battle/skills/bullet_skill.h"
 #include "game/battle/skills/instant_skill.h"
@@ -17,7 +18,6 @@
 #include "game/battle/units/damage_config.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
-#include "game/battle/row_cells.h"
 
 namespace game {
 namespace {

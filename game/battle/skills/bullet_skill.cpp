@@ -24,7 +24,6 @@ namespace {
 constexpr float kThousandth = 0.001f;
 constexpr float kFlashSeconds = 3;  // a cast flash returns to its pool after this
 constexpr float kRainHeight = 8;    // rain projectiles start this high above the aim point
-constexpr float kPi = 3.14159265358979f;
 
 // A required number cell of the skill row in thousandths.
 float Fraction(const DictionaryRow* row, std::string_view column) {
@@ -381,6 +380,7 @@ void BulletSkill::SetTrackInfo(GameObject& bullet, Bullet& bulletConfig) {
   const float d = toAim.magnitude();
   const float f = Vector3::Angle(t.forward(), toAim.normalized());
   // The time to fly the circular arc that leaves along the current heading and ends on the aim point.
+  constexpr float kPi = engine::mathf::PI;
   bulletConfig.traceTimer = (f * 2 * kPi / 360) / std::cos(std::fabs(f - 90) * kPi / 180) * d / speed;
   // Already on the aim line: nothing to turn (and no 0 / 0 turn rate).
   bulletConfig.angleSpeed = bulletConfig.traceTimer > 0 ? 2 * f / bulletConfig.traceTimer : 0;

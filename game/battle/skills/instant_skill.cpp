@@ -7,9 +7,9 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/row_cells.h"
 #include "game/battle/skills/instant_config.h"
 #include "game/data/game_manager.h"
-#include "game/battle/row_cells.h"
 
 namespace game {
 

@@ -10,9 +10,9 @@
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/row_cells.h"
 #include "game/battle/units/corpse.h"
 #include "game/data/game_manager.h"
-#include "game/battle/row_cells.h"
 
 namespace game {
 

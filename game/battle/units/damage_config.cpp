@@ -15,10 +15,10 @@
 #include "game/battle/buffs/buff_config.h"
 #include "game/battle/buffs/buff_skill.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/row_cells.h"
 #include "game/battle/skills/attack_control.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
-#include "game/battle/row_cells.h"
 
 namespace game {
 

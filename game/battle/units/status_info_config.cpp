@@ -12,9 +12,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "game/battle/row_cells.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
-#include "game/battle/row_cells.h"
 
 namespace game {
 namespace {

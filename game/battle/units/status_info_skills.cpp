@@ -14,9 +14,9 @@
 #include "game/battle/buffs/buff_config.h"
 #include "game/battle/buffs/buff_skill.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/row_cells.h"
 #include "game/battle/units/status_info_config.h"
 #include "game/data/game_manager.h"
-#include "game/battle/row_cells.h"
 
 namespace game {
 namespace {

@@ -1238,10 +1238,12 @@ std::vector<std::string_view> BondNamesOfFamily(const Checker& checker, int64_t 
 }
 
 void BondTierRule(Checker& checker) {
-  if (!checker.usable(kBuff) || !checker.usable(kSkills)) return;
-  // How many bond names of each bond the shop's card families can gather on one unit, one card per family.
+  if (!checker.usable(kBuff)) return;
+  // How many bond names of each bond the shop's card families can gather on one unit, one card per family
+  // (card families are rows of both card tables).
+  const bool pools = checker.usable(kShopRefresh) && checker.usable(kSkills);
   std::map<std::string_view, int64_t> reach;
-  if (checker.usable(kShopRefresh))
+  if (pools)
     for (int64_t family : PoolFamilies(checker))
       for (std::string_view name : BondNamesOfFamily(checker, family)) ++reach[name];
   for (const Row& bond : checker.table(kKizuna).rows) {
@@ -1253,10 +1255,11 @@ void BondTierRule(Checker& checker) {
                              " is rebuilt only with the skill list; it needs 999000 or more");
       const std::string num = NumberedColumn("num", tier);
       const auto count = bond.Integer(num);
-      if (!count || !checker.usable(kShopRefresh) || reach[bond.key] >= *count) continue;
+      const int64_t reached = reach[bond.key];
+      if (!count || !pools || reached >= *count) continue;
       checker.Report(kKizuna, bond, num,
                      "tier " + std::to_string(tier) + " needs " + std::to_string(*count) +
-                         " bond cards, but the shop pools hold only " + std::to_string(reach[bond.key]) +
+                         " bond cards, but the shop pools hold only " + std::to_string(reached) +
                          " card families of bond " + Quoted(bond.key) +
                          " (a \"kizunaNum\" card counting twice), so the tier is out of reach");
     }

@@ -328,14 +328,15 @@ void DamageConfig::HitEffect(StatusInfo& attackerStatus, StatusInfo& targetStatu
   }
 
   // The tag is read at each step: the fire bomb acts at once and may have killed the target.
-  BuffSkill* buffSkill = a.GetComponent<BuffSkill>();  // the attacker's buff skill
-  if (a.frostKizunaID > 0 && !target.CompareTag("death") && JudgmentTriggerKizuna(a, m_currentSkillsList, "frost") &&
-      buffSkill)
-    buffSkill->UseNormalBuff(target, a.frostKizunaID, a.frostKizunaID_currentSkillsList, 1);
+  // The attacker's buff skill, looked up only by the hits that put a buff on.
+  if (a.frostKizunaID > 0 && !target.CompareTag("death") && JudgmentTriggerKizuna(a, m_currentSkillsList, "frost"))
+    if (BuffSkill* buffSkill = a.GetComponent<BuffSkill>())
+      buffSkill->UseNormalBuff(target, a.frostKizunaID, a.frostKizunaID_currentSkillsList, 1);
 
   if (!a.cursedPower_SkillsList.empty() && !target.CompareTag("death")) {
     const float chance =
         IsSpecialType(m_currentSkillsList, "attack") ? a.cursedPower_atk : a.cursedPower_skill;
+    BuffSkill* buffSkill = chance > 0 ? a.GetComponent<BuffSkill>() : nullptr;
     if (chance > 0 && engine::Random::value() <= chance) {
       for (std::size_t i = 0; i < a.cursedPower_SkillsList.size(); ++i) {
         const DictionaryRow* row = i < a.cursedPower_DictionaryList.size() ? a.cursedPower_DictionaryList[i] : nullptr;

@@ -30,10 +30,6 @@ constexpr int32_t kLastSlotNumber = 9999;  // a larger slot number of a cast is 
 constexpr float kNeverCast = 999;          // the cooldown of a slot that only orbits as satellites
 constexpr float kRepeatInterval = 0.25f;   // s between repeated hits at speed 1
 
-float IntCell(const DictionaryRow* row, std::string_view column) {
-  return static_cast<float>(MyReadCSV::FindInList_Int(row, column));
-}
-
 bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> values) {
   return std::find(values.begin(), values.end(), text) != values.end();
 }
@@ -335,7 +331,7 @@ void AttackControl::SkillConfig(const DictionaryRow* currentSkillsList, int32_t 
 
   // 3. A channelled skill holds the unit for its whole length.
   if (IsOneOf(Cell(row, "specialType"), {"cyclone", "sing"}))
-    own.atkTimer = std::max(own.atkTimer, IntCell(row, "length") * 0.001f * (1 + own.duration_Add) * own.duration_Mul);
+    own.atkTimer = std::max(own.atkTimer, Thousandths(row, "length") * (1 + own.duration_Add) * own.duration_Mul);
 
   // 4. A summon that lives for one strike.
   if (own.NPCtype == "summonStrike") own.lifeTimer = std::min(own.lifeTimer, own.atkTimer);
@@ -401,7 +397,7 @@ float AttackControl::GetAnimSpeed(const DictionaryRow* currentSkillsList, float 
 
 float AttackControl::SkillAnim(const DictionaryRow* currentSkillsList, float slow, bool anim_bool) {
   const std::string& animTrigger = Cell(currentSkillsList, "animTrigger");
-  const float animTime = IntCell(currentAnimTimeList, animTrigger) * 0.001f;
+  const float animTime = Thousandths(currentAnimTimeList, animTrigger);
   const float speed = GetAnimSpeed(currentSkillsList, slow, animTime);
   if (engine::Animator* controller = anim.get(); controller && anim_bool) {
     controller->speed = speed;
@@ -427,9 +423,9 @@ void AttackControl::Battlecry(StatusInfo& m_status, const DictionaryRow* current
   if (m_status.areaBattlecry_Damage.empty()) return;
   const std::string& specialType = Cell(row, "specialType");
   const bool areaBullet = attackType == "bullet" &&
-                          (IntCell(row, "explode") > 0 || IntCell(row, "continuousDamage") > 0 || specialType == "cutBlade");
+                          (MyReadCSV::FindInList_Int(row, "explode") > 0 || MyReadCSV::FindInList_Int(row, "continuousDamage") > 0 || specialType == "cutBlade");
   const bool areaInstant = attackType == "instant" &&
-                           (IntCell(row, "skillSize") > 0 || (specialType == "attack" && m_status.attack_Splash > 0));
+                           (MyReadCSV::FindInList_Int(row, "skillSize") > 0 || (specialType == "attack" && m_status.attack_Splash > 0));
   if (!areaBullet && !areaInstant) return;
   m_areaBattlecry_Damage += m_status.areaBattlecry_Damage.front();
   m_status.areaBattlecry_Damage.erase(m_status.areaBattlecry_Damage.begin());
@@ -549,10 +545,10 @@ GameObject* AttackControl::FindTarget(const DictionaryRow* m_currentSkillsList, 
     candidates = &GameManager::config().corpseList;
   if (!candidates) return nullptr;
 
-  float reach = IntCell(row, "range") * 0.001f;
+  float reach = Thousandths(row, "range");
   if (reach == 0) {
     if (Cell(row, "specialType2") == "sizeRange")
-      reach = IntCell(row, "skillSize") * 0.001f * (1 + own.area_Add) * own.area_Mul * own.size * 0.5f;
+      reach = Thousandths(row, "skillSize") * (1 + own.area_Add) * own.area_Mul * own.size * 0.5f;
     else
       reach = own.range * range;
   }
@@ -576,7 +572,7 @@ void AttackControl::MysteryBoxes() {
   } else if (kind == "corpse") {
     target = own.FindCorpse(id, row, "corpse_Random", false, centre, nullptr);
   } else if (kind == "friend" || kind == "enemy") {
-    float reach = IntCell(row, "range") * 0.001f;
+    float reach = Thousandths(row, "range");
     if (reach == 0) reach = own.range;
     target = RandomWithin(kind == "friend" ? OwnSide(*gameObject()) : OtherSide(*gameObject()), centre, reach);
   }
@@ -622,7 +618,7 @@ void AttackControl::SatelliteBullet() {
     const DictionaryRow* const* slotRow = At(own.skillsList_Dictionary, i);
     const DictionaryRow* row = slotRow ? *slotRow : nullptr;
     if (Cell(row, "attackType") != "bullet" || Cell(row, "specialType") == "attack") continue;
-    if (own.satellite_Bool <= 0 && IntCell(row, "satellite") <= 0) continue;
+    if (own.satellite_Bool <= 0 && MyReadCSV::FindInList_Int(row, "satellite") <= 0) continue;
     const int32_t id = own.skillsList[static_cast<std::size_t>(i)];
     satellites.push_back({id, i, 1});
     if (float* cooldown = At(own.currentCDList, i)) *cooldown = kNeverCast;

@@ -422,10 +422,11 @@ void AttackControl::Battlecry(StatusInfo& m_status, const DictionaryRow* current
 
   if (m_status.areaBattlecry_Damage.empty()) return;
   const std::string& specialType = Cell(row, "specialType");
-  const bool areaBullet = attackType == "bullet" &&
-                          (MyReadCSV::FindInList_Int(row, "explode") > 0 || MyReadCSV::FindInList_Int(row, "continuousDamage") > 0 || specialType == "cutBlade");
-  const bool areaInstant = attackType == "instant" &&
-                           (MyReadCSV::FindInList_Int(row, "skillSize") > 0 || (specialType == "attack" && m_status.attack_Splash > 0));
+  const auto set = [&](std::string_view column) { return MyReadCSV::FindInList_Int(row, column) > 0; };
+  const bool areaBullet =
+      attackType == "bullet" && (set("explode") || set("continuousDamage") || specialType == "cutBlade");
+  const bool areaInstant =
+      attackType == "instant" && (set("skillSize") || (specialType == "attack" && m_status.attack_Splash > 0));
   if (!areaBullet && !areaInstant) return;
   m_areaBattlecry_Damage += m_status.areaBattlecry_Damage.front();
   m_status.areaBattlecry_Damage.erase(m_status.areaBattlecry_Damage.begin());

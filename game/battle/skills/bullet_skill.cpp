@@ -40,14 +40,6 @@ bool ModeOn(const DictionaryRow* row, std::string_view column, int32_t stat) {
   return MyReadCSV::FindInList_Int(row, column) + stat > 0;
 }
 
-// The record whose stats a running skill uses: the master's for totems and trigger elves (their own when the
-// master's is gone).
-StatusInfo* CasterRecord(StatusInfo& own) {
-  if (own.NPCtype == "spellTotem" || own.NPCtype == "triggerElf")
-    if (StatusInfo* master = own.master_Status.get()) return master;
-  return &own;
-}
-
 // The side a projectile of a caster tagged `casterTag` hits; "friend" effect targets hit the caster's own side.
 std::string TargetTag(const std::string& casterTag, const std::string& targetType) {
   const bool friendly = targetType == "friend";
@@ -78,7 +70,7 @@ BulletSkill::BulletSkill(SkillListRef skills, GameObject& caster, int32_t id, co
       castingMode(mode) {
   m_currentSkillsList = row;
   if (!status) return;  // an object without a unit record casts nothing; the skill ends at its first tick
-  m_status = CasterRecord(*status);
+  m_status = &DrivingRecord(*status);
   timer = 0;
 
   damage_Mul = damage_Mul * m_traceBattlecry_Damage * m_areaBattlecry_Damage;

@@ -19,14 +19,6 @@ namespace {
 
 constexpr float kFirstBounce = 0.25f;  // s from the creation to the first bounce
 
-// The record whose stats drive the skill: the master's for totems and trigger elves (their own when the
-// master's is gone).
-StatusInfo* DrivingRecord(StatusInfo& own) {
-  if (own.NPCtype == "spellTotem" || own.NPCtype == "triggerElf")
-    if (StatusInfo* master = own.master_Status.get()) return master;
-  return &own;
-}
-
 }  // namespace
 
 std::shared_ptr<InstantSkill> InstantSkill::Create(const Cast& cast) {
@@ -52,7 +44,7 @@ bool InstantSkill::Begin(const Cast& cast) {
 
   // 3.
   status = own;
-  m_status = DrivingRecord(*own);
+  m_status = &DrivingRecord(*own);
   nextSkillNum = cast.nextSkillNum;
   m_Skills = cast.m_Skills;
   spellCaster = caster;

@@ -6,6 +6,7 @@
 #include "engine/core/numbers.h"
 #include "engine/core/scene.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/units/status_info.h"
 
 namespace game {
 
@@ -28,6 +29,12 @@ void SkillBase::GetSkillData(int32_t ID, const DictionaryRow* row) {
   ReadEffect(row, "skillVFX", skillVFXName);
   ReadEffect(row, "hitVFX", hitVFXName);
   ReadEffect(row, "explodeVFX", explodeVFXName);
+}
+
+StatusInfo& SkillBase::DrivingRecord(StatusInfo& own) {
+  if (own.NPCtype == "spellTotem" || own.NPCtype == "triggerElf")
+    if (StatusInfo* master = own.master_Status.get()) return *master;
+  return own;
 }
 
 int32_t SkillBase::RequiredInt(const DictionaryRow* row, std::string_view column) {

@@ -26,6 +26,7 @@
 namespace game {
 
 class SkillBase;
+class StatusInfo;
 using SkillList = OwnedList<SkillBase>;
 // Weak handle on a component's running-skill list (AttackControl::m_Skills).
 using SkillListRef = OwnedListRef<SkillBase>;
@@ -49,6 +50,9 @@ class SkillBase {
   // The per-frame step, called by the owner's AttackControl.
   virtual void OnUpdate() {}
 
+  // The record whose stats and slots drive a cast of `own`: the master's for totems and trigger elves (their
+  // own when the master's is gone).
+  static StatusInfo& DrivingRecord(StatusInfo& own);
   // A required integer cell of a skill row; an empty or missing cell throws engine::FormatError.
   static int32_t RequiredInt(const DictionaryRow* row, std::string_view column);
 

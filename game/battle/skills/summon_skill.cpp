@@ -28,14 +28,6 @@ constexpr float kVFXSeconds = 3;
 constexpr float kVFXHeight = 0.2f;
 constexpr float kMeshReach = 5;  // how far from its spot a new unit may be moved onto the navigation mesh
 
-// The record whose stats and slots drive the summon: the master's for totems and trigger elves (their own
-// when the master's is gone).
-StatusInfo& DrivingRecord(StatusInfo& own) {
-  if (own.NPCtype == "spellTotem" || own.NPCtype == "triggerElf")
-    if (StatusInfo* master = own.master_Status.get()) return *master;
-  return own;
-}
-
 bool Holds(const ObjectList& list, const GameObject& object) {
   return std::any_of(list.begin(), list.end(), [&object](const engine::Ref<GameObject>& entry) {
     return entry.get() == &object;

@@ -18,6 +18,7 @@
 #include "engine/io/json.h"
 #include "engine/io/resources.h"
 #include "game/data/game_manager.h"
+#include "game/data/is_one_of.h"
 
 namespace game {
 namespace {
@@ -792,10 +793,6 @@ void CheckFixedRows(Checker& checker) {
 }
 
 // ------------------------------------------------------------------------------------------------ value rules
-
-bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> values) {
-  return std::find(values.begin(), values.end(), text) != values.end();
-}
 
 void CheckPositive(Checker& checker, TableId table, const Row& row, std::string_view column, std::string_view why) {
   const auto value = row.Number(column);

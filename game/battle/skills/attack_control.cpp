@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -18,6 +17,7 @@
 #include "game/battle/units/damage_config.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
+#include "game/data/is_one_of.h"
 
 namespace game {
 namespace {
@@ -26,13 +26,8 @@ using engine::GameObject;
 using engine::Vector3;
 using ObjectList = std::vector<engine::Ref<GameObject>>;
 
-constexpr int32_t kLastSlotNumber = 9999;  // a larger slot number of a cast is a card id
 constexpr float kNeverCast = 999;          // the cooldown of a slot that only orbits as satellites
 constexpr float kRepeatInterval = 0.25f;   // s between repeated hits at speed 1
-
-bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> values) {
-  return std::find(values.begin(), values.end(), text) != values.end();
-}
 
 // The row of card `id` by the id rule: SkillsConfig up to 19999, BuffConfig from 20000.
 const DictionaryRow* CardRow(int32_t id) {

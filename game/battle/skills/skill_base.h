@@ -27,6 +27,9 @@ namespace game {
 
 class SkillBase;
 class StatusInfo;
+
+inline constexpr int32_t kLastSlotNumber = 9999;  // a larger slot number of a cast is a card id
+
 using SkillList = OwnedList<SkillBase>;
 // Weak handle on a component's running-skill list (AttackControl::m_Skills).
 using SkillListRef = OwnedListRef<SkillBase>;

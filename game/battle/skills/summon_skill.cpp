@@ -22,7 +22,6 @@ using ObjectList = StatusInfo::ObjectList;
 
 namespace {
 
-constexpr int32_t kLastSlotNumber = 9999;  // a larger slot number of a cast is a card id
 constexpr float kFirstActionDelay = 0.2f;  // s a new unit waits before it acts
 constexpr float kVFXSeconds = 3;
 constexpr float kVFXHeight = 0.2f;

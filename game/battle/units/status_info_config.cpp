@@ -4,7 +4,6 @@
 #include "game/battle/units/status_info_config.h"
 
 #include <cstddef>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "game/battle/row_cells.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
+#include "game/data/is_one_of.h"
 
 namespace game {
 namespace {
@@ -24,12 +24,6 @@ constexpr float kNeverChosen = 999;  // cooldown of a slot that is never cast by
 constexpr std::string_view kFireable = "cast";  // label of a skill that a trigger card may fire
 
 bool IsTriggerCard(std::string_view label) { return label == "hitCast" || label == "criCast"; }
-
-bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> values) {
-  for (std::string_view value : values)
-    if (text == value) return true;
-  return false;
-}
 
 bool LabelIs(const StatusInfo& unit, std::size_t slot, std::string_view label) {
   return slot < unit.triggerCastingList.size() && unit.triggerCastingList[slot] == label;

@@ -10,6 +10,7 @@
 #include "engine/core/transform.h"
 #include "game/battle/buffs/buff_skill.h"
 #include "game/battle/row_cells.h"
+#include "game/battle/sides.h"
 #include "game/battle/skills/bullet.h"
 #include "game/battle/skills/bullet_skill.h"
 #include "game/battle/skills/instant_skill.h"
@@ -44,29 +45,6 @@ const DictionaryRow* BuffConfigRow(int32_t id) {
 template <class T>
 T* At(std::vector<T>& list, int32_t slot) {
   return slot >= 0 && static_cast<std::size_t>(slot) < list.size() ? &list[static_cast<std::size_t>(slot)] : nullptr;
-}
-
-// The unit's own side is the enemy list for a unit tagged "enemy", else the friend list.
-ObjectList& OwnSide(const GameObject& unit) {
-  GameManager& config = GameManager::config();
-  return unit.CompareTag("enemy") ? config.enemyList : config.friendList;
-}
-ObjectList& OtherSide(const GameObject& unit) {
-  GameManager& config = GameManager::config();
-  return unit.CompareTag("enemy") ? config.friendList : config.enemyList;
-}
-
-// A uniformly random entry of `candidates` whose distance from `centre` is at most `reach` plus half its width.
-GameObject* RandomWithin(const ObjectList& candidates, Vector3 centre, float reach) {
-  std::vector<GameObject*> inReach;
-  for (const engine::Ref<GameObject>& entry : candidates) {
-    GameObject* candidate = entry.get();
-    if (!candidate) continue;
-    const engine::Transform& at = *candidate->transform();
-    if (Vector3::Distance(centre, at.position()) <= reach + at.lossyScale().x * 0.5f) inReach.push_back(candidate);
-  }
-  if (inReach.empty()) return nullptr;
-  return inReach[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(inReach.size())))];
 }
 
 // Casts of these kinds take part in cast chains and fire the active-skill buffs.
@@ -549,7 +527,7 @@ GameObject* AttackControl::FindTarget(const DictionaryRow* m_currentSkillsList, 
       reach = own.range * range;
   }
   if (Cell(row, "specialType") == "moonfire") reach *= 1.5f;
-  return RandomWithin(*candidates, transform()->position(), reach);
+  return RandomUnitWithin(*candidates, transform()->position(), reach);
 }
 
 void AttackControl::MysteryBoxes() {
@@ -570,7 +548,7 @@ void AttackControl::MysteryBoxes() {
   } else if (kind == "friend" || kind == "enemy") {
     float reach = Thousandths(row, "range");
     if (reach == 0) reach = own.range;
-    target = RandomWithin(kind == "friend" ? OwnSide(*gameObject()) : OtherSide(*gameObject()), centre, reach);
+    target = RandomUnitWithin(kind == "friend" ? OwnSide(*gameObject()) : OtherSide(*gameObject()), centre, reach);
   }
   if (target) TheAttack(*target, id, "trigger", 1);
 }

@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "game/battle/row_cells.h"
+#include "game/battle/sides.h"
 #include "game/battle/units/status_info.h"
-#include "game/data/game_manager.h"
 #include "game/data/is_one_of.h"
 
 namespace game {
@@ -27,21 +26,6 @@ bool IsTriggerCard(std::string_view label) { return label == "hitCast" || label 
 
 bool LabelIs(const StatusInfo& unit, std::size_t slot, std::string_view label) {
   return slot < unit.triggerCastingList.size() && unit.triggerCastingList[slot] == label;
-}
-
-// A uniformly random unit of `side` whose distance from `centre` is at most `reach` plus half its width.
-engine::GameObject* RandomUnitWithin(const std::vector<engine::Ref<engine::GameObject>>& side, engine::Vector3 centre,
-                                     float reach) {
-  std::vector<engine::GameObject*> candidates;
-  for (const engine::Ref<engine::GameObject>& entry : side) {
-    engine::GameObject* unit = entry.get();
-    if (!unit) continue;
-    const engine::Transform& at = *unit->transform();
-    if (engine::Vector3::Distance(centre, at.position()) <= reach + at.lossyScale().x * 0.5f)
-      candidates.push_back(unit);
-  }
-  if (candidates.empty()) return nullptr;
-  return candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
 }
 
 }  // namespace
@@ -121,11 +105,9 @@ void StatusInfoConfig::GetTriggerCasting(StatusInfo& m_status, int32_t skillNum)
     } else if (target == "corpse") {
       chosen = m_status.FindCorpse(id, row, "corpse_Random", false, centre, nullptr);
     } else if (target == "friend" || target == "enemy") {
-      GameManager& config = GameManager::config();
-      const bool onEnemySide = m_status.CompareTag("enemy");
-      const bool ownSide = target == "friend";
+      const engine::GameObject& unit = *m_status.gameObject();
       const float reach = StatusInfo::RowNumberOr(row, "range", 0) / 1000;
-      chosen = RandomUnitWithin(onEnemySide == ownSide ? config.enemyList : config.friendList, centre,
+      chosen = RandomUnitWithin(target == "friend" ? OwnSide(unit) : OtherSide(unit), centre,
                                 reach == 0 ? m_status.range : reach);
     }
     AttackControl* attack = m_status.attack.get();

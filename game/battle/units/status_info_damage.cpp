@@ -17,6 +17,7 @@
 #include "game/battle/fight/fight_stats.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/row_cells.h"
+#include "game/battle/sides.h"
 #include "game/battle/skills/attack_control.h"
 #include "game/battle/skills/bullet.h"
 #include "game/battle/skills/instant_skill.h"
@@ -51,14 +52,6 @@ int64_t SaturatingSub(int64_t a, int64_t b) {
 }
 
 bool IsEnemy(const StatusInfo& unit) { return unit.CompareTag("enemy"); }
-ObjectList& OwnSide(const StatusInfo& unit) {
-  GameManager& config = GameManager::config();
-  return IsEnemy(unit) ? config.enemyList : config.friendList;
-}
-ObjectList& OtherSide(const StatusInfo& unit) {
-  GameManager& config = GameManager::config();
-  return IsEnemy(unit) ? config.friendList : config.enemyList;
-}
 ObjectList& OwnSkeletons(const StatusInfo& unit) {
   GameManager& config = GameManager::config();
   return IsEnemy(unit) ? config.enemySkeletonsList : config.friendSkeletonsList;
@@ -191,7 +184,7 @@ struct CorpseQuery {
 // A corpse explosion needs a victim close enough to the body.
 bool HasVictims(const CorpseQuery& query, const GameObject& body) {
   const StatusInfo& unit = query.unit;
-  const ObjectList& victims = Cell(query.row, "effectTarget") == "friend" ? OwnSide(unit) : OtherSide(unit);
+  const ObjectList& victims = Cell(query.row, "effectTarget") == "friend" ? OwnSide(*unit.gameObject()) : OtherSide(*unit.gameObject());
   const float skillSize = static_cast<float>(MyReadCSV::FindInList_Int(query.row, "skillSize"));
   const float radius = unit.size * unit.area_Mul * (skillSize / 1000) * (1 + unit.area_Add) * 0.5f;
   const Vector3 place = body.transform()->position();
@@ -376,7 +369,7 @@ void StatusInfo::DamageText(int64_t amount, std::string_view type) {
 
 void StatusInfo::WeAreFighting(float wakeRange) {
   const Vector3 here = transform()->position();
-  const ObjectList& side = OwnSide(*this);
+  const ObjectList& side = OwnSide(*gameObject());
   for (std::size_t i = 0; i < side.size(); ++i) {
     GameObject* other = side[i].get();
     if (!other || other == gameObject()) continue;
@@ -429,7 +422,7 @@ void StatusInfo::Death(bool resurrection) {
     }
   }
   CannibalSummons(*this);
-  EraseObject(OwnSide(*this), gameObject());
+  EraseObject(OwnSide(*gameObject()), gameObject());
   if (NPCtype == "skeletons") EraseObject(OwnSkeletons(*this), gameObject());
   gameObject()->set_tag("death");
   RemoveSatellites(*this);

@@ -15,6 +15,7 @@
 #include "game/battle/skills/bullet_config.h"
 #include "game/battle/skills/instant_skill.h"
 #include "game/battle/skills/summon_skill.h"
+#include "game/battle/units/corpse.h"
 #include "game/battle/units/damage_config.h"
 #include "game/battle/units/move_control.h"
 #include "game/battle/units/status_info.h"
@@ -190,10 +191,7 @@ void InstantConfig::ReleaseSkill(InstantSkill& s, int32_t nextSkillNum, std::str
   // The body the skill was cast on is used up.
   GameObject* body = s.target.get();
   if (body && s.targetType == "corpse" && body->CompareTag("corpse")) {
-    body->set_tag("death");
-    std::erase_if(GameManager::config().corpseList,
-                  [body](const engine::Ref<GameObject>& entry) { return entry.get() == body; });
-    if (GameObjectPoolManager* pools = Pools()) pools->RemoveGameObject("Corpse", body);
+    Corpse::UseUp(*body);
     s.target.reset();
   }
 }

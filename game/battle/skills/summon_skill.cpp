@@ -292,9 +292,7 @@ void SummonSkill::TakeOverBuild(StatusInfo& pet, const GameObject& body) {
 
 void SummonSkill::ConsumeBody(GameObject& body) const {
   if (body.CompareTag("corpse")) {
-    body.set_tag("death");
-    Erase(GameManager::config().corpseList, body);
-    if (GameObjectPoolManager* pools = GameObjectPoolManager::poolManager.get()) pools->RemoveGameObject("Corpse", &body);
+    Corpse::UseUp(body);
     return;
   }
   if (StatusInfo* skeleton = body.GetComponent<StatusInfo>())

@@ -44,6 +44,12 @@ void Corpse::Initialize(int32_t npcId, const DictionaryRow* m_currentNpcList, co
   }
 }
 
+void Corpse::UseUp(engine::GameObject& body) {
+  std::erase_if(GameManager::config().corpseList,
+                [&body](const engine::Ref<engine::GameObject>& entry) { return entry.get() == &body; });
+  Discard(body);
+}
+
 engine::Routine Corpse::AgentOff(float time) {
   co_await engine::WaitForSeconds(time);
   if (engine::NavMeshAgent* navAgent = agent.get()) navAgent->set_enabled(false);

@@ -27,6 +27,8 @@ class Corpse : public engine::Component {
   // mesh there (outside the mesh, or no mesh at all).
   void Initialize(int32_t npcId, const DictionaryRow* m_currentNpcList, const std::vector<int32_t>& talents,
                   const std::vector<int32_t>& skills);
+  // A corpse skill used `body` up: it leaves the live corpses and goes back to its pool.
+  static void UseUp(engine::GameObject& body);
   // Disables the agent after `time` s.
   engine::Routine AgentOff(float time);
 };

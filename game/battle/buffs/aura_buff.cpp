@@ -42,13 +42,10 @@ void AuraBuff::SetBuffID() {
     percent = buff_rows::Number(m_Id, row, "propertyNum1") * 0.001f;
     buffID_1 = buffID_2 = 0;
     BuffConfig* holder = m_buffConfig.get();
-    for (int32_t tier : buff_rows::BondTierBuffs(Cell(row, "property1"))) {
-      BuffBase* found = holder ? holder->FindBuff(tier) : nullptr;
-      if (!found) continue;
-      buffID_1 = tier;
-      buffID_1_currentSkillsList = buff_rows::BuffRow(tier);
-      holder->RemoveBuff(*found);
-      break;
+    if (BuffBase* held = holder ? holder->FindBondTier(Cell(row, "property1")) : nullptr) {
+      buffID_1 = held->m_Id;
+      buffID_1_currentSkillsList = buff_rows::BuffRow(buffID_1);
+      holder->RemoveBuff(*held);
     }
     return;
   }

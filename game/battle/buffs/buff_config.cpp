@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/battle/buffs/buff_base.h"
+#include "game/battle/buffs/buff_rows.h"
 #include "game/data/game_manager.h"
 
 namespace game {
@@ -113,6 +114,12 @@ int32_t BuffConfig::CurseFamilies() const {
 BuffBase* BuffConfig::FindBuff(int32_t id) const {
   for (const std::shared_ptr<BuffBase>& buff : m_Buffs)
     if (buff->m_Id == id) return buff.get();
+  return nullptr;
+}
+
+BuffBase* BuffConfig::FindBondTier(std::string_view bond) const {
+  for (int32_t tier : buff_rows::BondTierBuffs(bond))
+    if (BuffBase* held = FindBuff(tier)) return held;
   return nullptr;
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -58,6 +59,8 @@ class BuffConfig : public engine::Component {
   int32_t CurseFamilies() const;
   // The first listed buff with id `id`, or null.
   BuffBase* FindBuff(int32_t id) const;
+  // The listed buff of the first tier of bond `bond` (in tier order) that the unit holds, or null.
+  BuffBase* FindBondTier(std::string_view bond) const;
 
  private:
   // Takes `buff` out of the list; its owner, or null when it was not listed.

@@ -19,10 +19,8 @@ MasterKizunaBuff::MasterKizunaBuff(BuffConfig& buffConfig, engine::GameObject& c
 
 int32_t MasterKizunaBuff::FindKizunaSkill(const std::string& kizunaName) const {
   const BuffConfig* masterBuffs = master_BuffConfig.get();
-  if (!masterBuffs) return 0;
-  for (int32_t tier : buff_rows::BondTierBuffs(kizunaName))
-    if (masterBuffs->FindBuff(tier)) return tier;
-  return 0;
+  const BuffBase* held = masterBuffs ? masterBuffs->FindBondTier(kizunaName) : nullptr;
+  return held ? held->m_Id : 0;
 }
 
 void MasterKizunaBuff::SetMyKizuna(const std::string& kizunaName, int32_t kizunaID) {

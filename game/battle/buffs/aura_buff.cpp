@@ -91,7 +91,7 @@ void AuraBuff::SetTargets() {
 
 void AuraBuff::ShowSkillVFX() {
   skillVFXName = Cell(m_currentSkillsList, "skillVFX");
-  GameObjectPoolManager* pools = buff_rows::EffectPools(skillVFXName);
+  GameObjectPoolManager* pools = GameObjectPoolManager::WithEffectPool(skillVFXName);
   if (!pools) return;
   StatusInfo& giver = *caster_Status;
   engine::GameObject* effect =

@@ -38,7 +38,7 @@ BuffBase::BuffBase(BuffConfig& buffConfig, engine::GameObject& caster, int32_t i
     throw std::invalid_argument("a buff goes from a unit to a unit, both with a record");
   const DictionaryRow* row = m_currentSkillsList;
   hitVFXName = MyReadCSV::FindInList(row, "hitVFX");
-  buff_rows::EffectPools(hitVFXName);
+  GameObjectPoolManager::WithEffectPool(hitVFXName);
   attackType = MyReadCSV::FindInList(row, "attackType");
   specialType = MyReadCSV::FindInList(row, "specialType");
   specialType2 = MyReadCSV::FindInList(row, "specialType2");

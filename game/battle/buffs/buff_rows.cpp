@@ -5,8 +5,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
-#include "engine/core/scene.h"
-#include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/row_cells.h"
 #include "game/data/game_manager.h"
 
@@ -73,15 +71,6 @@ std::vector<int32_t> BondTierBuffs(std::string_view bond) {
   for (const char* column : {"skill1", "skill2", "skill3"})
     if (!Cell(row, column).empty()) tiers.push_back(MyReadCSV::FindInList_Int(row, column));
   return tiers;
-}
-
-GameObjectPoolManager* EffectPools(const std::string& name) {
-  GameObjectPoolManager* pools = GameObjectPoolManager::poolManager.get();
-  if (name.empty() || !pools) return nullptr;
-  // Buffs are made every aura interval: look the template up only when the pool is new.
-  if (!GameObjectPoolManager::FindPool(name))
-    pools->CreatGameObjectPool(name, engine::Prefabs::Find(name), GameObjectPoolManager::kDefaultCapacity);
-  return pools;
 }
 
 }  // namespace game::buff_rows

@@ -1,6 +1,5 @@
 // Reading buff rows: the numbers a buff needs (a missing one is a data error that abandons the making of the
-// buff and the operation that asked for it), the rows of buff ids, the tier buffs of a bond, and the effect pools
-// the rows name.
+// buff and the operation that asked for it), the rows of buff ids and the tier buffs of a bond.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +9,6 @@
 #include <vector>
 
 #include "game/data/my_read_csv.h"
-
-namespace game {
-class GameObjectPoolManager;
-}
 
 namespace game::buff_rows {
 
@@ -37,9 +32,5 @@ void WalkPassiveChain(int32_t id, const std::function<void(int32_t, const Dictio
 
 // The tier buff ids of bond `bond` (KizunaBuff cells "skill1" to "skill3" that are not empty), in tier order.
 std::vector<int32_t> BondTierBuffs(std::string_view bond);
-
-// The live pool manager, once it holds the pool of effect `name` (made from the template at that resource path
-// with 1000 places when missing); null without a manager or for an empty name.
-GameObjectPoolManager* EffectPools(const std::string& name);
 
 }  // namespace game::buff_rows

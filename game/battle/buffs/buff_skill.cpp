@@ -28,7 +28,7 @@ float WidthOf(const GameObject& unit) { return unit.transform()->lossyScale().x;
 
 // A self-returning effect from pool `name` (made when missing), scaled `scale` on every axis.
 void ShowEffect(const std::string& name, Vector3 position, engine::Quaternion rotation, float seconds, float scale) {
-  GameObjectPoolManager* pools = buff_rows::EffectPools(name);
+  GameObjectPoolManager* pools = GameObjectPoolManager::WithEffectPool(name);
   if (!pools) return;
   if (GameObject* effect = pools->GetSuicideGameObject(name, position, rotation, seconds))
     effect->transform()->set_localScale({scale, scale, scale});

@@ -56,6 +56,14 @@ GameObjectPool* GameObjectPoolManager::FindPool(const std::string& name) {
   return it == poolDic.end() ? nullptr : &it->second;
 }
 
+GameObjectPoolManager* GameObjectPoolManager::WithEffectPool(const std::string& name) {
+  GameObjectPoolManager* pools = poolManager.get();
+  if (name.empty() || !pools) return nullptr;
+  // Effects are asked for on every cast and aura interval: look the template up only when the pool is new.
+  if (!FindPool(name)) pools->CreatGameObjectPool(name, engine::Prefabs::Find(name), kDefaultCapacity);
+  return pools;
+}
+
 GameObject* GameObjectPoolManager::GetGameObject(const std::string& name, Vector3 position, Quaternion rotation,
                                                  bool sound) {
   GameObjectPool* pool = FindPool(name);

@@ -58,6 +58,9 @@ class GameObjectPoolManager : public engine::Component {
 
   // The pool of that name in the live table, or null.
   static GameObjectPool* FindPool(const std::string& name);
+  // The live manager, once it holds the pool of effect `name` (made from the template at that resource path
+  // with the default capacity when missing); null without a manager or for an empty name.
+  static GameObjectPoolManager* WithEffectPool(const std::string& name);
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "engine/core/numbers.h"
-#include "engine/core/scene.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
 
@@ -12,13 +11,10 @@ namespace game {
 
 namespace {
 
-// Stores the row's effect name in `name` and makes sure its pool exists: the template at that resource path,
-// with the effect capacity. An existing pool of that name stays as it is.
+// Stores the row's effect name in `name` and makes sure its pool exists.
 void ReadEffect(const DictionaryRow* row, std::string_view column, std::string& name) {
   name = MyReadCSV::FindInList(row, column);
-  if (name.empty()) return;
-  if (GameObjectPoolManager* pools = GameObjectPoolManager::poolManager.get())
-    pools->CreatGameObjectPool(name, engine::Prefabs::Find(name), GameObjectPoolManager::kDefaultCapacity);
+  GameObjectPoolManager::WithEffectPool(name);
 }
 
 }  // namespace

@@ -213,41 +213,52 @@ bool IsSilentDriver(const char* driver) {
   return !driver || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0;
 }
 
-// Why there is no sound device to open, or "" when there may be one. Asked before opening, and quietly: on a
-// machine without a sound card, opening ALSA's default device prints a page of the library's own errors on the
-// console, while listing the devices prints nothing (and lists none).
+// Why the started audio driver has no sound device to open, or "" when it may have one. Asked before opening,
+// and quietly: on a machine without a sound card, opening ALSA's default device prints a page of the library's
+// own errors on the console, while listing the devices prints nothing (and lists none).
 std::string NoSoundDeviceReason() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return std::string("no audio driver starts: ") + SDL_GetError();
-  std::string reason;
   const char* driver = SDL_GetCurrentAudioDriver();
-  if (IsSilentDriver(driver))
-    reason = std::string("the \"") + (driver ? driver : "") + "\" driver plays to nobody";
-  else if (SDL_GetNumAudioDevices(0) == 0)  // -1 is "cannot tell": then the open decides
-    reason = std::string("the \"") + driver + "\" driver lists no output device";
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  return reason;
+  if (IsSilentDriver(driver)) return std::string("the \"") + (driver ? driver : "") + "\" driver plays to nobody";
+  if (SDL_GetNumAudioDevices(0) == 0)  // -1 is "cannot tell": then the open decides
+    return std::string("the \"") + driver + "\" driver lists no output device";
+  return {};
+}
+
+// The mixer on the audio subsystem the caller has started; nullptr when it does not open.
+std::unique_ptr<AudioDevice> OpenMixerOnStartedAudio() {
+  if (mixerOpen) return nullptr;
+  Mix_Init(MIX_INIT_OGG);  // without Ogg support only .wav files load; nothing else changes
+  // No format changes allowed: SDL converts to the device itself, so our chunks are always 44100 Hz stereo s16.
+  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels, 1024, nullptr, 0) != 0) {
+    Mix_Quit();
+    return nullptr;
+  }
+  mixerOpen = true;  // the device now holds the audio subsystem until it closes
+  return std::make_unique<MixerAudioDevice>();
 }
 
 }  // namespace
 
 std::unique_ptr<AudioDevice> OpenMixerAudioDevice() {
-  if (mixerOpen || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
-  Mix_Init(MIX_INIT_OGG);  // without Ogg support only .wav files load; nothing else changes
-  // No format changes allowed: SDL converts to the device itself, so our chunks are always 44100 Hz stereo s16.
-  if (Mix_OpenAudioDevice(AudioClip::kSampleRate, AUDIO_S16SYS, AudioClip::kChannels, 1024, nullptr, 0) != 0) {
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  mixerOpen = true;
-  return std::make_unique<MixerAudioDevice>();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+  std::unique_ptr<AudioDevice> device = OpenMixerOnStartedAudio();
+  if (!device) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return device;
 }
 
 std::unique_ptr<AudioDevice> CreateAudioDevice() {
-  std::string reason = NoSoundDeviceReason();
-  std::unique_ptr<AudioDevice> device = reason.empty() ? OpenMixerAudioDevice() : nullptr;
-  if (device) return device;
-  if (reason.empty()) reason = std::string("the sound device does not open: ") + SDL_GetError();
+  // The driver starts once: the quiet check and the open both ask the one it started.
+  std::string reason;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    reason = std::string("no audio driver starts: ") + SDL_GetError();
+  } else {
+    reason = NoSoundDeviceReason();
+    if (reason.empty()) {
+      if (std::unique_ptr<AudioDevice> device = OpenMixerOnStartedAudio()) return device;
+      reason = std::string("the sound device does not open: ") + SDL_GetError();
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
   static std::once_flag told;
   std::call_once(told, [&reason] { Debug::LogWarning("No sound device available (" + reason + "): running muted."); });
   return std::make_unique<MutedAudioDevice>();

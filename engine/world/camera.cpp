@@ -1,7 +1,9 @@
 #include "engine/world/camera.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -10,10 +12,27 @@
 namespace engine {
 
 namespace {
+
+constexpr std::size_t kDiscCorners = 32;  // a disc is drawn as a polygon of this many corners
+
 std::vector<Camera*>& LiveCameras() {
   static std::vector<Camera*> v;
   return v;
 }
+
+// The points of the unit circle a disc's outline passes through, worked out once.
+const std::array<Vector2, kDiscCorners>& UnitCircle() {
+  static const std::array<Vector2, kDiscCorners> circle = [] {
+    std::array<Vector2, kDiscCorners> points;
+    for (std::size_t i = 0; i < kDiscCorners; ++i) {
+      const float a = 2 * mathf::PI * static_cast<float>(i) / static_cast<float>(kDiscCorners);
+      points[i] = {std::cos(a), std::sin(a)};
+    }
+    return points;
+  }();
+  return circle;
+}
+
 }  // namespace
 
 void Camera::OnEnable() {
@@ -58,41 +77,38 @@ std::optional<Vector3> Camera::ScreenToPlanePoint(Vector2 screen, Vector2 screen
 // A flat rectangle or disc on the floor, turned with its object and projected corner by corner. Corners behind
 // the near plane are pulled in along their edges, so a floor reaching under the camera still draws.
 void Camera::DrawGround(const WorldVisual& v, DrawList& out, Vector2 outputSize) const {
-  constexpr int kDiscCorners = 32;
   const Vector3 centre = v.transform()->position() + v.offset;
   const Vector3 scale = v.transform()->lossyScale();
   const Quaternion turn = v.transform()->rotation();
   const float hx = v.size.x * std::fabs(scale.x) * 0.5f, hz = v.size.y * std::fabs(scale.z) * 0.5f;
-  std::vector<Vector3> corners;
+  // The outline in camera space, in a fixed array: floors are drawn every frame.
+  const Quaternion toCamera = Quaternion::Inverse(transform()->rotation());
+  std::array<Vector3, kDiscCorners> local;
+  std::size_t n = 0;
+  const auto addCorner = [&](Vector3 offset) {
+    local[n++] = toCamera * ((centre + turn * offset) - transform()->position());
+  };
   if (v.shape == WorldVisual::Shape::Disc) {
-    for (int i = 0; i < kDiscCorners; ++i) {
-      const float a = 2 * mathf::PI * static_cast<float>(i) / kDiscCorners;
-      corners.push_back(centre + turn * Vector3{hx * std::cos(a), 0, hz * std::sin(a)});
-    }
+    for (const Vector2 point : UnitCircle()) addCorner({hx * point.x, 0, hz * point.y});
   } else {
     for (const Vector3 corner : {Vector3{-hx, 0, -hz}, Vector3{hx, 0, -hz}, Vector3{hx, 0, hz}, Vector3{-hx, 0, hz}})
-      corners.push_back(centre + turn * corner);
+      addCorner(corner);
   }
-  const Quaternion toCamera = Quaternion::Inverse(transform()->rotation());
-  std::vector<Vector3> local;
-  for (const Vector3& corner : corners) local.push_back(toCamera * (corner - transform()->position()));
-  const float nearZ = nearClipPlane;
-  std::vector<Vector3> clipped;
-  const std::size_t n = local.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Vector3& a = local[i];
-    const Vector3& b = local[(i + 1) % n];
-    if (a.z >= nearZ) clipped.push_back(a);
-    if ((a.z >= nearZ) != (b.z >= nearZ)) clipped.push_back(Vector3::LerpUnclamped(a, b, (nearZ - a.z) / (b.z - a.z)));
-  }
-  if (clipped.size() < 3) return;
   DrawCommand c;
   c.shape = DrawShape::Polygon;
   c.color = v.color;
-  for (const Vector3& p : clipped) {
+  const auto project = [&](const Vector3& p) {
     const float ppu = PixelsPerUnit(p.z, outputSize);
     c.points.push_back({outputSize.x * 0.5f + p.x * ppu, outputSize.y * 0.5f - p.y * ppu});
+  };
+  const float nearZ = nearClipPlane;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Vector3& a = local[i];
+    const Vector3& b = local[(i + 1) % n];
+    if (a.z >= nearZ) project(a);
+    if ((a.z >= nearZ) != (b.z >= nearZ)) project(Vector3::LerpUnclamped(a, b, (nearZ - a.z) / (b.z - a.z)));
   }
+  if (c.points.size() < 3) return;
   out.Add(std::move(c));
 }
 

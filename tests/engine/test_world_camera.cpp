@@ -81,5 +81,24 @@ TEST_F(SceneTest, GroundIsAPolygonUnderEverythingAndIsCutAtTheNearPlane) {
   for (const Vector2& p : list.commands[1].points) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
+TEST_F(SceneTest, DiscIsAFloorPolygonWhoseCornersLieOnItsRim) {
+  Camera* cam = MakeMapCamera();
+  GameObject* ring = GameObject::Create("ring");
+  ring->transform()->set_position({1, 0, 2});
+  auto* disc = ring->AddComponent<WorldVisual>();
+  disc->shape = WorldVisual::Shape::Disc;
+  disc->size = {4, 4};
+  DrawList list;
+  cam->Draw(list, kScreen);
+  ASSERT_EQ(list.commands.size(), 2u);
+  EXPECT_EQ(list.commands[1].shape, DrawShape::Polygon);
+  ASSERT_EQ(list.commands[1].points.size(), 32u);
+  for (const Vector2& p : list.commands[1].points) {
+    const auto onFloor = cam->ScreenToPlanePoint(p, kScreen);
+    ASSERT_TRUE(onFloor);
+    EXPECT_NEAR(Vector3::Distance(*onFloor, {1, 0, 2}), 2, 1e-3);
+  }
+}
+
 }  // namespace
 }  // namespace engine

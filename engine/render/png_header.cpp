@@ -1,5 +1,7 @@
 #include "engine/render/png_header.h"
 
+#include <optional>
+
 namespace engine {
 
 namespace {
@@ -28,14 +30,18 @@ std::uint64_t Samples(unsigned char colourType) {
   }
 }
 
+struct PngSize {
+  std::uint32_t width = 0, height = 0;
+};
+
 std::string Dimensions(const PngSize& size) { return std::to_string(size.width) + " x " + std::to_string(size.height); }
 
 }  // namespace
 
-std::optional<PngSize> CheckPngHeader(std::string_view file, std::string& why) {
+bool CheckPngHeader(std::string_view file, std::string& why) {
   if (file.substr(0, kSignature.size()) != kSignature) {
     why = "is not a PNG file";
-    return std::nullopt;
+    return false;
   }
   std::optional<PngSize> size;
   std::uint64_t rowBytes = 0, imageData = 0;
@@ -46,7 +52,7 @@ std::optional<PngSize> CheckPngHeader(std::string_view file, std::string& why) {
     if (length > left) {
       why = "its \"" + std::string(type) + "\" chunk claims " + std::to_string(length) +
             " bytes but the file holds only " + std::to_string(left);
-      return std::nullopt;
+      return false;
     }
     const std::string_view data = file.substr(at + 8, length);
     if (!size) {
@@ -58,11 +64,11 @@ std::optional<PngSize> CheckPngHeader(std::string_view file, std::string& why) {
           std::uint64_t(size->width) * size->height > kMaxPngPixels) {
         why = "its header claims a " + Dimensions(*size) + " image, more than the " + std::to_string(kMaxPngSide) +
               " a side and " + std::to_string(kMaxPngPixels) + " pixels read";
-        return std::nullopt;
+        return false;
       }
       if (samples == 0 || depth == 0) {
         why = "its header has no valid pixel format";
-        return std::nullopt;
+        return false;
       }
       rowBytes = 1 + (size->width * samples * depth + 7) / 8;  // each row starts with its filter byte
     } else if (type == "IDAT") {
@@ -74,14 +80,14 @@ std::optional<PngSize> CheckPngHeader(std::string_view file, std::string& why) {
   }
   if (!size) {
     why = "does not start with an image header";
-    return std::nullopt;
+    return false;
   }
   if (imageData * kMaxDeflateRatio < rowBytes * size->height) {
     why = "its " + std::to_string(imageData) + " bytes of image data cannot fill the " + Dimensions(*size) +
           " image its header claims";
-    return std::nullopt;
+    return false;
   }
-  return size;
+  return true;
 }
 
 }  // namespace engine

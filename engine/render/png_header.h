@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,11 +13,7 @@ namespace engine {
 inline constexpr std::uint32_t kMaxPngSide = 16384;
 inline constexpr std::uint64_t kMaxPngPixels = 4096ull * 4096;  // 64 MB as RGBA
 
-struct PngSize {
-  std::uint32_t width = 0, height = 0;
-};
-
-// The image size the header of `file` gives, or nullopt with `why` set.
-std::optional<PngSize> CheckPngHeader(std::string_view file, std::string& why);
+// Whether `file` may be handed to the decoder; false with `why` set.
+bool CheckPngHeader(std::string_view file, std::string& why);
 
 }  // namespace engine

@@ -706,6 +706,9 @@ void CheckReferences(Checker& checker) {
 
 // ------------------------------------------------------------------------------------------------ fixed rows
 
+// Cards the code casts or gives by number: the stand-in for missing ids (404), the unit's own casts (19100,
+// 19110, 19120), the warrior bond's resolve (20115) and the skill a shared bond gives (92000).
+constexpr std::array<int64_t, 6> kCardsByNumber = {404, 19100, 19110, 19120, 20115, 92000};
 // Card families the code names: the fallback offer and the tutorial's fixed offers (grades 0..2 each).
 constexpr std::array<int64_t, 9> kNamedCardFamilies = {1000, 1001, 1002, 1048, 3025, 3029, 3048, 3073, 3093};
 // Reward cards 900t0..900t2 for star tiers t = 2..6.
@@ -767,11 +770,12 @@ void RequireRowRange(Checker& checker, TableId table, int64_t first, int64_t las
 }
 
 void CheckFixedRows(Checker& checker) {
-  std::vector<std::string> skills = {"404", "19100", "19110", "19120"}, buffs = {"20115", "92000"};
+  std::vector<std::string> skills, buffs;
+  const auto require = [&](int64_t id) { (id < CardId::kFirstBuffId ? skills : buffs).push_back(std::to_string(id)); };
+  for (int64_t id : kCardsByNumber) require(id);
   for (int64_t family : kNamedCardFamilies)
-    for (int64_t grade = 0; grade < 3; ++grade)
-      (family * 10 < CardId::kFirstBuffId ? skills : buffs).push_back(std::to_string(family * 10 + grade));
-  for (int64_t id : RewardCardIds()) buffs.push_back(std::to_string(id));
+    for (int64_t grade = 0; grade < 3; ++grade) require(family * 10 + grade);
+  for (int64_t id : RewardCardIds()) require(id);
   RequireRows(checker, kSkills, skills, "the code casts or offers it by number");
   RequireRows(checker, kBuff, buffs, "the code gives or offers it by number");
   RequireRows(checker, kNpc, {"1"}, "corpses and raised corpses are built from it");
@@ -868,7 +872,8 @@ void ShopLevelRule(Checker& checker) {
 
 bool IsReservedCardId(int64_t id) {
   const std::vector<int64_t> rewards = RewardCardIds();
-  return (id >= 10000 && id <= 10002) || id == 404 || (id >= 19100 && id <= 19129) || id == 20115 || id == 92000 ||
+  return (id >= 10000 && id <= 10002) || (id >= 19100 && id <= 19129) ||
+         std::find(kCardsByNumber.begin(), kCardsByNumber.end(), id) != kCardsByNumber.end() ||
          std::find(rewards.begin(), rewards.end(), id) != rewards.end();
 }
 
@@ -1485,7 +1490,7 @@ ReachedRows ReachableRows(const Checker& checker) {
   };
   for (int64_t id : ShopCardIds(checker)) card(id);
   for (int64_t id : RewardCardIds()) card(id);
-  for (int64_t id : {404, 19100, 19110, 19120, 20115, 92000}) card(id);
+  for (int64_t id : kCardsByNumber) card(id);
   for (const Row& row : checker.table(kKizuna).rows) cellIds(row, "skill", 3, card);
   for (const Row& row : checker.table(kTalent).rows) {
     cellIds(row, "skill", 5, card);

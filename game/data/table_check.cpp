@@ -736,6 +736,13 @@ int64_t HighestStarLevel(const Checker& checker) {
   return level >= INT32_MAX ? INT32_MAX : static_cast<int64_t>(level);
 }
 
+// One report for a run of missing rows, from the first key to the last (the same key for a run of one).
+void ReportMissingRun(Checker& checker, TableId table, const std::string& first, const std::string& last,
+                      std::string_view why) {
+  const std::string run = first == last ? "" : ", and so are the rows up to " + Quoted(last);
+  checker.Report(table, first, "", "is missing" + run + ": " + std::string(why));
+}
+
 void RequireRows(Checker& checker, TableId table, const std::vector<std::string>& keys, std::string_view why) {
   if (!checker.usable(table)) return;
   // Runs of missing keys are reported once, from the first to the last.
@@ -743,8 +750,7 @@ void RequireRows(Checker& checker, TableId table, const std::vector<std::string>
     if (checker.table(table).Find(keys[i])) continue;
     std::size_t last = i;
     while (last + 1 < keys.size() && !checker.table(table).Find(keys[last + 1])) ++last;
-    const std::string run = last == i ? "" : ", and so are the rows up to " + Quoted(keys[last]);
-    checker.Report(table, keys[i], "", "is missing" + run + ": " + std::string(why));
+    ReportMissingRun(checker, table, keys[i], keys[last], why);
     i = last;
   }
 }
@@ -757,16 +763,12 @@ void RequireRowRange(Checker& checker, TableId table, int64_t first, int64_t las
   for (const Row& row : checker.table(table).rows)
     if (const std::optional<int64_t> id = ParseInteger(row.key); id && *id >= first && *id <= last) present.push_back(*id);
   std::sort(present.begin(), present.end());
-  auto reportRun = [&](int64_t from, int64_t to) {
-    const std::string run = from == to ? "" : ", and so are the rows up to " + Quoted(std::to_string(to));
-    checker.Report(table, std::to_string(from), "", "is missing" + run + ": " + std::string(why));
-  };
   int64_t next = first;
   for (const int64_t id : present) {
-    if (id > next) reportRun(next, id - 1);
+    if (id > next) ReportMissingRun(checker, table, std::to_string(next), std::to_string(id - 1), why);
     next = std::max(next, id + 1);
   }
-  if (next <= last) reportRun(next, last);
+  if (next <= last) ReportMissingRun(checker, table, std::to_string(next), std::to_string(last), why);
 }
 
 void CheckFixedRows(Checker& checker) {

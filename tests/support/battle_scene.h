@@ -4,7 +4,6 @@
 
 #include "engine/core/game_object.h"
 #include "game/battle/pools/game_object_pool_manager.h"
-#include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
 

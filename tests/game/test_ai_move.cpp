@@ -27,6 +27,7 @@
 #include "game/data/game_manager.h"
 #include "support/battle_scene.h"
 #include "support/cast_sightings.h"
+#include "support/saved_config.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -71,20 +72,15 @@ class AiMoveTest : public engine::testing::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     sightings_.emplace();
-    GameManager& config = GameManager::config();
-    saved_ = {std::move(config.skillsList), std::move(config.npcList), std::move(config.animList)};
-    config.skillsList = MyReadCSV::LoadDictionaryFromText(kSkills, "SkillsConfig fixture");
-    config.npcList = MyReadCSV::LoadDictionaryFromText(kNpcs, "NpcConfig fixture");
-    config.animList = MyReadCSV::LoadDictionaryFromText(kAnims, "AnimConfig fixture");
+    tables_.Set(&GameManager::skillsList, MyReadCSV::LoadDictionaryFromText(kSkills, "SkillsConfig fixture"));
+    tables_.Set(&GameManager::npcList, MyReadCSV::LoadDictionaryFromText(kNpcs, "NpcConfig fixture"));
+    tables_.Set(&GameManager::animList, MyReadCSV::LoadDictionaryFromText(kAnims, "AnimConfig fixture"));
     ClearLists();
-    config.startFighting = true;
+    GameManager::config().startFighting = true;
   }
   void TearDown() override {
-    GameManager& config = GameManager::config();
-    config.skillsList = std::move(saved_.skills);
-    config.npcList = std::move(saved_.npcs);
-    config.animList = std::move(saved_.anims);
-    config.startFighting = false;
+    tables_.Restore();
+    GameManager::config().startFighting = false;
     ClearLists();
     SceneTest::TearDown();
   }
@@ -137,9 +133,7 @@ class AiMoveTest : public engine::testing::SceneTest {
   std::vector<testing::SeenCast> Casts() { return sightings_->Look(); }
 
  private:
-  struct Saved {
-    DictionaryTable skills, npcs, anims;
-  } saved_;
+  testing::SavedConfig tables_;
   std::optional<testing::CastSightings> sightings_;
 };
 

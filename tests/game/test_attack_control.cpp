@@ -33,6 +33,7 @@
 #include "game/scenes/prefabs.h"
 #include "support/battle_scene.h"
 #include "support/cast_sightings.h"
+#include "support/saved_config.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -116,19 +117,14 @@ class AttackControlTest : public engine::testing::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     engine::Random::InitState(11);
-    GameManager& config = GameManager::config();
-    saved_ = {std::move(config.skillsList), std::move(config.buffsList), std::move(config.animList)};
-    config.skillsList = MyReadCSV::LoadDictionaryFromText(SkillsTable(), "SkillsConfig fixture");
-    config.buffsList = MyReadCSV::LoadDictionaryFromText(kBuffs, "BuffConfig fixture");
-    config.animList = MyReadCSV::LoadDictionaryFromText(kAnims, "AnimConfig fixture");
+    tables_.Set(&GameManager::skillsList, MyReadCSV::LoadDictionaryFromText(SkillsTable(), "SkillsConfig fixture"));
+    tables_.Set(&GameManager::buffsList, MyReadCSV::LoadDictionaryFromText(kBuffs, "BuffConfig fixture"));
+    tables_.Set(&GameManager::animList, MyReadCSV::LoadDictionaryFromText(kAnims, "AnimConfig fixture"));
     sightings_.emplace();
     ClearLists();
   }
   void TearDown() override {
-    GameManager& config = GameManager::config();
-    config.skillsList = std::move(saved_.skills);
-    config.buffsList = std::move(saved_.buffs);
-    config.animList = std::move(saved_.anims);
+    tables_.Restore();
     ClearLists();
     SceneTest::TearDown();
   }
@@ -230,9 +226,7 @@ class AttackControlTest : public engine::testing::SceneTest {
   }
 
  private:
-  struct Saved {
-    DictionaryTable skills, buffs, anims;
-  } saved_;
+  testing::SavedConfig tables_;
 };
 
 // ---------------------------------------------------------------------------------------------------------

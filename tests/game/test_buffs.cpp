@@ -25,6 +25,7 @@
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
 #include "support/battle_scene.h"
+#include "support/saved_config.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -152,23 +153,16 @@ class BuffTest : public engine::testing::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     testing::MakeBattleScene();
-    GameManager& config = GameManager::config();
-    saved_.buffs = std::move(config.buffsList);
-    saved_.skills = std::move(config.skillsList);
-    saved_.bonds = std::move(config.kizunaList);
-    config.buffsList = BuffFixture();
-    config.kizunaList = MyReadCSV::LoadDictionaryFromText(kBonds, "KizunaBuff fixture");
-    config.skillsList = MyReadCSV::LoadDictionaryFromText(kSkills, "SkillsConfig fixture");
-    config.startFighting = true;
+    tables_.Set(&GameManager::buffsList, BuffFixture());
+    tables_.Set(&GameManager::kizunaList, MyReadCSV::LoadDictionaryFromText(kBonds, "KizunaBuff fixture"));
+    tables_.Set(&GameManager::skillsList, MyReadCSV::LoadDictionaryFromText(kSkills, "SkillsConfig fixture"));
+    GameManager::config().startFighting = true;
     testing::ClearBattleLists();
     engine::Random::InitState(7);
   }
   void TearDown() override {
-    GameManager& config = GameManager::config();
-    config.buffsList = std::move(saved_.buffs);
-    config.skillsList = std::move(saved_.skills);
-    config.kizunaList = std::move(saved_.bonds);
-    config.startFighting = false;
+    tables_.Restore();
+    GameManager::config().startFighting = false;
     testing::ClearBattleLists();
     SceneTest::TearDown();
   }
@@ -195,9 +189,7 @@ class BuffTest : public engine::testing::SceneTest {
   }
 
  private:
-  struct Saved {
-    DictionaryTable buffs, skills, bonds;
-  } saved_;
+  testing::SavedConfig tables_;
 };
 
 // ---------------------------------------------------------------------------------------------------------

@@ -21,6 +21,7 @@
 #include "game/battle/buffs/buff_skill.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
+#include "support/saved_config.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -116,23 +117,16 @@ class PetsBondsTest : public engine::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    GameManager& config = GameManager::config();
-    saved_ = {std::move(config.skillsList), std::move(config.buffsList), std::move(config.kizunaList),
-              std::move(config.shopRefreshList), std::move(config.kizunaNameList)};
-    config.skillsList = Skills();
-    config.buffsList = BuffTable();
-    config.kizunaList = MyReadCSV::LoadDictionaryFromText(kBonds, "KizunaBuff fixture");
-    config.shopRefreshList = MyReadCSV::LoadListListFromText(kShopPools, "ShopRefresh fixture");
-    config.kizunaNameList = {"fire", "frost", "mist"};
-    config.friendList.clear();
+    tables_.Set(&GameManager::skillsList, Skills());
+    tables_.Set(&GameManager::buffsList, BuffTable());
+    tables_.Set(&GameManager::kizunaList, MyReadCSV::LoadDictionaryFromText(kBonds, "KizunaBuff fixture"));
+    tables_.Set(&GameManager::shopRefreshList, MyReadCSV::LoadListListFromText(kShopPools, "ShopRefresh fixture"));
+    tables_.Set(&GameManager::kizunaNameList, {"fire", "frost", "mist"});
+    GameManager::config().friendList.clear();
   }
   void TearDown() override {
+    tables_.Restore();
     GameManager& config = GameManager::config();
-    config.skillsList = std::move(saved_.skills);
-    config.buffsList = std::move(saved_.buffs);
-    config.kizunaList = std::move(saved_.bonds);
-    config.shopRefreshList = std::move(saved_.pools);
-    config.kizunaNameList = std::move(saved_.bondNames);
     config.friendList.clear();
     config.startFighting = false;
     SceneTest::TearDown();
@@ -181,11 +175,7 @@ class PetsBondsTest : public engine::testing::SceneTest {
   }
 
  private:
-  struct Saved {
-    DictionaryTable skills, buffs, bonds;
-    ListTable pools;
-    std::vector<std::string> bondNames;
-  } saved_;
+  testing::SavedConfig tables_;
 };
 
 // ---------------------------------------------------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
 #include "support/cast_sightings.h"
+#include "support/saved_config.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -105,25 +106,19 @@ class SkillSlotTest : public engine::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
+    tables_.Set(&GameManager::skillsList, MyReadCSV::LoadDictionaryFromText(kSkills, "SkillsConfig fixture"));
+    tables_.Set(&GameManager::buffsList, MyReadCSV::LoadDictionaryFromText(kBuffs, "BuffConfig fixture"));
+    tables_.Set(&GameManager::npcList, MyReadCSV::LoadDictionaryFromText(kNpcs, "NpcConfig fixture"));
+    tables_.Set(&GameManager::kizunaList, MyReadCSV::LoadDictionaryFromText(kBonds, "KizunaBuff fixture"));
+    tables_.Set(&GameManager::kizunaNameList, {"mist"});
     GameManager& config = GameManager::config();
-    saved_ = {std::move(config.skillsList), std::move(config.buffsList), std::move(config.npcList),
-              std::move(config.kizunaList), std::move(config.kizunaNameList)};
-    config.skillsList = MyReadCSV::LoadDictionaryFromText(kSkills, "SkillsConfig fixture");
-    config.buffsList = MyReadCSV::LoadDictionaryFromText(kBuffs, "BuffConfig fixture");
-    config.npcList = MyReadCSV::LoadDictionaryFromText(kNpcs, "NpcConfig fixture");
-    config.kizunaList = MyReadCSV::LoadDictionaryFromText(kBonds, "KizunaBuff fixture");
-    config.kizunaNameList = {"mist"};
     config.friendList.clear();
     config.enemyList.clear();
     config.corpseList.clear();
   }
   void TearDown() override {
     GameManager& config = GameManager::config();
-    config.skillsList = std::move(saved_.skills);
-    config.buffsList = std::move(saved_.buffs);
-    config.npcList = std::move(saved_.npcs);
-    config.kizunaList = std::move(saved_.bonds);
-    config.kizunaNameList = std::move(saved_.bondNames);
+    tables_.Restore();
     config.friendList.clear();
     config.enemyList.clear();
     config.corpseList.clear();
@@ -149,10 +144,7 @@ class SkillSlotTest : public engine::testing::SceneTest {
   }
 
  private:
-  struct Saved {
-    DictionaryTable skills, buffs, npcs, bonds;
-    std::vector<std::string> bondNames;
-  } saved_;
+  testing::SavedConfig tables_;
 };
 
 // ---------------------------------------------------------------------------------------------------------

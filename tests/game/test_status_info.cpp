@@ -32,6 +32,7 @@
 #include "game/battle/units/world_slider.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
+#include "support/saved_config.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -115,19 +116,12 @@ class StatusInfoTest : public engine::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    GameManager& config = GameManager::config();
-    saved_.npcs = std::move(config.npcList);
-    saved_.levels = std::move(config.levelList);
-    saved_.fast = std::move(config.fastModeList);
-    saved_.anims = std::move(config.animList);
-    saved_.texts = std::move(config.languageList);
-    saved_.language = config.language;
-    config.npcList = NpcFixture();
-    config.levelList = MyReadCSV::LoadDictionaryFromText(kLevels, "Level fixture");
-    config.fastModeList = MyReadCSV::LoadDictionaryFromText(kFastMode, "FastMode fixture");
-    config.animList = MyReadCSV::LoadDictionaryFromText(kAnims, "AnimConfig fixture");
-    config.languageList = MyReadCSV::LoadListListFromText(kTexts, "Language fixture");
-    config.language = "english";
+    tables_.Set(&GameManager::npcList, NpcFixture());
+    tables_.Set(&GameManager::levelList, MyReadCSV::LoadDictionaryFromText(kLevels, "Level fixture"));
+    tables_.Set(&GameManager::fastModeList, MyReadCSV::LoadDictionaryFromText(kFastMode, "FastMode fixture"));
+    tables_.Set(&GameManager::animList, MyReadCSV::LoadDictionaryFromText(kAnims, "AnimConfig fixture"));
+    tables_.Set(&GameManager::languageList, MyReadCSV::LoadListListFromText(kTexts, "Language fixture"));
+    tables_.Set(&GameManager::language, "english");
     ResetFightState();
     PlayerPrefs::DeleteKey("mode");
     PlayerPrefs::DeleteKey("Difficulty_Level");
@@ -140,13 +134,7 @@ class StatusInfoTest : public engine::testing::SceneTest {
   }
   void TearDown() override {
     SceneTest::TearDown();
-    GameManager& config = GameManager::config();
-    config.npcList = std::move(saved_.npcs);
-    config.levelList = std::move(saved_.levels);
-    config.fastModeList = std::move(saved_.fast);
-    config.animList = std::move(saved_.anims);
-    config.languageList = std::move(saved_.texts);
-    config.language = saved_.language;
+    tables_.Restore();
     ResetFightState();
     PlayerPrefs::DeleteKey("mode");
     PlayerPrefs::DeleteKey("Difficulty_Level");
@@ -185,11 +173,7 @@ class StatusInfoTest : public engine::testing::SceneTest {
   GameObjectPoolManager* pools = nullptr;
 
  private:
-  struct Saved {
-    DictionaryTable npcs, levels, fast, anims;
-    ListTable texts;
-    std::string language;
-  } saved_;
+  testing::SavedConfig tables_;
 };
 
 

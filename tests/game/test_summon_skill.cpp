@@ -24,6 +24,7 @@
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
 #include "support/battle_scene.h"
+#include "support/saved_config.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -125,13 +126,10 @@ class SummonSkillTest : public engine::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    GameManager& config = GameManager::config();
-    saved_ = {std::move(config.npcList), std::move(config.levelList), std::move(config.skillsList),
-              std::move(config.buffsList)};
-    config.npcList = NpcFixture();
-    config.levelList = MyReadCSV::LoadDictionaryFromText(kLevels, "Level fixture");
-    config.skillsList = MyReadCSV::LoadDictionaryFromText(SkillsTable(), "SkillsConfig fixture");
-    config.buffsList = MyReadCSV::LoadDictionaryFromText(kBuffs, "BuffConfig fixture");
+    tables_.Set(&GameManager::npcList, NpcFixture());
+    tables_.Set(&GameManager::levelList, MyReadCSV::LoadDictionaryFromText(kLevels, "Level fixture"));
+    tables_.Set(&GameManager::skillsList, MyReadCSV::LoadDictionaryFromText(SkillsTable(), "SkillsConfig fixture"));
+    tables_.Set(&GameManager::buffsList, MyReadCSV::LoadDictionaryFromText(kBuffs, "BuffConfig fixture"));
     ClearLists();
     engine::Random::InitState(5);
     scene_ = testing::MakeBattleScene();
@@ -140,11 +138,7 @@ class SummonSkillTest : public engine::testing::SceneTest {
   void TearDown() override {
     ClearLists();
     SceneTest::TearDown();
-    GameManager& config = GameManager::config();
-    config.npcList = std::move(saved_.npcs);
-    config.levelList = std::move(saved_.levels);
-    config.skillsList = std::move(saved_.skills);
-    config.buffsList = std::move(saved_.buffs);
+    tables_.Restore();
   }
   static void ClearLists() {
     testing::ClearBattleLists();
@@ -188,9 +182,7 @@ class SummonSkillTest : public engine::testing::SceneTest {
   StatusInfo* hero = nullptr;
 
  private:
-  struct Saved {
-    DictionaryTable npcs, levels, skills, buffs;
-  } saved_;
+  testing::SavedConfig tables_;
 };
 
 // ---------------------------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 #include "game/scenes/prefabs.h"
+#include "support/battle_scene.h"
 #include "support/nav_floor.h"
 #include "support/scene_fixture.h"
 
@@ -33,6 +34,7 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::ScopedRandomScript;
 using engine::Vector3;
+using testing::Listed;
 
 // Stands in for a navigation agent: only its enabled flag matters here. A death switches it off; when
 // `switchedOff` is set, the agent notes its object there then.
@@ -112,11 +114,6 @@ class DamageIntakeTest : public engine::testing::SceneTest {
     if (unit.CompareTag("enemy")) config.enemyList.push_back(unit.gameObject());
     if (unit.CompareTag("friend")) config.friendList.push_back(unit.gameObject());
     return &unit;
-  }
-  static bool Listed(const std::vector<engine::Ref<GameObject>>& list, const GameObject* obj) {
-    for (const auto& entry : list)
-      if (entry.get() == obj) return true;
-    return false;
   }
   // Damage numbers on screen: the live numbers under the health-bar parent.
   static int NumbersShown() {

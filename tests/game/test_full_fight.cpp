@@ -23,6 +23,7 @@
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/fight_scene.h"
+#include "support/battle_scene.h"
 #include "support/fight_scene_fixture.h"
 
 namespace game {
@@ -30,6 +31,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Ref;
+using testing::Listed;
 
 using ObjectList = std::vector<Ref<GameObject>>;
 
@@ -52,10 +54,6 @@ constexpr int32_t kPet = 401;        // the summon's pet
 constexpr int32_t kTotemUnit = 601;  // the totem's unit
 // Slots: 0 is the basic attack, then the row from its last card up, so the totem card is slot 5.
 constexpr int32_t kTotemSkillSlot = 4;
-
-bool Listed(const ObjectList& list, const GameObject* object) {
-  return std::any_of(list.begin(), list.end(), [&](const Ref<GameObject>& entry) { return entry.get() == object; });
-}
 
 // Polls the units and the scene once per frame; `log` is what happened, `violations` what must never happen.
 class FightObserver {

@@ -32,6 +32,7 @@
 #include "game/battle/units/world_slider.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
+#include "support/battle_scene.h"
 #include "support/saved_config.h"
 #include "support/scene_fixture.h"
 
@@ -41,6 +42,7 @@ namespace {
 using engine::GameObject;
 using engine::PlayerPrefs;
 using engine::Vector3;
+using testing::Listed;
 using Cells = DictionaryTable::Cells;
 
 // A complete unit row: a hero of 1000 health, 50 attack and 10 defence, with `changes` applied.
@@ -158,11 +160,6 @@ class StatusInfoTest : public engine::testing::SceneTest {
     StatusInfo& unit = *TakeUnit()->GetComponent<StatusInfo>();
     unit.NpcInitialized(id, tag, levelType, level, summoner);
     return unit;
-  }
-  static bool Listed(const std::vector<engine::Ref<GameObject>>& list, const GameObject* obj) {
-    for (const auto& entry : list)
-      if (entry.get() == obj) return true;
-    return false;
   }
   static WorldSlider& HealthSlider(const StatusInfo& unit) { return *unit.slider_HP.get(); }
   static engine::Color BarColour(const StatusInfo& unit) {

@@ -32,6 +32,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Vector3;
+using testing::Listed;
 using Cells = DictionaryTable::Cells;
 using ObjectList = StatusInfo::ObjectList;
 
@@ -171,11 +172,6 @@ class SummonSkillTest : public engine::testing::SceneTest {
     body->set_tag("corpse");
     GameManager::config().corpseList.emplace_back(body);
     return body;
-  }
-  static bool Listed(const ObjectList& list, const GameObject* object) {
-    for (const engine::Ref<GameObject>& entry : list)
-      if (entry.get() == object) return true;
-    return false;
   }
 
   testing::BattleScene scene_;

@@ -1,6 +1,9 @@
-// What battle tests share: the objects every battle scene carries, and the clean-up of the configuration
-// object's side lists between tests.
+// What battle tests share: the objects every battle scene carries, and the look at and clean-up of the
+// configuration object's side lists between tests.
 #pragma once
+
+#include <algorithm>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "game/battle/pools/game_object_pool_manager.h"
@@ -23,6 +26,12 @@ inline BattleScene MakeBattleScene() {
   scene.hpParent->set_tag("HP_Parent");
   scene.pools = engine::GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
   return scene;
+}
+
+// Whether `object` is on `list` (a side, corpse or skeleton list).
+inline bool Listed(const std::vector<engine::Ref<engine::GameObject>>& list, const engine::GameObject* object) {
+  return std::any_of(list.begin(), list.end(),
+                     [object](const engine::Ref<engine::GameObject>& entry) { return entry.get() == object; });
 }
 
 inline void ClearBattleLists() {

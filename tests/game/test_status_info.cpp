@@ -35,6 +35,7 @@
 #include "support/battle_scene.h"
 #include "support/saved_config.h"
 #include "support/scene_fixture.h"
+#include "support/unit_row.h"
 
 namespace game {
 namespace {
@@ -43,22 +44,8 @@ using engine::GameObject;
 using engine::PlayerPrefs;
 using engine::Vector3;
 using testing::Listed;
+using testing::UnitRow;
 using Cells = DictionaryTable::Cells;
-
-// A complete unit row: a hero of 1000 health, 50 attack and 10 defence, with `changes` applied.
-Cells UnitRow(std::vector<std::pair<std::string, std::string>> changes) {
-  Cells cells = {{"model", "Models/Test/Hero"}, {"modelSize", "1200"}, {"type", "player"}, {"repel", "2"},
-                 {"maxHP", "1000"}, {"healthRegeneration_Percent", "50"}, {"atk", "50"}, {"def", "10"},
-                 {"hit", "1000"}, {"eva", "100"}, {"cri", "50"}, {"criDamage", "1500"}, {"parry", "0"},
-                 {"damage", "1000"}, {"size", "1000"}, {"range", "1500"}, {"moveSpeed", "3000"},
-                 {"atkSpeed", "1000"}, {"skillSpeed", "1000"}, {"corpse", "1"}, {"sliderHeight", "1000"},
-                 {"sliderSize", "800"}, {"skillHeight", "1000"}, {"attackSkill", ""}};
-  for (int i = 1; i <= 9; ++i) cells.emplace_back("skill" + std::to_string(i), "");
-  for (auto& [column, text] : changes)
-    for (auto& cell : cells)
-      if (cell.first == column) cell.second = text;
-  return cells;
-}
 
 DictionaryTable NpcFixture() {
   return DictionaryTable({

@@ -26,6 +26,7 @@
 #include "support/battle_scene.h"
 #include "support/saved_config.h"
 #include "support/scene_fixture.h"
+#include "support/unit_row.h"
 
 namespace game {
 namespace {
@@ -36,17 +37,11 @@ using testing::Listed;
 using Cells = DictionaryTable::Cells;
 using ObjectList = StatusInfo::ObjectList;
 
-// A complete unit row of `type` with `maxHP` health, `changes` applied.
+// A complete unit row of `type` with `maxHP` health, 40 attack and no defence, dodge, crits or regeneration.
 Cells UnitRow(std::string type, std::string maxHP) {
-  Cells cells = {{"model", "Models/Test/Unit"}, {"modelSize", "1000"}, {"type", std::move(type)},
-                 {"repel", "0"}, {"maxHP", std::move(maxHP)}, {"healthRegeneration_Percent", "0"},
-                 {"atk", "40"}, {"def", "0"}, {"hit", "1000"}, {"eva", "0"}, {"cri", "0"},
-                 {"criDamage", "1500"}, {"parry", "0"}, {"damage", "1000"}, {"size", "1000"},
-                 {"range", "1500"}, {"moveSpeed", "3000"}, {"atkSpeed", "1000"}, {"skillSpeed", "1000"},
-                 {"corpse", "1"}, {"sliderHeight", "1000"}, {"sliderSize", "800"}, {"skillHeight", "1000"},
-                 {"attackSkill", ""}};
-  for (int i = 1; i <= 9; ++i) cells.emplace_back("skill" + std::to_string(i), "");
-  return cells;
+  return testing::UnitRow({{"model", "Models/Test/Unit"}, {"modelSize", "1000"}, {"type", std::move(type)},
+                           {"repel", "0"}, {"maxHP", std::move(maxHP)}, {"healthRegeneration_Percent", "0"},
+                           {"atk", "40"}, {"def", "0"}, {"eva", "0"}, {"cri", "0"}});
 }
 
 DictionaryTable NpcFixture() {

@@ -16,8 +16,7 @@ class FightTest : public testing::FightSceneTest {
   // Fights `setup` to the end (at most ten minutes of game time) and returns what was printed.
   FightOutcome Fight(uint32_t seed, const FightSetup& setup) {
     FightDirector& director = StartFight(seed, setup);
-    for (int frame = 0; frame < 64 * 600 && !director.over(); ++frame) Step();
-    EXPECT_TRUE(director.over());
+    RunToTheEnd(director);
     return director.outcome();
   }
 };

@@ -284,11 +284,7 @@ class FullFightTest : public testing::FightSceneTest {
     setup.groupId = kGroup;
     FightDirector& director = StartFight(seed, setup);
     double seconds = 0;
-    for (int frame = 0; frame < 64 * 600 && !director.over(); ++frame) {
-      Step();
-      observer.Watch(seconds += engine::testing::kStep);
-    }
-    EXPECT_TRUE(director.over());
+    RunToTheEnd(director, [&] { observer.Watch(seconds += engine::testing::kStep); });
     for (int frame = 0; frame < static_cast<int>(afterSeconds * 64); ++frame) {
       Step();
       observer.Watch(seconds += engine::testing::kStep);

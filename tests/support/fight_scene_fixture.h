@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -37,6 +38,16 @@ class FightSceneTest : public engine::testing::SceneTest {
     engine::SceneManager::LoadScene(kFightScene);
     Step();
     return *engine::GameObject::Find("Fight")->GetComponent<FightDirector>();
+  }
+
+  // Steps the fight of `director` to its end, at most ten minutes of game time, calling `afterFrame` (when
+  // given) after every frame.
+  void RunToTheEnd(const FightDirector& director, const std::function<void()>& afterFrame = {}) {
+    for (int frame = 0; frame < 64 * 600 && !director.over(); ++frame) {
+      Step();
+      if (afterFrame) afterFrame();
+    }
+    EXPECT_TRUE(director.over());
   }
 };
 

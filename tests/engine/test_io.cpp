@@ -24,6 +24,7 @@
 #include "engine/io/printable_text.h"
 #include "engine/io/resources.h"
 #include "engine/platform/app_runner.h"
+#include "support/scoped_variable.h"
 
 namespace engine {
 namespace {
@@ -57,24 +58,6 @@ class IoTest : public testing::Test {
   fs::path root_;
   fs::path testFolder_;  // the test run's own data folder, put back afterwards
   LogCapture log_;       // expected errors stay off the console
-};
-
-// Removes an environment variable for the scope, as if the program had been started without it.
-class WithoutVariable {
- public:
-  explicit WithoutVariable(const char* name) : name_(name) {
-    if (const char* value = std::getenv(name)) saved_ = value;
-    ::unsetenv(name);
-  }
-  ~WithoutVariable() {
-    if (saved_) ::setenv(name_, saved_->c_str(), 1);
-  }
-  WithoutVariable(const WithoutVariable&) = delete;
-  WithoutVariable& operator=(const WithoutVariable&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> saved_;
 };
 
 // A fake environment for the functions that read one.
@@ -163,8 +146,8 @@ TEST_F(IoTest, DataFolderThatCannotBeCreatedIsOneClearError) {
 // No shared fallback such as the system's temporary folder: without a usable home there is no data folder,
 // the app refuses to start without --data-dir, and the settings are written nowhere.
 TEST_F(IoTest, NoUsableHomeMeansNoDataFolderAndNothingWrittenAnywhere) {
-  WithoutVariable noXdg("XDG_DATA_HOME");
-  WithoutVariable noHome("HOME");
+  const test_support::ScopedVariable noXdg("XDG_DATA_HOME", nullptr);
+  const test_support::ScopedVariable noHome("HOME", nullptr);
   SetDataFolder({});
   EXPECT_EQ(DataFolder(), fs::path());
   EXPECT_EQ(DataFolder(), fs::path());
@@ -784,10 +767,12 @@ TEST_F(IoTest, ResourcesFindFileByExtensionsInOrder) {
 }
 
 TEST_F(IoTest, ResourcesRootComesFromTheEnvironmentElseTheBuild) {
-  ::setenv("BRAWNEL_RESOURCES", root_.c_str(), 1);
-  Resources::SetRoot({});
-  EXPECT_EQ(Resources::Root(), root_);
-  ::unsetenv("BRAWNEL_RESOURCES");
+  {
+    const test_support::ScopedVariable resources("BRAWNEL_RESOURCES", root_.c_str());
+    Resources::SetRoot({});
+    EXPECT_EQ(Resources::Root(), root_);
+  }
+  const test_support::ScopedVariable noResources("BRAWNEL_RESOURCES", nullptr);
   Resources::SetRoot({});
   EXPECT_TRUE(fs::is_directory(Resources::Root())) << Resources::Root();
   EXPECT_EQ(Resources::Root().filename(), "resources");

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <set>
@@ -15,9 +14,12 @@
 #include <unistd.h>
 
 #include "engine/core/log.h"
+#include "support/write_file.h"
 
 namespace engine {
 namespace {
+
+using test_support::WriteFile;
 
 AudioClip Tone(float seconds) {
   SynthRecipe recipe;
@@ -312,10 +314,6 @@ std::string WavBytes(const WavFields& f) {
   return out;
 }
 
-void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // A 16-bit PCM WAV file of `samples`.
 void WriteWav(const std::filesystem::path& path, int rate, int channels, const std::vector<std::int16_t>& samples) {
   WavFields fields;
@@ -323,7 +321,7 @@ void WriteWav(const std::filesystem::path& path, int rate, int channels, const s
   fields.channels = std::uint16_t(channels);
   fields.blockAlign = std::uint16_t(channels * 2);
   for (std::int16_t s : samples) fields.data += {char(s & 0xFF), char((s >> 8) & 0xFF)};
-  WriteBytes(path, WavBytes(fields));
+  WriteFile(path, WavBytes(fields));
 }
 
 class AudioFileTest : public testing::Test {
@@ -359,8 +357,8 @@ TEST_F(AudioFileTest, LoadsWavConvertedToTheClipFormat) {
 }
 
 TEST_F(AudioFileTest, ReportsFilesItCannotLoad) {
-  std::ofstream(dir_ / "broken.wav") << "not a wave file";
-  std::ofstream(dir_ / "theme.ogg") << "OggS";
+  WriteFile(dir_ / "broken.wav", "not a wave file");
+  WriteFile(dir_ / "theme.ogg", "OggS");
   for (const char* name : {"missing.wav", "broken.wav", "theme.ogg"}) {
     SCOPED_TRACE(name);
     std::string error;
@@ -388,7 +386,7 @@ TEST_F(AudioFileTest, AWavOfLessThanOneFrameLoadsAsAnEmptyClip) {
   halfAStereoFrame.rate = 44100;
   halfAStereoFrame.data = "\xe8\x03";
   for (const WavFields& fields : {nothing, halfASample, oneFrameAt96kHz, halfAStereoFrame}) {
-    WriteBytes(dir_ / "tiny.wav", WavBytes(fields));
+    WriteFile(dir_ / "tiny.wav", WavBytes(fields));
     std::string error;
     const std::optional<AudioClip> clip = AudioClip::LoadFile((dir_ / "tiny.wav").string(), &error);
     ASSERT_TRUE(clip) << error;
@@ -411,7 +409,7 @@ TEST_P(LyingWavHeaders, AreRefusedBeforeDecodingWithTheClaimInTheError) {
   fields.data = std::string(256, '\0');
   GetParam().lie(fields);
   const std::string path = (dir_ / "lying.wav").string();
-  WriteBytes(path, WavBytes(fields));
+  WriteFile(path, WavBytes(fields));
   std::string error;
   EXPECT_FALSE(AudioClip::LoadFile(path, &error));
   EXPECT_EQ(error, path + ": " + GetParam().expected);

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <map>
@@ -25,11 +24,13 @@
 #include "engine/io/resources.h"
 #include "engine/platform/app_runner.h"
 #include "support/scoped_variable.h"
+#include "support/write_file.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::WriteFile;
 
 // A fresh folder per test, removed afterwards; the data folder points into it, and every global store the
 // test may touch is put back.
@@ -49,10 +50,6 @@ class IoTest : public testing::Test {
     Resources::SetRoot({});
     std::error_code error;
     fs::remove_all(root_, error);
-  }
-  static void WriteText(const fs::path& path, std::string_view text) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
   }
 
   fs::path root_;
@@ -134,7 +131,7 @@ TEST_F(IoTest, DataFolderIsCreatedOnFirstUse) {
 }
 
 TEST_F(IoTest, DataFolderThatCannotBeCreatedIsOneClearError) {
-  WriteText(root_ / "blocker", "a file where a folder should be");
+  WriteFile(root_ / "blocker", "a file where a folder should be");
   const fs::path folder = root_ / "blocker" / "data";
   SetDataFolder(folder);
   EXPECT_EQ(DataFolder(), folder);
@@ -204,7 +201,7 @@ TEST_F(IoTest, AtomicWriteFailureNamesPathAndReasonAndKeepsWhatIsThere) {
 
   // A folder in the target's place: the rename fails, what is there stays, and no temporary is left.
   const fs::path folder = root_ / "save.json";
-  WriteText(folder / "inside", "old");
+  WriteFile(folder / "inside", "old");
   EXPECT_FALSE(WriteFileAtomic(folder, "new"));
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "Cannot replace " + folder.string()));
   EXPECT_EQ(ReadFile(folder / "inside"), "old");
@@ -222,15 +219,15 @@ TEST_F(IoTest, LeftoverTemporaryOfAnyKindDoesNotBlockAWrite) {
     std::function<void()> make;
     bool kept;  // still there, as it was, after the write
   } cases[] = {
-      {"file", [&] { WriteText(temp, "half a save"); }, false},
+      {"file", [&] { WriteFile(temp, "half a save"); }, false},
       // Only the superuser can write a read-only file: anyone else steps around it.
-      {"read-only file", [&] { WriteText(temp, "x"); fs::permissions(temp, fs::perms::owner_read); }, ::geteuid() != 0},
-      {"folder", [&] { WriteText(temp / "inside", "x"); }, true},
+      {"read-only file", [&] { WriteFile(temp, "x"); fs::permissions(temp, fs::perms::owner_read); }, ::geteuid() != 0},
+      {"folder", [&] { WriteFile(temp / "inside", "x"); }, true},
       {"link", [&] { fs::create_symlink(outside, temp); }, true},
       {"pipe", [&] { ASSERT_EQ(::mkfifo(temp.c_str(), 0644), 0); }, true},
   };
   for (const auto& c : cases) {
-    WriteText(outside, "not ours");
+    WriteFile(outside, "not ours");
     c.make();
     ASSERT_TRUE(WriteFileAtomic(file, c.kind)) << c.kind;
     EXPECT_EQ(ReadFile(file), c.kind);
@@ -274,7 +271,7 @@ TEST_F(IoTest, ReadFileOfMissingFileOrFolderOrPipeIsNothingAndSaysWhy) {
     EXPECT_EQ(ReadFile(c.path, &error), std::nullopt) << c.path;
     EXPECT_EQ(error, c.reason) << c.path << ": " << error.message();
   }
-  WriteText(root_ / "plain", "text");
+  WriteFile(root_ / "plain", "text");
   std::error_code error = std::make_error_code(std::errc::io_error);
   EXPECT_EQ(ReadFile(root_ / "plain", &error), "text");
   EXPECT_FALSE(error);
@@ -413,7 +410,7 @@ TEST_F(IoTest, PrefsCorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
   for (const std::string contents : {"{\"volume\": {\"t\": \"float\", \"v\": 0.5", "[1, 2]", "", "\x01\xff junk"}) {
     log_.Clear();
     fs::remove(aside);
-    WriteText(file, contents);
+    WriteFile(file, contents);
     PlayerPrefs::Open(file);
     EXPECT_FALSE(PlayerPrefs::HasKey("volume")) << contents;
     EXPECT_EQ(log_.Count(LogLevel::Warning), 1u) << contents;
@@ -436,7 +433,7 @@ TEST_F(IoTest, PrefsFileWithSomeBadEntriesKeepsTheGoodOnes) {
   const std::string contents =
       R"({"good": {"t": "int", "v": 5}, "bad": {"t": "int", "v": "five"}, "odd": {"t": "colour", "v": 1},)"
       R"( "frac": {"t": "int", "v": 1.5}, "text": {"t": "string", "v": "ok"}})";
-  WriteText(file, contents);
+  WriteFile(file, contents);
   PlayerPrefs::Open(file);
   EXPECT_EQ(PlayerPrefs::GetInt("good"), 5);
   EXPECT_EQ(PlayerPrefs::GetString("text"), "ok");
@@ -469,7 +466,7 @@ TEST_F(IoTest, PrefsFileThatCannotBeReadIsNeverOverwritten) {
     std::function<void()> undo;  // makes the settings readable under the name again (cases that have some)
     bool superuserReadsIt;
   } cases[] = {
-      {"folder", [&] { WriteText(file / "inside", "x"); }, nullptr, false},
+      {"folder", [&] { WriteFile(file / "inside", "x"); }, nullptr, false},
       {"pipe", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, nullptr, false},
       {"link loop", [&] { fs::create_symlink(file, file); }, nullptr, false},
       {"settings behind more links than the system follows",
@@ -529,7 +526,7 @@ TEST_F(IoTest, PrefsEveryCorruptFileIsKeptInItsOwnCopy) {
   const fs::path file = root_ / "prefs.json";
   const std::string versions[] = {"{first", "[\"second\"]", "third"};
   for (const std::string& contents : versions) {
-    WriteText(file, contents);
+    WriteFile(file, contents);
     PlayerPrefs::Open(file);
     PlayerPrefs::SetInt("runs", 1);
     PlayerPrefs::Close();
@@ -546,8 +543,8 @@ TEST_F(IoTest, PrefsSaveStepsAroundALeftoverTemporaryFileOrFolder) {
   const fs::path file = root_ / "prefs.json";
   const fs::path temp = root_ / "prefs.json.tmp";
   for (const bool folder : {false, true}) {
-    if (folder) WriteText(temp / "inside", "x");
-    else WriteText(temp, "{\"half");
+    if (folder) WriteFile(temp / "inside", "x");
+    else WriteFile(temp, "{\"half");
     PlayerPrefs::Open(file);
     PlayerPrefs::SetInt("level", folder ? 2 : 1);
     EXPECT_TRUE(PlayerPrefs::Save()) << folder;
@@ -563,7 +560,7 @@ TEST_F(IoTest, PrefsSaveStepsAroundALeftoverTemporaryFileOrFolder) {
 // The warning quotes the file's bytes through the parser's message: none of them reaches the terminal raw.
 TEST_F(IoTest, PrefsCorruptWarningEscapesTheBytesItQuotes) {
   const fs::path file = root_ / "prefs.json";
-  WriteText(file, "[\"\xc2\x9b\xff\xfe");
+  WriteFile(file, "[\"\xc2\x9b\xff\xfe");
   PlayerPrefs::Open(file);
   ASSERT_EQ(log_.Count(LogLevel::Warning), 1u);
   const std::string warning = log_.entries().front().message;
@@ -721,12 +718,12 @@ TEST(Json, LargeObjectsFindEveryKeyAndKeepOrder) {
 
 TEST_F(IoTest, ResourcesLoadTextTriesJsonThenTxtThenTheExactName) {
   const fs::path resources = root_ / "resources";
-  WriteText(resources / "Config" / "NpcConfig.json", R"({"npc": 1})");
-  WriteText(resources / "Config" / "Both.json", "json wins");
-  WriteText(resources / "Config" / "Both.txt", "txt loses");
-  WriteText(resources / "Text" / "Only.txt", "plain text");
-  WriteText(resources / "Text" / "Bare", "no extension");
-  WriteText(resources / "Text" / "Bom.txt", "\xEF\xBB\xBFwith mark");
+  WriteFile(resources / "Config" / "NpcConfig.json", R"({"npc": 1})");
+  WriteFile(resources / "Config" / "Both.json", "json wins");
+  WriteFile(resources / "Config" / "Both.txt", "txt loses");
+  WriteFile(resources / "Text" / "Only.txt", "plain text");
+  WriteFile(resources / "Text" / "Bare", "no extension");
+  WriteFile(resources / "Text" / "Bom.txt", "\xEF\xBB\xBFwith mark");
   Resources::SetRoot(resources);
 
   const struct {
@@ -742,8 +739,8 @@ TEST_F(IoTest, ResourcesLoadTextTriesJsonThenTxtThenTheExactName) {
 }
 
 TEST_F(IoTest, ResourcesRefusePathsThatLeaveTheRoot) {
-  WriteText(root_ / "secret.json", "outside");
-  WriteText(root_ / "resources" / "Config" / "x.json", "inside");
+  WriteFile(root_ / "secret.json", "outside");
+  WriteFile(root_ / "resources" / "Config" / "x.json", "inside");
   Resources::SetRoot(root_ / "resources");
   for (const char* path : {"../secret", "Config/../../secret", "..\\secret", "/etc/passwd", ""}) {
     log_.Clear();
@@ -755,9 +752,9 @@ TEST_F(IoTest, ResourcesRefusePathsThatLeaveTheRoot) {
 
 TEST_F(IoTest, ResourcesFindFileByExtensionsInOrder) {
   const fs::path resources = root_ / "resources";
-  WriteText(resources / "Sprites" / "hero.jpg", "j");
-  WriteText(resources / "Sprites" / "hero.png", "p");
-  WriteText(resources / "Sounds" / "hit.ogg", "o");
+  WriteFile(resources / "Sprites" / "hero.jpg", "j");
+  WriteFile(resources / "Sprites" / "hero.png", "p");
+  WriteFile(resources / "Sounds" / "hit.ogg", "o");
   Resources::SetRoot(resources);
   EXPECT_EQ(Resources::FindFile("Sprites/hero", {".png", ".jpg"}), resources / "Sprites" / "hero.png");
   EXPECT_EQ(Resources::FindFile("Sprites/hero", {".gif", ".jpg"}), resources / "Sprites" / "hero.jpg");

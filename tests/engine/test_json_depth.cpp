@@ -5,13 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/io/json.h"
 #include "engine/io/prefs.h"
+#include "support/write_file.h"
 
 namespace engine {
 namespace {
@@ -79,9 +79,8 @@ TEST(JsonDepth, DeeperFilesAreAParseError) {
 TEST(JsonDepth, APrefsFileNestedTooDeepIsReportedAndTheStoreRunsOnDefaults) {
   const std::filesystem::path folder =
       std::filesystem::path(testing::TempDir()) / ("brawnel-json-depth-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
   const std::filesystem::path file = folder / "prefs.json";
-  std::ofstream(file, std::ios::binary) << std::string(600 * 1024, '[');
+  test_support::WriteFile(file, std::string(600 * 1024, '['));
 
   LogCapture log;
   PlayerPrefs::Open(file);

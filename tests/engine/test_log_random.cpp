@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "support/write_file.h"
 
 namespace engine {
 namespace {
@@ -90,7 +91,7 @@ TEST(Log, ConsoleGetsPrefixedLinesUnlessSilenced) {
 
 TEST(Log, FileIsTruncatedOnOpenAndHasEveryLineAtOnce) {
   const std::filesystem::path path = TempLogPath("brawnel-log");
-  std::ofstream(path) << "lines from the previous run\n";
+  test_support::WriteFile(path, "lines from the previous run\n");
   LogCapture quiet;
 
   ASSERT_TRUE(Debug::OpenLogFile(path));

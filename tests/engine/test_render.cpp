@@ -22,6 +22,7 @@
 #include "engine/render/render_backend.h"
 #include "engine/render/sprite_image.h"
 #include "engine/render/surface_render_backend.h"
+#include "support/write_file.h"
 
 namespace engine {
 namespace {
@@ -443,7 +444,7 @@ struct BadPng {
 void PrintTo(const BadPng& c, std::ostream* out) { *out << c.name; }
 
 std::function<void(const std::filesystem::path&)> Bytes(std::string bytes) {
-  return [bytes](const std::filesystem::path& path) { std::ofstream(path, std::ios::binary) << bytes; };
+  return [bytes](const std::filesystem::path& path) { test_support::WriteFile(path, bytes); };
 }
 
 class BadSpriteFiles : public testing::TestWithParam<BadPng> {};

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -14,6 +13,7 @@
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
 #include "game/data/game_manager.h"
+#include "support/write_file.h"
 
 namespace game {
 namespace {
@@ -39,7 +39,7 @@ class GameManagerTest : public ::testing::Test {
   }
 
   void WriteTable(const std::string& name, const std::string& text) {
-    std::ofstream(root_ / "Config" / (name + ".json")) << text;
+    test_support::WriteFile(root_ / "Config" / (name + ".json"), text);
   }
   // Every table names its own file in a cell, so a table loaded into the wrong field shows.
   void WriteAllTables() {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "engine/io/resources.h"
 #include "game/data/my_read_csv.h"
 #include "game/data/table_check.h"
+#include "support/write_file.h"
 
 namespace game {
 namespace {
@@ -39,7 +39,7 @@ class TableDepthTest : public testing::Test {
     fs::remove_all(root_, ignored);
   }
   void Write(const std::string& table, const std::string& text) {
-    std::ofstream(root_ / "Config" / (table + ".json"), std::ios::binary) << text;
+    test_support::WriteFile(root_ / "Config" / (table + ".json"), text);
   }
 
   fs::path root_;

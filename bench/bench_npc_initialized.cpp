@@ -8,13 +8,9 @@
 
 #include "bench/bench_support.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
-#include "engine/core/runtime.h"
-#include "engine/io/prefs.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
-#include "game/scenes/prefabs.h"
 
 namespace {
 
@@ -59,30 +55,23 @@ void ReturnBuild(GameObjectPoolManager& pools, StatusInfo& unit) {
 
 void BM_NpcInitialized(benchmark::State& state) {
   const Kind& kind = kKinds[state.range(0)];
-  bench::UseThrowawayDataFolder();
-  engine::Runtime::Reset();
-  engine::Debug::SetConsoleEnabled(false);  // keep stray log lines out of the figures
-  game::RegisterPrefabs();
-  engine::PlayerPrefs::SetString("mode", "normal");
-  engine::GameObject::Create("HP bars")->set_tag("HP_Parent");
-  auto* pools = engine::GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
+  const bench::UnitScene scene;
 
   GameObject* master = nullptr;
   if (kind.summoned) {
-    master = pools->GetGameObject("Npc", {}, engine::Quaternion::identity());
-    master->GetComponent<StatusInfo>()->NpcInitialized(101, "friend", "star", 12, nullptr);
+    StatusInfo& hero = scene.TakeUnit();
+    hero.NpcInitialized(101, "friend", "star", 12, nullptr);
+    master = hero.gameObject();
   }
-  StatusInfo& unit = *pools->GetGameObject("Npc", {}, engine::Quaternion::identity())->GetComponent<StatusInfo>();
+  StatusInfo& unit = scene.TakeUnit();
   for (auto _ : state) {
     unit.NpcInitialized(kind.id, kind.tag, kind.levelType, kind.level, master);
     benchmark::DoNotOptimize(unit.maxHP);
     state.PauseTiming();
-    ReturnBuild(*pools, unit);
+    ReturnBuild(scene.pools(), unit);
     state.ResumeTiming();
   }
   state.SetLabel(unit.NPCtype);
-  engine::Runtime::Reset();
-  engine::Debug::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_NpcInitialized)->DenseRange(0, std::size(kKinds) - 1)->Unit(benchmark::kMicrosecond);
 

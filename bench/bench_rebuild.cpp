@@ -10,28 +10,17 @@
 
 #include "bench/bench_support.h"
 #include "bench/hero_row.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/io/prefs.h"
-#include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/star_level.h"
-#include "game/scenes/prefabs.h"
 
 namespace {
 
 using game::StatusInfo;
 
 void BM_HeroSkillRebuild(benchmark::State& state) {
-  bench::UseThrowawayDataFolder();
-  engine::Runtime::Reset();
-  engine::Debug::SetConsoleEnabled(false);
-  game::RegisterPrefabs();
-  engine::PlayerPrefs::SetString("mode", "normal");
-  engine::GameObject::Create("HP bars")->set_tag("HP_Parent");
-  auto* pools = engine::GameObject::Create("Scene Pools")->AddComponent<game::GameObjectPoolManager>();
-  StatusInfo& hero = *pools->GetGameObject("Npc", {}, engine::Quaternion::identity())->GetComponent<StatusInfo>();
+  const bench::UnitScene scene;
+  StatusInfo& hero = scene.TakeUnit();
   hero.NpcInitialized(bench::kHeroId, "friend", "star", 1, nullptr);
 
   // The hero's own slots, then the deployed cards from the last to the first, as the fight deploys them.
@@ -49,8 +38,6 @@ void BM_HeroSkillRebuild(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["slots"] = static_cast<double>(hero.skillsList.size());
-  engine::Runtime::Reset();
-  engine::Debug::SetConsoleEnabled(true);
 }
 BENCHMARK(BM_HeroSkillRebuild)->Unit(benchmark::kMicrosecond);
 

@@ -33,21 +33,10 @@ std::string Upper(std::string s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  constexpr std::array<const char*, 4> kVariables = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-  std::array<std::optional<std::string>, 4> values;
-  std::size_t next = 0;
-  for (const char c : fuzz::AsText(data, size)) {
-    if (next == values.size()) break;
-    if (c == '\0') ++next;
-    else values[next] = values[next].value_or("") + c;
-  }
-  const auto getenv = [&](const char* name) -> const char* {
-    for (std::size_t i = 0; i < kVariables.size(); ++i)
-      if (std::string_view(name) == kVariables[i]) return values[i] ? values[i]->c_str() : nullptr;
-    return nullptr;
-  };
+  const fuzz::Environment<4> environment({"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}, fuzz::AsText(data, size));
+  const auto& values = environment.values();
 
-  const std::string name = engine::SystemLanguageNameFromEnvironment(getenv);
+  const std::string name = engine::SystemLanguageNameFromEnvironment(environment.Getenv());
   fuzz::Check(KnownNames().count(name) == 1, "a language name the game does not know: " + name);
   for (const auto& value : values) {
     if (!value) continue;

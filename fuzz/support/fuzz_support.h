@@ -4,11 +4,14 @@
 
 #include <unistd.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,5 +60,36 @@ inline std::filesystem::path WriteScratchFile(const std::string& name, std::stri
 inline std::string_view AsText(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
+
+// Environment variables from an input: the text split at NUL bytes into the values of `names`, in order. A
+// value with no characters, and every one the text does not reach, is unset; what follows the last NUL is left.
+template <std::size_t N>
+class Environment {
+ public:
+  Environment(const std::array<const char*, N>& names, std::string_view text) : names_(names) {
+    std::size_t next = 0;
+    for (const char c : text) {
+      if (next == N) break;
+      if (c == '\0') ++next;
+      else values_[next] = values_[next].value_or("") + c;
+    }
+  }
+
+  // The value of names[i], nullopt when unset.
+  const std::optional<std::string>& operator[](std::size_t i) const { return values_[i]; }
+  const std::array<std::optional<std::string>, N>& values() const { return values_; }
+  // A getenv over these variables: null for one unset or not among the names.
+  std::function<const char*(const char*)> Getenv() const {
+    return [this](const char* name) -> const char* {
+      for (std::size_t i = 0; i < N; ++i)
+        if (std::string_view(name) == names_[i]) return values_[i] ? values_[i]->c_str() : nullptr;
+      return nullptr;
+    };
+  }
+
+ private:
+  std::array<const char*, N> names_;
+  std::array<std::optional<std::string>, N> values_;
+};
 
 }  // namespace fuzz

@@ -11,6 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/sides.h"
 #include "game/battle/skills/bullet.h"
 #include "game/battle/skills/bullet_config.h"
 #include "game/battle/skills/instant_skill.h"
@@ -553,8 +554,7 @@ void InstantConfig::StormMove(InstantSkill& s) {
     return;
   }
   // Arrived: the next anchor is a random foe near the storm, or the caster.
-  GameManager& config = GameManager::config();
-  const ObjectList& foes = s.m_status->CompareTag("enemy") ? config.friendList : config.enemyList;
+  const ObjectList& foes = OtherSide(*s.m_status->gameObject());
   std::vector<GameObject*> near;
   for (const engine::Ref<GameObject>& entry : foes)
     if (GameObject* unit = entry.get())

@@ -8,6 +8,7 @@
 #include "engine/core/transform.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/row_cells.h"
+#include "game/battle/sides.h"
 #include "game/battle/skills/instant_config.h"
 #include "game/data/game_manager.h"
 
@@ -102,10 +103,9 @@ void InstantSkill::GetSkillData(int32_t id, const DictionaryRow* row) {
 
   // The sides by the caster's tag: hits go to the other side, or to the own one for "friend" effects; bounces
   // choose among the other side for "enemy" targets, else among the own side.
-  GameManager& config = GameManager::config();
   const bool enemyCaster = spellCaster->CompareTag("enemy");
-  std::vector<engine::Ref<GameObject>>& own = enemyCaster ? config.enemyList : config.friendList;
-  std::vector<engine::Ref<GameObject>>& other = enemyCaster ? config.friendList : config.enemyList;
+  UnitList& own = OwnSide(*spellCaster);
+  UnitList& other = OtherSide(*spellCaster);
   const bool friendly = effectTargetType == "friend";
   effectTargetList = friendly ? &own : &other;
   m_targetType = friendly == enemyCaster ? "enemy" : "friend";

@@ -6,6 +6,7 @@
 
 #include "engine/core/numbers.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "game/battle/sides.h"
 #include "game/battle/units/corpse.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
@@ -115,12 +116,11 @@ GameObject* MoveControl::TargetFinding(int32_t nextSkillNum, std::string_view ta
 
   // 2. Where to look: the other side for foes (also for self-targeted skills, which still walk up to one).
   GameManager& config = GameManager::config();
-  const bool enemySide = self->CompareTag("enemy");
   const ObjectList* list = nullptr;
   if (targetType == "enemy" || targetType == "self")
-    list = enemySide ? &config.friendList : &config.enemyList;
+    list = &OtherSide(*self->gameObject());
   else if (targetType == "friend")
-    list = enemySide ? &config.enemyList : &config.friendList;
+    list = &OwnSide(*self->gameObject());
   else if (targetType == "corpse")
     list = &config.corpseList;
   else

@@ -5,18 +5,14 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "support/journal.h"
 #include "support/scene_fixture.h"
 
 namespace engine {
 namespace {
 
+using testing::Journal;
 using testing::SceneTest;
-
-// Records every callback as "<name>.<Callback>" into a shared journal.
-struct Journal {
-  std::vector<std::string> lines;
-  int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
-};
 
 // The journal outlives the runtime's teardown, which still calls OnDisable and OnDestroy.
 class Lifecycle : public SceneTest {
@@ -24,6 +20,7 @@ class Lifecycle : public SceneTest {
   Journal j;
 };
 
+// Records every callback as "<name>.<Callback>" into a shared journal.
 class Recorder : public Component {
  public:
   Recorder(Journal& j, std::string id) : journal_(j), id_(std::move(id)) {}

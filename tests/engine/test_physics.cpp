@@ -14,17 +14,14 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/trigger_handler.h"
+#include "support/journal.h"
 #include "support/scene_fixture.h"
 
 namespace engine {
 namespace {
 
+using testing::Journal;
 using testing::SceneTest;
-
-struct Journal {
-  std::vector<std::string> lines;
-  int Count(const std::string& line) const { return static_cast<int>(std::count(lines.begin(), lines.end(), line)); }
-};
 
 // Writes "<own object> enter|exit <other object>" and runs an optional reaction to an enter.
 class Listener : public Component, public ITriggerHandler {

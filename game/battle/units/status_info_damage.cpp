@@ -184,7 +184,8 @@ struct CorpseQuery {
 // A corpse explosion needs a victim close enough to the body.
 bool HasVictims(const CorpseQuery& query, const GameObject& body) {
   const StatusInfo& unit = query.unit;
-  const ObjectList& victims = Cell(query.row, "effectTarget") == "friend" ? OwnSide(*unit.gameObject()) : OtherSide(*unit.gameObject());
+  const GameObject& caster = *unit.gameObject();
+  const ObjectList& victims = Cell(query.row, "effectTarget") == "friend" ? OwnSide(caster) : OtherSide(caster);
   const float skillSize = static_cast<float>(MyReadCSV::FindInList_Int(query.row, "skillSize"));
   const float radius = unit.size * unit.area_Mul * (skillSize / 1000) * (1 + unit.area_Add) * 0.5f;
   const Vector3 place = body.transform()->position();

@@ -24,6 +24,7 @@
 #include "game/battle/units/status_info_config.h"
 #include "game/data/game_manager.h"
 #include "game/scenes/prefabs.h"
+#include "support/battle_scene.h"
 #include "support/cast_sightings.h"
 #include "support/saved_config.h"
 #include "support/scene_fixture.h"
@@ -111,17 +112,11 @@ class SkillSlotTest : public engine::testing::SceneTest {
     tables_.Set(&GameManager::npcList, MyReadCSV::LoadDictionaryFromText(kNpcs, "NpcConfig fixture"));
     tables_.Set(&GameManager::kizunaList, MyReadCSV::LoadDictionaryFromText(kBonds, "KizunaBuff fixture"));
     tables_.Set(&GameManager::kizunaNameList, {"mist"});
-    GameManager& config = GameManager::config();
-    config.friendList.clear();
-    config.enemyList.clear();
-    config.corpseList.clear();
+    testing::ClearBattleLists();
   }
   void TearDown() override {
-    GameManager& config = GameManager::config();
     tables_.Restore();
-    config.friendList.clear();
-    config.enemyList.clear();
-    config.corpseList.clear();
+    testing::ClearBattleLists();
     SceneTest::TearDown();
   }
 

@@ -115,11 +115,10 @@ class StatusInfoTest : public engine::testing::SceneTest {
     PlayerPrefs::DeleteKey("mode");
     PlayerPrefs::DeleteKey("Difficulty_Level");
 
-    RegisterPrefabs();
-    hpParent = GameObject::Create("HP bars");
-    hpParent->set_tag("HP_Parent");
+    const testing::BattleScene scene = testing::MakeBattleScene();
+    hpParent = scene.hpParent;
     hpParent->transform()->set_localScale({0.01f, 0.01f, 0.01f});  // a bar of 100 is one world unit
-    pools = GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
+    pools = scene.pools;
   }
   void TearDown() override {
     SceneTest::TearDown();
@@ -134,11 +133,7 @@ class StatusInfoTest : public engine::testing::SceneTest {
     config.pvp_HP_Mul = 1;
     config.pvp_derate_Mul = 1;
     config.boss_weaken_Mul = 1;
-    config.enemyList.clear();
-    config.friendList.clear();
-    config.enemySkeletonsList.clear();
-    config.friendSkeletonsList.clear();
-    config.corpseList.clear();
+    testing::ClearBattleLists();
   }
 
   GameObject* TakeUnit() { return pools->GetGameObject("Npc", Vector3(), engine::Quaternion::identity()); }
@@ -951,19 +946,12 @@ class ShippedUnitsTest : public engine::testing::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    RegisterPrefabs();
-    GameObject::Create("HP bars")->set_tag("HP_Parent");
-    pools = GameObject::Create("Scene Pools")->AddComponent<GameObjectPoolManager>();
+    pools = testing::MakeBattleScene().pools;
     PlayerPrefs::SetString("mode", "normal");
   }
   void TearDown() override {
     SceneTest::TearDown();
-    GameManager& config = GameManager::config();
-    config.enemyList.clear();
-    config.friendList.clear();
-    config.enemySkeletonsList.clear();
-    config.friendSkeletonsList.clear();
-    config.corpseList.clear();
+    testing::ClearBattleLists();
     PlayerPrefs::DeleteKey("mode");
   }
   GameObjectPoolManager* pools = nullptr;

@@ -126,22 +126,16 @@ class SummonSkillTest : public engine::testing::SceneTest {
     tables_.Set(&GameManager::levelList, MyReadCSV::LoadDictionaryFromText(kLevels, "Level fixture"));
     tables_.Set(&GameManager::skillsList, MyReadCSV::LoadDictionaryFromText(SkillsTable(), "SkillsConfig fixture"));
     tables_.Set(&GameManager::buffsList, MyReadCSV::LoadDictionaryFromText(kBuffs, "BuffConfig fixture"));
-    ClearLists();
+    testing::ClearBattleLists();
     engine::Random::InitState(5);
     scene_ = testing::MakeBattleScene();
     hero = Spawn(10, "friend", {0, 0, 0});
   }
   void TearDown() override {
-    ClearLists();
+    testing::ClearBattleLists();
     SceneTest::TearDown();
     tables_.Restore();
   }
-  static void ClearLists() {
-    testing::ClearBattleLists();
-    GameManager::config().enemySkeletonsList.clear();
-    GameManager::config().friendSkeletonsList.clear();
-  }
-
   StatusInfo* Spawn(int32_t id, const char* tag, Vector3 at) {
     GameObject* unit = scene_.pools->GetGameObject("Npc", at, engine::Quaternion::identity());
     auto* record = unit->GetComponent<StatusInfo>();

@@ -34,10 +34,13 @@ inline bool Listed(const std::vector<engine::Ref<engine::GameObject>>& list, con
                      [object](const engine::Ref<engine::GameObject>& entry) { return entry.get() == object; });
 }
 
+// Empties the side, skeleton and corpse lists.
 inline void ClearBattleLists() {
   GameManager& config = GameManager::config();
   config.friendList.clear();
   config.enemyList.clear();
+  config.friendSkeletonsList.clear();
+  config.enemySkeletonsList.clear();
   config.corpseList.clear();
 }
 

@@ -31,7 +31,6 @@
 #include "game/battle/units/unit_look.h"
 #include "game/battle/units/world_slider.h"
 #include "game/data/game_manager.h"
-#include "game/scenes/prefabs.h"
 #include "support/battle_scene.h"
 #include "support/saved_config.h"
 #include "support/scene_fixture.h"

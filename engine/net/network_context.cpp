@@ -17,8 +17,7 @@ namespace engine {
 
 namespace {
 
-// The host's own connection always has this id, so every process can tell the host's record by its owner.
-constexpr uint32_t kHostConnectionId = 1;
+constexpr uint32_t kHostConnectionId = NetworkContext::kHostConnection;
 
 using Clock = std::chrono::steady_clock;
 
@@ -327,7 +326,7 @@ const NetIdentity* NetworkContext::IdentityOf(uint32_t connectionId) const {
 // ---- records
 
 NetworkRecord* NetworkContext::MakeRecord(uint32_t connectionId, uint32_t netId, const NetIdentity* identity) {
-  const NetSpawn spawn{connectionId, connectionId == kHostConnectionId, identity};
+  const NetSpawn spawn{connectionId, connectionId == kHostConnectionId, identity, this};
   NetworkRecord* record = nullptr;
   RunGuarded("network record factory", nullptr, [&] { record = factory_(spawn); });
   if (!record) {

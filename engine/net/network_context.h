@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/net/net_codec.h"
@@ -54,12 +56,14 @@ struct NetSettings {
 };
 
 // What the factory is told when it makes a record. On the host `identity` is the connection's hello (the host's
-// own for its record); on a client it is null and the record's fields arrive in its full form right after. The
-// host's own connection is always number 1, on every process.
+// own for its record); on a client it is null and the record's fields arrive in its full form right after.
+class NetworkContext;
+
 struct NetSpawn {
   uint32_t connectionId = 0;
   bool hostRecord = false;  // the record of the host's own connection
   const NetIdentity* identity = nullptr;
+  NetworkContext* network = nullptr;  // the instance the record belongs to
 };
 
 // Counters of what a context sent and received, for measurements.
@@ -74,6 +78,9 @@ class NetworkContext {
  public:
   // Makes a scene object carrying the record and returns the record (null: logged and no record).
   using RecordFactory = std::function<NetworkRecord*(const NetSpawn&)>;
+
+  // The host's own connection, on every process.
+  static constexpr uint32_t kHostConnection = 1;
 
   explicit NetworkContext(RecordFactory factory, NetSettings settings = {});
   ~NetworkContext();
@@ -116,6 +123,14 @@ class NetworkContext {
   void Flush();
 
   const NetTraffic& traffic() const { return traffic_; }
+
+  // What the game keeps per instance of the layer (its lists of records, say): made on first use, gone with it.
+  template <class T>
+  std::shared_ptr<T> Attachment() {
+    std::shared_ptr<void>& slot = attachments_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return std::static_pointer_cast<T>(slot);
+  }
 
   // The layer's own entry for a record's commands (NetworkRecord::CallCommand).
   void CallCommand(NetworkRecord& record, uint16_t index, const NetWriter& args);
@@ -162,6 +177,7 @@ class NetworkContext {
   NetTraffic traffic_;
   int pumpHook_ = 0;
   int flushHook_ = 0;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> attachments_;
 };
 
 }  // namespace engine

@@ -140,8 +140,11 @@ inline NetSettings TestNetSettings() {
 
 class NetTest : public SceneTest {
  protected:
+  // What the contexts of a test make for each connection.
+  NetworkContext::RecordFactory recordFactory = &MakeTestRecord;
+
   std::unique_ptr<NetworkContext> MakeContext(NetSettings settings = TestNetSettings()) {
-    return std::make_unique<NetworkContext>(&MakeTestRecord, settings);
+    return std::make_unique<NetworkContext>(recordFactory, settings);
   }
   // A host on an ephemeral port of 127.0.0.1.
   std::unique_ptr<NetworkContext> MakeHost(int maxConnections, std::string name = "Host") {
@@ -176,13 +179,15 @@ class NetTest : public SceneTest {
     PumpUntil([] { return false; }, frames, alsoEachFrame);
   }
 
-  static TestRecord* RecordOf(const NetworkContext& context, uint32_t connectionId) {
+  template <class Record = TestRecord>
+  static Record* RecordOf(const NetworkContext& context, uint32_t connectionId) {
     for (NetworkRecord* r : context.records())
-      if (r->connectionId() == connectionId) return static_cast<TestRecord*>(r);
+      if (r->connectionId() == connectionId) return static_cast<Record*>(r);
     return nullptr;
   }
-  static TestRecord* Local(const NetworkContext& context) {
-    return static_cast<TestRecord*>(context.localRecord());
+  template <class Record = TestRecord>
+  static Record* Local(const NetworkContext& context) {
+    return static_cast<Record*>(context.localRecord());
   }
 };
 

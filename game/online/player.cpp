@@ -165,9 +165,8 @@ struct PlayerCommands {
     if (!args.Finished()) return CommandResult::Malformed;
     Player& p = Of(r);
     p.set_NetworkplayerName(SanitizePlayerName(name));
-    p.set_NetworkimageID(image);
-    if (id != p.steamId || server != p.m_isServer || size != p.maxConnections)
-      Refuse(p, "the identity of CmdDeductPlayer", "only the host sets it", Bit(0) | Bit(3) | Bit(4));
+    if (id != p.steamId || image != p.imageID || server != p.m_isServer || size != p.maxConnections)
+      Refuse(p, "the identity of CmdDeductPlayer", "only the host sets it", Bit(0) | Bit(2) | Bit(3) | Bit(4));
     return CommandResult::Done;
   }
 

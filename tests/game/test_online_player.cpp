@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/io/prefs.h"
 #include "game/online/player.h"
 #include "support/net_fixture.h"
 
@@ -21,6 +22,7 @@ class OnlinePlayer : public engine::testing::NetTest {
   void SetUp() override {
     NetTest::SetUp();
     recordFactory = &Player::Create;
+    engine::PlayerPrefs::SetInt("battlePreparationTime", 25);  // what the host typed when it made the room
     host = MakeHost(4, "Hostess");
     alice = Join(*host, 2001, "Alice");
     bob = Join(*host, 2002, "Bob");
@@ -59,6 +61,9 @@ TEST_F(OnlinePlayer, JoiningGivesEveryProcessThreeRecordsAndOneHost) {
     EXPECT_EQ(On(*c, *alice)->playerName, "Alice");
     EXPECT_EQ(On(*c, *alice)->steamId, 2001u);
   }
+  // The host's record carries the room's preparation time; nobody else's does.
+  ASSERT_TRUE(PumpUntil([&] { return Player::GetServerPlayer(*bob)->preparationTime == 25; }));
+  EXPECT_EQ(On(*bob, *alice)->preparationTime, 0);
   // The room counts its players against its size.
   EXPECT_EQ(std::to_string(Player::allPlayers(*alice).size()) + " / " +
                 std::to_string(Player::GetServerPlayer(*alice)->maxConnections),
@@ -150,6 +155,21 @@ TEST_F(OnlinePlayer, ARefusedValueIsCorrectedInTheSendersCopy) {
     mine.health = Player::kStartHealth;
     mine.cardId1 = 0;
     mine.shopLevel = 0;
+  }
+}
+
+TEST_F(OnlinePlayer, AGuestSetsOnlyItsDisplayName) {
+  LogCapture log;
+  Me(*alice)->CmdDeductPlayer(1000, "  <b>Alicia</b>\n", 7, true, 64);
+  ASSERT_TRUE(Everywhere(*alice, [](const Player& p) { return p.playerName == "<b>Alicia</b>"; }));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "only the host sets it"));
+  for (NetworkContext* c : {host.get(), alice.get(), bob.get()}) {
+    const Player& a = *On(*c, *alice);
+    EXPECT_EQ(a.steamId, 2001u);
+    EXPECT_EQ(a.imageID, 0);
+    EXPECT_FALSE(a.m_isServer);
+    EXPECT_EQ(a.maxConnections, 4);
+    EXPECT_EQ(Player::GetServerPlayer(*c), On(*c, *host));
   }
 }
 

@@ -53,7 +53,6 @@ using FieldType = std::remove_reference_t<decltype(std::declval<Player&>().*std:
 
 constexpr uint64_t Bit(int bit) { return uint64_t{1} << bit; }
 constexpr uint64_t kCardBits = ((Bit(9) - 1) << 8);
-constexpr uint64_t kShowCardBits = ((Bit(9) - 1) << 17);
 
 bool KnownHero(int32_t id) {
   return id > 0 && MyReadCSV::FindInDictionary(GameManager::config().npcList, id) != nullptr;

@@ -306,5 +306,22 @@ TEST_F(NetTest, AGuestThatNeverSaysHelloIsDroppedInTime) {
   EXPECT_EQ(host->records().size(), 1u);
 }
 
+TEST_F(NetTest, AGuestThatGoesSilentIsDroppedAfterThePeerTimeout) {
+  NetSettings quick = TestNetSettings();
+  quick.peerTimeoutMs = 200;
+  auto host = MakeContext(quick);
+  ASSERT_TRUE(host->StartHost(4, 0, {1, "Host"}, "127.0.0.1"));
+  auto honest = Join(*host, 2001, "Alice");
+  auto raw = std::make_unique<RawEnd>(host->port());
+  ASSERT_TRUE(PumpUntil([&] { return raw->connected(); }, 3000, [&] { raw->Service(); }));
+  raw->Send(Hello());
+  ASSERT_TRUE(PumpUntil([&] { return honest->records().size() == 3; }, 3000, [&] { raw->Service(); }));
+  raw.reset();  // gone without a word, as a killed process goes
+  LogCapture log;
+  ASSERT_TRUE(PumpUntil([&] { return host->records().size() == 2 && honest->records().size() == 2; }, 20000));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "left (the other side stopped answering)"));
+  EXPECT_TRUE(honest->isConnected());
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -36,7 +36,6 @@ TEST_F(NetLoopback, EveryProcessHasOneRecordPerConnection) {
       owners.insert(r->connectionId());
       local += r->isLocalRecord() ? 1 : 0;
       EXPECT_EQ(r->isServer(), context == host.get());
-      EXPECT_EQ(r->gameObject()->scene(), Runtime::Get().PersistentScene()) << "records outlive scene loads";
     }
     EXPECT_EQ(owners, connections);
     EXPECT_EQ(local, 1);
@@ -49,6 +48,19 @@ TEST_F(NetLoopback, EveryProcessHasOneRecordPerConnection) {
   }
   ASSERT_NE(host->IdentityOf(alice->localConnectionId()), nullptr);
   EXPECT_EQ(host->IdentityOf(alice->localConnectionId())->userId, 2001u);
+}
+
+TEST_F(NetLoopback, RecordsOutliveSceneLoads) {
+  SceneManager::RegisterScene("Layer", [](Scene&) { GameObject::Create("floor"); });
+  const std::vector<NetworkRecord*> before = alice->records();
+  SceneManager::LoadScene("Layer");
+  Step(2);
+  SceneManager::ClearRegistry();
+  ASSERT_EQ(SceneManager::GetActiveScene().name(), "Layer");
+  EXPECT_EQ(alice->records(), before);
+  for (NetworkRecord* r : before) EXPECT_TRUE(r->alive());
+  RecordOf(*host, alice->localConnectionId())->set_score(3);
+  EXPECT_TRUE(PumpUntil([&] { return Local(*alice)->score() == 3; })) << "and stay in the room";
 }
 
 TEST_F(NetLoopback, HostChangesReachEveryClientAndALateGuestGetsThemWhole) {

@@ -218,6 +218,61 @@ TEST_F(OnlinePlayer, TheRivalIsAnotherPlayerOfTheMatch) {
   EXPECT_EQ(Me(*alice)->rivalPlayer.get(), second);
 }
 
+TEST_F(OnlinePlayer, ADeltaCarriesOnlyTheChangedFields) {
+  Player& aliceOnHost = *On(*host, *alice);
+  const uint64_t bytes = host->traffic().bytesSent;
+  aliceOnHost.set_NetworkrivalPlayer_Server(On(*host, *bob));
+  EXPECT_EQ(aliceOnHost.dirtyMask(), uint64_t{1} << 33);
+  ASSERT_TRUE(Everywhere(*alice, [&](const Player& p) { return p.NetworkrivalPlayer_Server() != nullptr; }));
+  // To each of the two guests: the type, the record's id, the mask, and the reference (id and component index).
+  EXPECT_EQ(host->traffic().bytesSent - bytes, 2u * (1 + 4 + 8 + 4 + 1));
+}
+
+// The full form is every field in bit order: a peer of another make reads it by this order alone.
+class PlayerWire : public engine::testing::SceneTest {};
+
+TEST_F(PlayerWire, TheFullFormIsEveryFieldInBitOrder) {
+  auto* p = engine::GameObject::Create("p")->AddComponent<Player>();
+  p->steamId = 0x0102030405060708ull;
+  p->playerName = "Zo";
+  p->imageID = 2;
+  p->m_isServer = true;
+  p->maxConnections = 4;
+  p->ready = false;
+  p->combat = true;
+  p->playerId = 101;
+  for (int k = 1; k <= Player::kCardPlaces; ++k) {
+    p->set_NetworkcardId(k, 10 + k);
+    p->set_NetworkshowCardId(k, 20 + k);
+  }
+  p->round = 31;
+  p->currentRound = 32;
+  p->currentCombatRound = 33;
+  p->shopLevel = 5;
+  p->damage = 6;
+  p->health = -7;
+  p->preparationTime = 25;
+  p->rivalPlayer_Server = {9, 0};
+  engine::NetWriter full;
+  p->SerializeSyncVars(full, true);
+
+  engine::NetWriter expected;
+  expected.WriteU64(0x0102030405060708ull);
+  expected.WriteString("Zo");
+  expected.WriteI32(2);
+  expected.WriteBool(true);
+  expected.WriteI32(4);
+  expected.WriteBool(false);
+  expected.WriteBool(true);
+  expected.WriteI32(101);
+  for (int k = 1; k <= 9; ++k) expected.WriteI32(10 + k);
+  for (int k = 1; k <= 9; ++k) expected.WriteI32(20 + k);
+  for (const int32_t v : {31, 32, 33, 5, 6, -7, 25}) expected.WriteI32(v);
+  expected.WriteRef({9, 0});
+  EXPECT_EQ(full.bytes(), expected.bytes());
+  EXPECT_EQ(full.size(), 8u + 4 + 4 + 1 + 4 + 1 + 1 + 4 + 36 + 36 + 28 + 5);
+}
+
 TEST(PlayerName, IsCleanedAndCapped) {
   struct Case {
     const char* in;

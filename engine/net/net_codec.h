@@ -68,8 +68,6 @@ class NetReader {
   std::size_t remaining() const { return ok_ ? bytes_.size() - at_ : 0; }
   // Every read succeeded and nothing is left over: the message was exactly what the reader expected.
   bool Finished() const { return ok_ && AtEnd(); }
-  // Fails the reader from outside, for a value that decoded but is not allowed (an id of 0, say).
-  void Fail() { ok_ = false; }
 
  private:
   bool Take(std::size_t count, const uint8_t*& start);

@@ -7,7 +7,9 @@
 
 namespace game {
 
-void SteamNetworkManager::Start() { networkManager = NetworkManager::Find(); }
+void SteamNetworkManager::Start() {
+  if (!networkManager) networkManager = NetworkManager::Find();
+}
 
 void SteamNetworkManager::CreateServer() {
   if (!networkManager) {

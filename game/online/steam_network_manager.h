@@ -12,7 +12,7 @@ namespace game {
 class SteamNetworkManager : public engine::Component {
  public:
   engine::Ref<engine::InputField> steamIdInputField;
-  engine::Ref<NetworkManager> networkManager;
+  engine::Ref<NetworkManager> networkManager;  // when not given, the one tagged "NetworkManager" at start
 
   void Start() override;
   void CreateServer();

@@ -8,6 +8,7 @@
 #include "engine/io/atomic_file.h"
 #include "engine/io/bounded_read.h"
 #include "engine/io/printable_text.h"
+#include "engine/render/utf8.h"
 
 namespace engine {
 
@@ -23,6 +24,14 @@ uint64_t NewUserId() {
   return pick(device);
 }
 
+// A name that can travel in a hello: 1 to 64 bytes of well-formed UTF-8 without control characters.
+bool UsableName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxProfileNameBytes) return false;
+  for (const DecodedCodePoint& c : DecodeUtf8(name))
+    if (Utf8SequenceLength(name, c.offset) == 0 || c.value < 0x20 || (c.value >= 0x7F && c.value < 0xA0)) return false;
+  return true;
+}
+
 std::string DefaultName(uint64_t userId) { return "Player " + std::to_string(userId % 10000); }
 
 // "id\nname\n" with a nonzero id; anything else is no profile.
@@ -33,7 +42,7 @@ bool ParseProfile(std::string_view text, LocalProfile& out) {
   if (name.ends_with('\n')) name.remove_suffix(1);
   uint64_t id = 0;
   if (!numbers::TryParseUInt64(text.substr(0, firstEnd), id) || id == 0) return false;
-  if (name.empty() || name.size() > kMaxProfileNameBytes || name.find('\n') != std::string_view::npos) return false;
+  if (!UsableName(name)) return false;
   out.userId = id;
   out.displayName = std::string(name);
   return true;
@@ -65,11 +74,11 @@ LocalProfile LoadLocalProfile(const std::filesystem::path& folder,
       Debug::LogError("BRAWNEL_PROFILE_ID \"" + PrintableText(id) + "\" is not a decimal id above 0; ignored.");
   }
   if (const char* name = getenv("BRAWNEL_PROFILE_NAME")) {
-    const std::string_view text(name);
-    if (!text.empty() && text.size() <= kMaxProfileNameBytes)
-      profile.displayName = std::string(text);
+    if (UsableName(name))
+      profile.displayName = name;
     else
-      Debug::LogError("BRAWNEL_PROFILE_NAME must be 1 to " + std::to_string(kMaxProfileNameBytes) + " bytes; ignored.");
+      Debug::LogError("BRAWNEL_PROFILE_NAME must be 1 to " + std::to_string(kMaxProfileNameBytes) +
+                      " bytes of printable UTF-8; ignored.");
   }
   return profile;
 }

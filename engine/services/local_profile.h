@@ -20,8 +20,8 @@ struct LocalProfile {
 inline constexpr std::size_t kMaxProfileNameBytes = 64;
 
 // The profile kept in `folder` (made and saved there when it is missing or unreadable), with the environment's
-// overrides, read through `getenv`. A bad override is logged and ignored. The name is kept as text from outside:
-// whoever shows it cleans it first.
+// overrides, read through `getenv`. A bad override is logged and ignored. The name is 1 to 64 bytes of printable
+// UTF-8, so that it can travel in a hello; whoever shows another player's name still cleans it first.
 LocalProfile LoadLocalProfile(const std::filesystem::path& folder,
                               const std::function<const char*(const char*)>& getenv = &std::getenv);
 

@@ -17,7 +17,7 @@ namespace game {
 
 namespace {
 
-constexpr engine::NetAddress kLoopback{0x7F000001, 0};
+constexpr uint32_t kLoopback = 0x7F000001;
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -57,8 +57,9 @@ bool NetworkManager::StartHost() {
     return false;
   }
   if (!network().StartHost(maxConnections, hostPort, {profile.userId, profile.displayName}, bindAddress)) return false;
-  engine::NetAddress reach = kLoopback;
-  reach.port = network_->port();
+  // Guests on this machine reach a host listening on every address through the loopback.
+  const std::optional<uint32_t> bound = engine::ParseIpv4(bindAddress);
+  engine::NetAddress reach{bound && *bound != 0 ? *bound : kLoopback, network_->port()};
   if (engine::RoomRegistry(roomFolder).Publish(profile.userId, reach)) publishedId_ = profile.userId;
   engine::Debug::Log("Hosting room " + std::to_string(profile.userId) + " for " + std::to_string(maxConnections) +
                      " players on port " + std::to_string(reach.port) + ".");

@@ -53,7 +53,7 @@ TEST_F(LocalStorefront, AProcessCanBeSomeoneElse) {
   EXPECT_EQ(Load().userId, kept.userId) << "the override is not kept";
 
   LogCapture log;
-  env = {{"BRAWNEL_PROFILE_ID", "0"}, {"BRAWNEL_PROFILE_NAME", ""}};
+  env = {{"BRAWNEL_PROFILE_ID", "0"}, {"BRAWNEL_PROFILE_NAME", "Bad\xc3"}};
   const LocalProfile refused = Load();
   EXPECT_EQ(refused.userId, kept.userId);
   EXPECT_EQ(refused.displayName, kept.displayName);
@@ -62,7 +62,7 @@ TEST_F(LocalStorefront, AProcessCanBeSomeoneElse) {
 }
 
 TEST_F(LocalStorefront, ABrokenProfileIsReplaced) {
-  for (const char* broken : {"", "0\nName\n", "12\n", "-5\nName\n", "12\n\n"}) {
+  for (const char* broken : {"", "0\nName\n", "12\n", "-5\nName\n", "12\n\n", "12\nA\x01\n", "12\n\xff\n"}) {
     ASSERT_TRUE(WriteFileAtomic(folder / "profile.txt", broken));
     LogCapture log;
     const LocalProfile profile = Load();

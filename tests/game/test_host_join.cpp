@@ -214,5 +214,24 @@ TEST_F(PublicAddress, AFailedLookupIsLoggedAndTheRoomStaysOpen) {
   }
 }
 
+TEST_F(PublicAddress, AButtonGoneBeforeTheReplyLeavesTheLabelAlone) {
+  const auto delay = std::chrono::milliseconds(100);
+  engine::testing::HttpsTestServer server({200, "203.0.113.7", delay}, engine::DataFolder());
+  MakeManager("Hostess", kHostId, /*tagged=*/true);
+  auto* label = engine::GameObject::Create("Label")->AddComponent<engine::Text>();
+  engine::GameObject* go = engine::GameObject::Create("Host button");
+  auto* button = go->AddComponent<HostManager>();
+  button->ipText = label;
+  button->lookup.url = server.url();
+  button->lookup.caFile = server.caFile().string();
+  button->StartHost();
+  Step();
+  engine::Object::Destroy(go);
+  // Well past the time the reply would have come.
+  const auto until = std::chrono::steady_clock::now() + 4 * delay;
+  PumpUntil([&] { return std::chrono::steady_clock::now() >= until; });
+  EXPECT_EQ(label->text(), "");
+}
+
 }  // namespace
 }  // namespace game

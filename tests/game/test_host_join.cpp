@@ -101,6 +101,16 @@ TEST_F(HostJoin, TheJoinButtonConnectsToATypedAddress) {
   EXPECT_TRUE(Joined(guest, 2));
 }
 
+TEST_F(HostJoin, AnAddressWithoutAPortIsJoinedOnTheHostPort) {
+  NetworkManager* host = MakeManager("Hostess", kHostId);
+  ASSERT_TRUE(host->StartHost());
+  NetworkManager* guest = MakeManager("Guest", 77);
+  guest->hostPort = host->network().port();  // the setting both players share
+  guest->networkAddress = "127.0.0.1";
+  ASSERT_TRUE(guest->StartClient());
+  EXPECT_TRUE(Joined(guest, 2));
+}
+
 TEST_F(HostJoin, TextsThatAreNoRoomStartNoClient) {
   NetworkManager* guest = MakeManager("Guest", 77, /*tagged=*/true);
   struct Case {

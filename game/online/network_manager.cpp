@@ -102,7 +102,7 @@ void NetworkManager::StopHost() {
 }
 
 void NetworkManager::StopClient() {
-  if (network_ && network_->isActive()) network_->Stop();
+  if (network_ && network_->isActive() && !network_->isServer()) network_->Stop();
 }
 
 }  // namespace game

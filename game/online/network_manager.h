@@ -44,8 +44,8 @@ class NetworkManager : public engine::Component {
   bool StartHost();
   // Connects toward networkAddress. False (logged) when the text is neither an address nor a published room.
   bool StartClient();
-  void StopHost();
-  void StopClient();
+  void StopHost();    // closes the room (every guest is told) and takes it off the registry
+  void StopClient();  // leaves the room this process joined; a host stops with StopHost
   bool isNetworkActive() const { return network_ && network_->isActive(); }
 
   engine::NetworkContext& network();

@@ -60,6 +60,9 @@ class HttpsTestServer {
     });
     port_ = server_->bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // A stop before the loop runs would be missed, and the join would wait for ever.
+    for (int i = 0; port_ > 0 && !server_->is_running() && i < 5000; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~HttpsTestServer() {
     server_->stop();

@@ -146,6 +146,7 @@ std::string FormatFloating(Float value) {
 
 bool TryParseInt32(std::string_view text, int32_t& out) { return ParseInteger(text, out) == ParseStatus::Ok; }
 bool TryParseInt64(std::string_view text, int64_t& out) { return ParseInteger(text, out) == ParseStatus::Ok; }
+bool TryParseUInt64(std::string_view text, uint64_t& out) { return ParseInteger(text, out) == ParseStatus::Ok; }
 bool TryParseFloat(std::string_view text, float& out) { return ParseFloating(text, out) == ParseStatus::Ok; }
 bool TryParseDouble(std::string_view text, double& out) { return ParseFloating(text, out) == ParseStatus::Ok; }
 

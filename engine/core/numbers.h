@@ -22,6 +22,8 @@ namespace numbers {
 // "1.5", "", " ", "12a", "1 2", "--1" and values outside the type fail; " 12", "+7", "-0", "007" parse.
 bool TryParseInt32(std::string_view text, int32_t& out);
 bool TryParseInt64(std::string_view text, int64_t& out);
+// The same for an unsigned 64-bit value, where a '-' sign fails ("-0" too).
+bool TryParseUInt64(std::string_view text, uint64_t& out);
 
 // Floats: optional white space around, optional sign, digits with an optional '.' fraction (".5" and "5." are
 // fine), an optional exponent ("1e3", "2.5E-4"); or "Infinity" / "NaN" in any letter case, with a sign.

@@ -60,6 +60,19 @@ TEST(Numbers, TryParseInt64) {
   }
 }
 
+TEST(Numbers, TryParseUInt64) {
+  const ParseCase<uint64_t> cases[] = {
+      {"18446744073709551615", UINT64_MAX}, {" +0076561 ", 76561u}, {"18446744073709551616", {}},
+      {"99999999999999999999", {}},         {"-0", {}},             {"-1", {}},
+      {"12a", {}},                          {"", {}},
+  };
+  for (const auto& c : cases) {
+    uint64_t value = 99;
+    EXPECT_EQ(TryParseUInt64(c.text, value), c.expected.has_value()) << '"' << c.text << '"';
+    EXPECT_EQ(value, c.expected.value_or(99)) << '"' << c.text << '"';
+  }
+}
+
 TEST(Numbers, TryParseFloat) {
   const ParseCase<float> cases[] = {
       {"1.5", 1.5f},        {" 12", 12.0f},       {"+7", 7.0f},         {"-0", -0.0f},

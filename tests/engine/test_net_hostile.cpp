@@ -128,7 +128,7 @@ TEST_P(NetHostileGuest, IsDroppedLoggedAndDisconnectedWithNothingChanged) {
   auto host = MakeHost(4);
   auto honest = Join(*host, 2001, "Alice");
   ASSERT_TRUE(honest->isConnected());
-  TestRecord* honestOnHost = RecordOf(*host, honest->localConnectionId());
+  const Ref<TestRecord> honestOnHost(RecordOf(*host, honest->localConnectionId()));
   honestOnHost->set_score(41);
   ASSERT_TRUE(PumpUntil([&] { return Local(*honest)->score() == 41; }));
 
@@ -140,7 +140,7 @@ TEST_P(NetHostileGuest, IsDroppedLoggedAndDisconnectedWithNothingChanged) {
     raw.Send(Hello());
     ASSERT_TRUE(PumpUntil([&] { return host->records().size() == 3; }, 3000, service));
     for (NetworkRecord* r : host->records())
-      if (r->connectionId() != 1 && r != honestOnHost) names.own = r->netId();
+      if (r->connectionId() != 1 && r != honestOnHost.get()) names.own = r->netId();
   }
 
   LogCapture log;
@@ -151,6 +151,7 @@ TEST_P(NetHostileGuest, IsDroppedLoggedAndDisconnectedWithNothingChanged) {
 
   Settle(10, service);
   ASSERT_EQ(host->records().size(), 2u) << "the raw guest's record, if it had one, is gone; nothing else";
+  ASSERT_TRUE(honestOnHost) << "the honest guest's record on the host went";
   EXPECT_EQ(honestOnHost->score(), 41);
   EXPECT_TRUE(honestOnHost->pushed.empty());
   EXPECT_EQ(honestOnHost->label(), "Alice");

@@ -82,15 +82,17 @@ TEST_F(NetLoopback, HostChangesReachEveryClientAndALateGuestGetsThemWhole) {
 }
 
 TEST_F(NetLoopback, AnEqualWriteSendsNoDelta) {
-  TestRecord* aliceOnHost = RecordOf(*host, alice->localConnectionId());
+  const Ref<TestRecord> aliceOnHost(RecordOf(*host, alice->localConnectionId()));
   aliceOnHost->set_score(5);
-  ASSERT_TRUE(PumpUntil([&] { return Local(*alice)->score() == 5; }));
+  ASSERT_TRUE(PumpUntilOn(Ref<TestRecord>(Local(*alice)), [](const TestRecord& r) { return r.score() == 5; }));
+  ASSERT_TRUE(aliceOnHost) << "Alice's record on the host went";
   const uint64_t sent = host->traffic().messagesSent;
   aliceOnHost->set_score(5);
   aliceOnHost->set_label("Alice");
   EXPECT_EQ(aliceOnHost->dirtyMask(), 0u);
   Settle();
   EXPECT_EQ(host->traffic().messagesSent, sent);
+  ASSERT_TRUE(aliceOnHost) << "Alice's record on the host went";
   aliceOnHost->set_score(6);
   Settle(2);
   EXPECT_EQ(host->traffic().messagesSent, sent + 2) << "one delta to each guest";
@@ -98,8 +100,8 @@ TEST_F(NetLoopback, AnEqualWriteSendsNoDelta) {
 
 TEST_F(NetLoopback, OwnerCommandsArriveInOrderAndComeBackAsFields) {
   for (int32_t i = 1; i <= 200; ++i) Local(*alice)->CmdPush(i);
-  TestRecord* aliceOnHost = RecordOf(*host, alice->localConnectionId());
-  ASSERT_TRUE(PumpUntil([&] { return aliceOnHost->pushed.size() == 200; }));
+  const Ref<TestRecord> aliceOnHost(RecordOf(*host, alice->localConnectionId()));
+  ASSERT_TRUE(PumpUntilOn(aliceOnHost, [](const TestRecord& r) { return r.pushed.size() == 200; }));
   for (int32_t i = 1; i <= 200; ++i) EXPECT_EQ(aliceOnHost->pushed[static_cast<size_t>(i - 1)], i);
   ASSERT_TRUE(PumpUntil([&] { return RecordOf(*bob, alice->localConnectionId())->score() == 200; }));
 
@@ -124,8 +126,8 @@ TEST_F(NetLoopback, ARefusedValueChangesNothingAndTheSenderStays) {
   Local(*alice)->CmdSetLabel("a label far longer than sixteen bytes");
   Local(*alice)->CmdSetRival({999, 0});  // no such record
   Local(*alice)->CmdPush(1);
-  TestRecord* aliceOnHost = RecordOf(*host, alice->localConnectionId());
-  ASSERT_TRUE(PumpUntil([&] { return aliceOnHost->pushed.size() == 1; }));
+  const Ref<TestRecord> aliceOnHost(RecordOf(*host, alice->localConnectionId()));
+  ASSERT_TRUE(PumpUntilOn(aliceOnHost, [](const TestRecord& r) { return r.pushed.size() == 1; }));
   EXPECT_EQ(aliceOnHost->label(), "Alice");
   EXPECT_EQ(aliceOnHost->rivalRef(), NetRecordRef{});
   EXPECT_TRUE(alice->isConnected());

@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/io/prefs.h"
+#include "game/data/game_manager.h"
 #include "game/online/player.h"
 #include "support/net_fixture.h"
 
@@ -21,6 +22,10 @@ class OnlinePlayer : public engine::testing::NetTest {
  protected:
   void SetUp() override {
     NetTest::SetUp();
+    // The game has read its tables before anyone can host (the main screen needs them). Read them here too: read
+    // inside the host's first card check, they would hold that one frame for longer than a slow build's peer
+    // timeout, and every guest would be dropped.
+    GameManager::config();
     recordFactory = &Player::Create;
     engine::PlayerPrefs::SetInt("battlePreparationTime", 25);  // what the host typed when it made the room
     host = MakeHost(4, "Hostess");
@@ -62,7 +67,10 @@ TEST_F(OnlinePlayer, JoiningGivesEveryProcessThreeRecordsAndOneHost) {
     EXPECT_EQ(On(*c, *alice)->steamId, 2001u);
   }
   // The host's record carries the room's preparation time; nobody else's does.
-  ASSERT_TRUE(PumpUntil([&] { return Player::GetServerPlayer(*bob)->preparationTime == 25; }));
+  ASSERT_TRUE(PumpUntil([&] {
+    const Player* server = Player::GetServerPlayer(*bob);
+    return server && server->preparationTime == 25;
+  }));
   EXPECT_EQ(On(*bob, *alice)->preparationTime, 0);
   // The room counts its players against its size.
   EXPECT_EQ(std::to_string(Player::allPlayers(*alice).size()) + " / " +
@@ -140,21 +148,25 @@ TEST_F(OnlinePlayer, ARefusedValueIsCorrectedInTheSendersCopy) {
        "shop level 7 is not 1 to 6", true},
   };
   for (const Case& c : cases) {
-    Player& mine = *Me(*alice);
+    const engine::Ref<Player> mine(Me(*alice));
+    ASSERT_TRUE(mine) << c.name << ": Alice has no record";
     // The provisional copy a sender writes before the host answers (as the fight start does with its cards).
-    mine.health = 99;
-    mine.cardId1 = 5;
-    mine.shopLevel = 7;
-    c.send(mine);
-    ASSERT_TRUE(PumpUntil([&] { return c.cards ? mine.cardId1 == 0 && mine.shopLevel == 0 : mine.health == 30; }))
-        << c.name;
+    mine->health = 99;
+    mine->cardId1 = 5;
+    mine->shopLevel = 7;
+    c.send(*mine);
+    ASSERT_TRUE(PumpUntilOn(mine, [&](const Player& p) {
+      return c.cards ? p.cardId1 == 0 && p.shopLevel == 0 : p.health == Player::kStartHealth;
+    })) << c.name;
     EXPECT_TRUE(log.Contains(LogLevel::Warning, c.logged)) << c.name;
     EXPECT_TRUE(alice->isConnected()) << c.name;
-    EXPECT_EQ(On(*host, *alice)->health, Player::kStartHealth) << c.name;
-    EXPECT_EQ(On(*host, *alice)->cardId1, 0) << c.name;
-    mine.health = Player::kStartHealth;
-    mine.cardId1 = 0;
-    mine.shopLevel = 0;
+    const Player* onHost = On(*host, *alice);
+    ASSERT_NE(onHost, nullptr) << c.name << ": Alice's record on the host went";
+    EXPECT_EQ(onHost->health, Player::kStartHealth) << c.name;
+    EXPECT_EQ(onHost->cardId1, 0) << c.name;
+    mine->health = Player::kStartHealth;
+    mine->cardId1 = 0;
+    mine->shopLevel = 0;
   }
 }
 

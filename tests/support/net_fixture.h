@@ -174,6 +174,16 @@ class NetTest : public SceneTest {
     }
     return done();
   }
+  // PumpUntil for a record held across the frames: `done` is asked of the record `held` names, and the pump fails,
+  // saying so, as soon as that record is gone (its connection failed or left), so a test never reads a lost record.
+  template <class Record, class Done>
+  ::testing::AssertionResult PumpUntilOn(const Ref<Record>& held, Done done, int maxFrames = 3000,
+                                         const std::function<void()>& alsoEachFrame = {}) {
+    if (PumpUntil([&] { return !held || done(*held); }, maxFrames, alsoEachFrame) && held)
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << (held ? "the condition did not hold within the frames"
+                                                  : "the record went during the pump");
+  }
   // A few frames for messages in flight to land, where nothing visible is expected to change.
   void Settle(int frames = 20, const std::function<void()>& alsoEachFrame = {}) {
     PumpUntil([] { return false; }, frames, alsoEachFrame);

@@ -40,21 +40,15 @@ std::optional<std::vector<std::string>> TextList(const engine::JsonValue& root, 
 // up to the shorter one (logged), as nothing can tell which side lost its entries.
 std::string ReadSlotFile(std::string_view text, PlayerPrefEx::SaveData& out) {
   std::string problem;
-  const std::optional<engine::JsonValue> root = engine::JsonValue::Parse(text, &problem);
-  if (!root) return "is not valid JSON (" + problem + ")";
-  if (!root->IsObject()) return "does not hold a JSON object";
+  const std::optional<engine::JsonValue> root = SaveSystem::ParseObject(text, problem);
+  if (!root) return problem;
   std::optional<std::vector<std::string>> keys = TextList(*root, kKeyList, problem);
   if (!keys) return problem;
   std::optional<std::vector<std::string>> values = TextList(*root, kValueList, problem);
   if (!values) return problem;
-  if (keys->size() != values->size()) {
-    const std::size_t paired = std::min(keys->size(), values->size());
-    engine::Debug::LogWarning("Save slot file holds " + std::to_string(keys->size()) + " keys and " +
-                              std::to_string(values->size()) + " values; reading the first " +
-                              std::to_string(paired) + " pairs and dropping the rest");
-    keys->resize(paired);
-    values->resize(paired);
-  }
+  const std::size_t paired = SaveSystem::PairedLength(keys->size(), values->size(), "Save slot file");
+  keys->resize(paired);
+  values->resize(paired);
   out.key_List = std::move(*keys);
   out.value_List = std::move(*values);
   return {};

@@ -1,5 +1,6 @@
 #include "game/meta/save_system.h"
 
+#include <algorithm>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -96,6 +97,10 @@ bool SaveSystem::SaveByJson(const std::string& fileName, std::string_view text, 
     engine::Debug::LogError(engine::PrintableText("No data folder: " + fileName + " is not saved"));
     return false;
   }
+  return SaveAt(path, text, reader);
+}
+
+bool SaveSystem::SaveAt(const fs::path& path, std::string_view text, const Reader& reader) {
   if (State().keepAsTheyAre.contains(path)) {
     engine::Debug::LogWarning(engine::PrintableText(
         "Not saving " + path.string() + ": it could not be read at the start and is kept as it is"));
@@ -152,6 +157,24 @@ void SaveSystem::DeleteFileAt(const fs::path& fullPath) {
 }
 
 void SaveSystem::DeleteSaveFile(const std::string& fileName) { DeleteFileAt(PathOf(fileName)); }
+
+std::optional<engine::JsonValue> SaveSystem::ParseObject(std::string_view text, std::string& problem) {
+  std::string error;
+  std::optional<engine::JsonValue> root = engine::JsonValue::Parse(text, &error);
+  if (!root) problem = "is not valid JSON (" + error + ")";
+  else if (!root->IsObject()) problem = "does not hold a JSON object";
+  else return root;
+  return std::nullopt;
+}
+
+std::size_t SaveSystem::PairedLength(std::size_t keys, std::size_t values, std::string_view file) {
+  const std::size_t paired = std::min(keys, values);
+  if (keys != values)
+    engine::Debug::LogWarning(std::string(file) + " holds " + std::to_string(keys) + " keys and " +
+                              std::to_string(values) + " values; reading the first " + std::to_string(paired) +
+                              " pairs and dropping the rest");
+  return paired;
+}
 
 const std::string& SaveSystem::LastLoadProblem() { return State().lastLoadProblem; }
 

@@ -11,8 +11,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/io/json.h"
 
 namespace game {
 
@@ -35,6 +38,8 @@ class SaveSystem {
   // Writes `text` as the file `fileName` of the data folder, keeping the previous file as its backup when
   // `reader` accepts it. False (logged) when the write failed or is refused; the old file is then untouched.
   static bool SaveByJson(const std::string& fileName, std::string_view text, const Reader& reader);
+  // The same for a full path.
+  static bool SaveAt(const std::filesystem::path& fullPath, std::string_view text, const Reader& reader);
 
   // Reads the file at `fullPath` through `reader`, falling back to its backup as described above.
   static LoadResult LoadFromJson(const std::filesystem::path& fullPath, const Reader& reader);
@@ -42,6 +47,12 @@ class SaveSystem {
   // Deletes the file and its backup (a missing file is no error); copies moved aside stay.
   static void DeleteSaveFile(const std::string& fileName);
   static void DeleteFileAt(const std::filesystem::path& fullPath);
+
+  // Helpers of the file readers. The text as a JSON object, or nothing with `problem` set.
+  static std::optional<engine::JsonValue> ParseObject(std::string_view text, std::string& problem);
+  // How many pairs two parallel lists of a file make: the shorter length; a difference is logged, naming
+  // `file`, as nothing can tell which list lost its entries.
+  static std::size_t PairedLength(std::size_t keys, std::size_t values, std::string_view file);
 
   // What went wrong at the last load that had a problem, in words for the player; empty when none did.
   static const std::string& LastLoadProblem();

@@ -1,0 +1,193 @@
+// The layer's spawn: boss flags and map key, the spawn set, the hero with its carried pets, and in modes
+// "normal" and "challenge" the monster groups or the record boss.
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/numbers.h"
+#include "engine/core/random.h"
+#include "engine/io/prefs.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "game/battle/units/status_info.h"
+#include "game/data/game_manager.h"
+#include "game/data/my_read_csv.h"
+#include "game/meta/player_pref_ex.h"
+#include "game/meta/pref_keys.h"
+#include "game/run/battle_match.h"
+#include "game/run/generate_npc.h"
+#include "game/run/map_config.h"
+#include "game/run/shop_config.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector3;
+
+// Carried pets nest (a pet's own pets); deeper records than this are not spawned.
+constexpr int kMaxPetDepth = 16;
+// The map scene when the save slot store names none.
+constexpr const char* kDefaultMap = "2001";
+
+// A List-table cell as a whole number; 0 when the cell is missing, empty or not a number.
+int32_t CellInt(const ListTable& table, std::string_view key, std::string_view column) {
+  int32_t value = 0;
+  return engine::numbers::TryParseInt32(MyReadCSV::FindInList(table, key, column), value) ? value : 0;
+}
+
+// The hero's NpcConfig id: the Talent "id" of the hero of this run; nothing (logged) for a hero name or id the
+// tables do not have, since the name comes from the preferences file.
+std::optional<int32_t> RunHeroId(const GameManager& config) {
+  const std::string hero = engine::PlayerPrefs::GetString(pref_keys::kPlayer);
+  if (config.talentList.RowOf(hero) == ListTable::npos) {
+    engine::Debug::LogError("No hero to spawn: the Talent table has no hero \"" + hero + "\"");
+    return std::nullopt;
+  }
+  const int32_t id = CellInt(config.talentList, hero, "id");
+  if (!config.npcList.Find(engine::numbers::FormatInt(id))) {
+    engine::Debug::LogError("No hero to spawn: NpcConfig has no row for the Talent \"id\" of \"" + hero + "\"");
+    return std::nullopt;
+  }
+  return id;
+}
+
+// The hero of this scene: the run's hero, or in mode "battle" while spectating the watched player's.
+std::optional<int32_t> HeroId(const GameManager& config, std::string_view mode) {
+  if (mode == pref_keys::kModeBattle) {
+    if (BattleMatch* match = BattleMatch::Current(); match && match->IsSpectating()) return match->SpectatedHeroId();
+  }
+  return RunHeroId(config);
+}
+
+}  // namespace
+
+void MapConfig::RefreshNPC() {
+  GameManager& config = GameManager::config();
+  const std::string mode = engine::PlayerPrefs::GetString(pref_keys::kMode);
+  const bool normalOrChallenge = mode != pref_keys::kModeFast && mode != pref_keys::kModeTutorial &&
+                                 mode != pref_keys::kModeBattle;
+
+  // Boss flags and the MapMonster key.
+  std::string mapKey = GetMap(m_Layer).value_or(kDefaultMap);
+  if (mode == pref_keys::kModeFast) {
+    thisIsBoss = m_Layer % 10 == 0;
+    thisIsMiniBoss = !thisIsBoss && m_Layer % 5 == 0;
+  } else if (normalOrChallenge) {
+    if (IsNormalBossLayer(m_Layer)) {
+      thisIsBoss = true;
+      mapKey += "_Boss_" + engine::numbers::FormatInt(m_Layer);
+    } else if (m_Layer % 5 == 0) {
+      thisIsMiniBoss = true;
+      mapKey += "_MiniBoss";
+    }
+  }
+
+  GameObject* points = GameObject::FindWithTag("refreshPoint");
+  const int sets = points ? points->transform()->childCount() : 0;
+  if (sets == 0) {
+    engine::Debug::LogError("The map has no spawn set (no children under the object tagged \"refreshPoint\")");
+    return;
+  }
+  int setIndex = 0;
+  if (!thisIsBoss && !thisIsMiniBoss) {
+    if (sets > 1)
+      setIndex = engine::Random::Range(1, sets);
+    else
+      engine::Debug::LogWarning("The map has a single spawn set: a normal layer spawns on the boss set");
+  }
+  Transform* set = points->transform()->GetChild(setIndex);
+  Transform* bossSet = points->transform()->GetChild(0);
+
+  config.friendList.clear();
+  config.friendSkeletonsList.clear();
+  const std::optional<int32_t> heroId = HeroId(config, mode);
+  if (!heroId) return;
+  const Vector3 heroPoint = set->childCount() > 0 ? set->GetChild(0)->position() : set->position();
+  if (shopConfig) shopConfig->playerID = *heroId;
+  const int32_t star = shopConfig ? shopConfig->starLevel : 1;
+  player = GenerateNpc(*heroId, heroPoint, 0, "friend", "star", star, nullptr);
+  if (shopConfig) {
+    shopConfig->player = player;
+    if (player) shopConfig->ResetSkill();
+  }
+  if (player) RefreshNpcPet(player.get(), config.m_PetList, heroPoint);
+  config.enemyList.clear();
+  config.enemySkeletonsList.clear();
+
+  if (normalOrChallenge) {
+    const std::string recordKey = "player" + engine::numbers::FormatInt(m_Layer);
+    if (thisIsBoss && playerPrefEx && playerPrefEx->HasKey(recordKey)) {
+      Conversion_Boss_Skill();
+      Conversion_Boss_Pet();
+      SpawnRecordBoss(bossSet->childCount() > 1 ? bossSet->GetChild(1)->position() : bossSet->position());
+    } else {
+      const std::vector<std::string> monsterSets = MyReadCSV::GetListOfType(config.mapMonsterList, "map", mapKey, "ID");
+      if (monsterSets.empty()) {
+        engine::Debug::LogError("No monsters for map \"" + mapKey + "\": MapMonster has no row for it");
+      } else {
+        const std::string& monsterSet =
+            monsterSets[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(monsterSets.size())))];
+        for (int j = 1; j < set->childCount() && j <= m_Layer; ++j) {
+          const int32_t group = CellInt(config.mapMonsterList, monsterSet, "group" + std::to_string(j));
+          if (group == 0) break;
+          const Vector3 groupPoint = set->GetChild(j)->position();
+          for (int i = 1; i <= 99; ++i) {
+            const int32_t monster =
+                CellInt(config.mapMonsterGroupList, engine::numbers::FormatInt(group), "monster" + std::to_string(i));
+            if (monster == 0) break;
+            GenerateNpc(monster, groupPoint, 5, "enemy", "layer", m_Layer, nullptr);
+          }
+        }
+      }
+    }
+  }
+
+  for (int s = 0; s < sets; ++s) points->transform()->GetChild(s)->gameObject()->SetActive(false);
+}
+
+GameObject* MapConfig::GenerateNpc(int32_t ID, Vector3 point, float randomDistance, const std::string& tag,
+                                   const std::string& levelType, int32_t level, GameObject* master) {
+  GameObject* unit = TakeUnit(ID, point, tag, levelType, level, master);
+  if (!unit) return nullptr;
+  const float r1 = engine::Random::Range(-randomDistance, randomDistance);
+  const float r2 = engine::Random::Range(-randomDistance, randomDistance);
+  if (auto* agent = unit->GetComponent<engine::NavMeshAgent>())
+    agent->SetDestination(point + Vector3::right() * r1 + Vector3::forward() * r2);
+  return unit;
+}
+
+void MapConfig::RefreshNpcPet(GameObject* unit, const PetList& petList, Vector3 point, int32_t depth) {
+  auto* owner = unit ? unit->GetComponent<StatusInfo>() : nullptr;
+  if (!owner) return;
+  if (depth >= kMaxPetDepth) {
+    engine::Debug::LogWarning("Carried pets nested deeper than " + std::to_string(kMaxPetDepth) +
+                              " levels are not spawned");
+    return;
+  }
+  for (std::size_t g = 0; g < petList.petNameList.size() && g < petList.petList.size(); ++g) {
+    owner->PetGroupNameList.push_back(petList.petNameList[g]);
+    owner->PetGroupList.emplace_back();
+    const std::size_t group = owner->PetGroupList.size() - 1;
+    for (std::size_t j = 0; j < petList.petList[g].size(); ++j) {
+      GameObject* pet =
+          GenerateNpc(petList.petList[g][j], point, 5, unit->tag(), "star", owner->currentLevel, unit);
+      if (!pet) continue;
+      owner->PetGroupList[group].emplace_back(pet);
+      auto* record = pet->GetComponent<StatusInfo>();
+      record->corpse = 0;  // carried pets leave no corpse
+      if (record->NPCtype == "player") {
+        if (g < petList.petList_talentList.size() && j < petList.petList_talentList[g].size())
+          record->talentList = petList.petList_talentList[g][j];
+        if (g < petList.petList_skillsList.size() && j < petList.petList_skillsList[g].size())
+          record->skillsList = petList.petList_skillsList[g][j];
+        record->GetSkillsConfigList();
+      }
+      if (g < petList.pet_PetList.size() && j < petList.pet_PetList[g].size())
+        RefreshNpcPet(pet, petList.pet_PetList[g][j], pet->transform()->position(), depth + 1);
+    }
+  }
+}
+
+}  // namespace game

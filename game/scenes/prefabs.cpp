@@ -19,6 +19,10 @@
 #include "game/battle/pools/sound_vfx.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/world_slider.h"
+#include "game/run/cards/head_card.h"
+#include "game/run/cards/my_card.h"
+#include "game/run/cards/shop_card.h"
+#include "game/run/cards/skill_card.h"
 
 namespace game {
 
@@ -40,9 +44,10 @@ engine::PrefabBuilder Shape(WorldVisual::Shape shape, engine::Vector2 size, Colo
 
 // A card slot: the slot is the pooled object, its first child the body that follows the pointer, and the
 // card widget goes on the body's first child.
+template <class Widget>
 void CardSlot(GameObject& root) {
   GameObject* body = GameObject::Create("Body", root.transform());
-  GameObject::Create("Widget", body->transform());
+  GameObject::Create("Widget", body->transform())->AddComponent<Widget>();
 }
 
 void PlainObject(GameObject&) {}
@@ -222,10 +227,10 @@ void RegisterPrefabs() {
   Prefabs::Register("VFX_New/Shield_Fire_1",
                     [](GameObject& root) { ShieldEffect(root, Color(1, 0.3f, 0.05f, 0.6f), 0.6f); });
   Prefabs::Register("Prefabs/DamageText", DamageNumber);
-  Prefabs::Register("Prefabs/ShopCard", CardSlot);
-  Prefabs::Register("Prefabs/MyCard", CardSlot);
-  Prefabs::Register("Prefabs/HeadCard", CardSlot);
-  Prefabs::Register("Prefabs/SkillCard", PlainObject);
+  Prefabs::Register("Prefabs/ShopCard", CardSlot<ShopCard>);
+  Prefabs::Register("Prefabs/MyCard", CardSlot<MyCard>);
+  Prefabs::Register("Prefabs/HeadCard", CardSlot<HeadCard>);
+  Prefabs::Register("Prefabs/SkillCard", CardSlot<SkillCard>);
   Prefabs::Register("Prefabs/KizunaIcon", PlainObject);
   Prefabs::Register("Prefabs/Corpse", CorpseTemplate);
   Prefabs::Register("VFX/Death", DeathEffect);

@@ -7,6 +7,9 @@
 #include "engine/core/game_object.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/world/world_visual.h"
 #include "game/battle/units/ai_control.h"
 #include "game/battle/skills/attack_control.h"
@@ -23,6 +26,7 @@
 #include "game/run/cards/my_card.h"
 #include "game/run/cards/shop_card.h"
 #include "game/run/cards/skill_card.h"
+#include "game/scenes/ui_factory.h"
 
 namespace game {
 
@@ -43,11 +47,14 @@ engine::PrefabBuilder Shape(WorldVisual::Shape shape, engine::Vector2 size, Colo
 }
 
 // A card slot: the slot is the pooled object, its first child the body that follows the pointer, and the
-// card widget goes on the body's first child.
+// card widget goes on the body's first child. Until the card art comes, the body is a plain card and the
+// widget's label names the card.
 template <class Widget>
 void CardSlot(GameObject& root) {
-  GameObject* body = GameObject::Create("Body", root.transform());
-  GameObject::Create("Widget", body->transform())->AddComponent<Widget>();
+  ui::RectOf(&root)->set_sizeDelta({120, 160});
+  engine::Image* body = ui::MakeImage("Body", root.transform(), ui::Place::Fill(), Color(0.16f, 0.18f, 0.24f));
+  engine::Text* label = ui::MakeText("Widget", body->transform(), ui::Place::Fill(), "", 18);
+  label->gameObject()->AddComponent<Widget>();
 }
 
 void PlainObject(GameObject&) {}
@@ -227,10 +234,10 @@ void RegisterPrefabs() {
   Prefabs::Register("VFX_New/Shield_Fire_1",
                     [](GameObject& root) { ShieldEffect(root, Color(1, 0.3f, 0.05f, 0.6f), 0.6f); });
   Prefabs::Register("Prefabs/DamageText", DamageNumber);
-  Prefabs::Register("Prefabs/ShopCard", CardSlot<ShopCard>);
-  Prefabs::Register("Prefabs/MyCard", CardSlot<MyCard>);
-  Prefabs::Register("Prefabs/HeadCard", CardSlot<HeadCard>);
-  Prefabs::Register("Prefabs/SkillCard", CardSlot<SkillCard>);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/ShopCard", CardSlot<ShopCard>);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/MyCard", CardSlot<MyCard>);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/HeadCard", CardSlot<HeadCard>);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/SkillCard", CardSlot<SkillCard>);
   Prefabs::Register("Prefabs/KizunaIcon", PlainObject);
   Prefabs::Register("Prefabs/Corpse", CorpseTemplate);
   Prefabs::Register("VFX/Death", DeathEffect);

@@ -13,6 +13,7 @@
 #include "game/data/my_read_csv.h"
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/pref_keys.h"
+#include "game/meta/saved_values.h"
 #include "game/run/battle_match.h"
 #include "game/run/generate_npc.h"
 #include "game/run/map_config.h"
@@ -37,20 +38,12 @@ int32_t CellInt(const ListTable& table, std::string_view key, std::string_view c
   return engine::numbers::TryParseInt32(MyReadCSV::FindInList(table, key, column), value) ? value : 0;
 }
 
-// The hero's NpcConfig id: the Talent "id" of the hero of this run; nothing (logged) for a hero name or id the
-// tables do not have, since the name comes from the preferences file.
+// The hero's NpcConfig id: the Talent "id" of the hero of this run; nothing for a hero name the Talent table
+// does not have (the name comes from the preferences file; the check logs it).
 std::optional<int32_t> RunHeroId(const GameManager& config) {
   const std::string hero = engine::PlayerPrefs::GetString(pref_keys::kPlayer);
-  if (config.talentList.RowOf(hero) == ListTable::npos) {
-    engine::Debug::LogError("No hero to spawn: the Talent table has no hero \"" + hero + "\"");
-    return std::nullopt;
-  }
-  const int32_t id = CellInt(config.talentList, hero, "id");
-  if (!config.npcList.Find(engine::numbers::FormatInt(id))) {
-    engine::Debug::LogError("No hero to spawn: NpcConfig has no row for the Talent \"id\" of \"" + hero + "\"");
-    return std::nullopt;
-  }
-  return id;
+  if (!saved_values::IsHero(pref_keys::kPlayer, hero)) return std::nullopt;
+  return CellInt(config.talentList, hero, "id");
 }
 
 // The hero of this scene: the run's hero, or in mode "battle" while spectating the watched player's.

@@ -207,6 +207,14 @@ engine::PrefabBuilder EffectPrefab(std::string_view path) {
   return Shape(WorldVisual::Shape::Circle, {diameter, diameter}, colour);
 }
 
+// The light the map camera keeps over the hero: the engine draws no lighting, so it shows as a warm glow on
+// the floor under the hero, 15 units below the light.
+void PlayerLight(GameObject& root) {
+  GameObject* glow = GameObject::Create("Glow", root.transform());
+  glow->transform()->set_localPosition({0, -15, 0});
+  Shape(WorldVisual::Shape::Disc, {3.5f, 3.5f}, Color(1, 0.93f, 0.7f, 0.16f))(*glow);
+}
+
 }  // namespace
 
 engine::PrefabBuilder SoundPrefab(engine::AudioClip clip) {
@@ -242,6 +250,8 @@ void RegisterPrefabs() {
   Prefabs::Register("Prefabs/Corpse", CorpseTemplate);
   Prefabs::Register("VFX/Death", DeathEffect);
   for (std::string_view path : kEffectPrefabPaths) Prefabs::Register(std::string(path), EffectPrefab(path));
+  Prefabs::Register("Prefabs/PlayerLight", PlayerLight);
+  Prefabs::Register("VFX/Demonizing", Shape(WorldVisual::Shape::Disc, {3, 3}, Color(0.55f, 0.05f, 0.12f, 0.6f)));
 }
 
 }  // namespace game

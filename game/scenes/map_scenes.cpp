@@ -1,0 +1,131 @@
+#include "game/scenes/map_scenes.h"
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/nav/nav_mesh_surface.h"
+#include "engine/world/camera.h"
+#include "engine/world/world_visual.h"
+#include "game/battle/pools/game_object_pool_manager.h"
+#include "game/run/camera_control.h"
+#include "game/run/generate_npc.h"
+#include "game/run/map_config.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::NavBox;
+using engine::Vector3;
+
+// One map: the floor rectangle centred on the origin, the rocks standing on it, and the spawn sets. In a set,
+// point 0 is the hero's, point 1 the boss's (and the first group's), points 1 to 6 the six monster groups'.
+struct MapLayout {
+  float halfWidth, halfDepth;
+  Color floor, rock;
+  std::vector<NavBox> rocks;
+  std::vector<std::vector<Vector3>> spawnSets;
+};
+
+// The normal run's map: a wide field with rocks scattered over it.
+const MapLayout& FieldLayout() {
+  static const MapLayout layout{
+      28, 20, Color(0.3f, 0.42f, 0.25f), Color(0.45f, 0.42f, 0.38f),
+      {{{0, 1, 0}, {2, 1, 1.5f}},
+       {{-8, 1, 8}, {1.5f, 1, 3}},
+       {{9, 1, -9}, {3, 1, 1.5f}},
+       {{-18, 1, 6}, {1, 1, 1}},
+       {{20, 1, -3}, {1.5f, 1, 1.5f}}},
+      {{{-18, 0, -10}, {12, 0, 8}, {16, 0, 2}, {6, 0, 14}, {22, 0, 10}, {2, 0, 8}, {14, 0, 14}},
+       {{-20, 0, 0}, {8, 0, 4}, {14, 0, -4}, {6, 0, -14}, {20, 0, 6}, {0, 0, 12}, {-2, 0, -12}},
+       {{18, 0, -14}, {-6, 0, -4}, {-12, 0, -12}, {-2, 0, 14}, {-20, 0, -4}, {-14, 0, 14}, {4, 0, -8}},
+       {{0, 0, 16}, {-4, 0, -8}, {8, 0, -4}, {-14, 0, -2}, {16, 0, -12}, {-20, 0, -14}, {22, 0, 4}}}};
+  return layout;
+}
+
+// The arena of the streamed modes: a square with a block in each quarter, open around the middle, so the
+// streams find room in a ring around the hero wherever it stands.
+const MapLayout& ArenaLayout() {
+  static const MapLayout layout{
+      24, 24, Color(0.46f, 0.4f, 0.3f), Color(0.33f, 0.31f, 0.3f),
+      {{{10, 1, 10}, {2, 1, 2}},
+       {{-10, 1, 10}, {2, 1, 2}},
+       {{10, 1, -10}, {2, 1, 2}},
+       {{-10, 1, -10}, {2, 1, 2}},
+       {{0, 1, 18}, {4, 1, 1}},
+       {{0, 1, -18}, {4, 1, 1}}},
+      {{{-16, 0, 0}, {16, 0, 0}, {18, 0, 6}, {18, 0, -6}, {12, 0, 4}, {12, 0, -4}, {20, 0, 0}},
+       {{0, 0, 0}, {6, 0, 6}, {-6, 0, 6}, {6, 0, -6}, {-6, 0, -6}, {0, 0, 12}, {0, 0, -12}},
+       {{-16, 0, -16}, {0, 0, 0}, {16, 0, 16}, {-16, 0, 16}, {16, 0, -16}, {6, 0, 0}, {0, 0, 6}}}};
+  return layout;
+}
+
+GameObject* FloorShape(const char* name, Vector3 centre, engine::Vector2 size, Color color) {
+  GameObject* object = GameObject::Create(name);
+  object->transform()->set_position(centre);
+  auto* look = object->AddComponent<engine::WorldVisual>();
+  look->shape = engine::WorldVisual::Shape::Ground;
+  look->size = size;
+  look->color = color;
+  return object;
+}
+
+void BuildGround(const MapLayout& layout) {
+  GameObject* floor = FloorShape("Floor", Vector3::zero(), {2 * layout.halfWidth, 2 * layout.halfDepth}, layout.floor);
+  engine::NavBuildInput input;
+  input.AddFloorRect(-layout.halfWidth, -layout.halfDepth, layout.halfWidth, layout.halfDepth);
+  for (const NavBox& box : layout.rocks) {
+    input.boxes.push_back(box);
+    FloorShape("Rock", {box.center.x, 0, box.center.z}, {2 * box.halfExtents.x, 2 * box.halfExtents.z}, layout.rock);
+  }
+  floor->AddComponent<engine::NavMeshSurface>()->Bake(input);
+}
+
+void BuildSpawnSets(const MapLayout& layout) {
+  GameObject* sets = GameObject::Create("RefreshPoint");
+  sets->set_tag("refreshPoint");
+  for (std::size_t s = 0; s < layout.spawnSets.size(); ++s) {
+    GameObject* set = GameObject::Create("Set" + std::to_string(s), sets->transform());
+    for (std::size_t p = 0; p < layout.spawnSets[s].size(); ++p) {
+      GameObject* point = GameObject::Create("Point" + std::to_string(p), set->transform());
+      point->transform()->set_position(layout.spawnSets[s][p]);
+    }
+  }
+}
+
+// The map camera looks down on the hero from the offset CameraControl keeps, at the settled height.
+void BuildMapCamera() {
+  GameObject* camera = GameObject::Create("Main Camera");
+  camera->set_tag("MainCamera");
+  const Vector3 offset = Vector3::up() * 18 + Vector3::forward() * CameraControl::kOffset +
+                         Vector3::right() * CameraControl::kOffset;
+  camera->transform()->set_position(offset);
+  camera->transform()->LookAt(Vector3::zero());
+  camera->AddComponent<engine::Camera>();
+  camera->AddComponent<MapConfig>();
+  camera->AddComponent<CameraControl>();
+  camera->AddComponent<GenerateNPC>();
+}
+
+void BuildMap(const MapLayout& layout) {
+  BuildGround(layout);
+  BuildSpawnSets(layout);
+  BuildMapCamera();
+  GameObject::Create("Directional Light")->transform()->set_eulerAngles({50, -30, 0});
+  GameObject* bars = GameObject::Create("HP_Parent");
+  bars->set_tag("HP_Parent");
+  bars->transform()->set_localScale(Vector3::one() * kMapBarScale);
+  GameObject::Create("GameObjectPoolManager")->AddComponent<GameObjectPoolManager>();
+}
+
+}  // namespace
+
+void RegisterMapScenes() {
+  engine::SceneManager::RegisterScene(kMapScene, [](engine::Scene&) { BuildMap(FieldLayout()); });
+  engine::SceneManager::RegisterScene(kFastMapScene, [](engine::Scene&) { BuildMap(ArenaLayout()); });
+}
+
+}  // namespace game

@@ -35,6 +35,11 @@ class MapConfig : public engine::Component {
  public:
   static constexpr int32_t kNormalLastLayer = 100;
   static constexpr int32_t kTutorialLastLayer = 5;
+  static constexpr int32_t kFastLastLayer = 30;
+  // The map scene of modes "fast", "tutorial" and "battle", and the fallback of the other modes.
+  static constexpr const char* kFastMap = "Map001";
+  static constexpr const char* kDefaultMap = "2001";
+  static constexpr const char* kMainScreen = "Main Screen";
   // The boss layers of modes "normal" and "challenge".
   static constexpr int32_t kBossLayers[] = {15, 30, 45, 60, 75, 90, 100};
   static bool IsNormalBossLayer(int32_t layer);
@@ -53,7 +58,14 @@ class MapConfig : public engine::Component {
   engine::Ref<engine::Text> boss_time_text;
   std::string bossDamageText;
   engine::Ref<PlayerPrefEx> playerPrefEx;
-  int32_t fastMode_Boss = 30;
+  int32_t fastMode_Boss = kFastLastLayer;
+
+  // Hides every child of `parent`, last to first (nothing for a missing parent).
+  static void HideChildren(const engine::Ref<engine::GameObject>& parent);
+  // Shows or hides an object that may be missing from the scene.
+  static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
+  // Row `row` of the Language table in the display language.
+  static std::string LanguageRow(int32_t row);
 
   void Start() override;   // the layer start
   void Update() override;  // sound delays, boss-time bonus, win and loss
@@ -62,6 +74,9 @@ class MapConfig : public engine::Component {
   // The map scene of a layer in modes "normal" and "challenge" ("Map1" .. "Map7" of the save slot store);
   // nothing when the key is absent.
   std::optional<std::string> GetMap(int32_t layer) const;
+  // The scene a layer of mode "normal" or "challenge" loads: GetMap, or kDefaultMap (logged) when the store
+  // names no scene or one that does not exist.
+  std::string MapScene(int32_t layer) const;
   static bool IsNumberic(const std::string& text);
   // The layer after a win of m_Layer: m_Layer + the skip step, never above `cap`.
   int32_t NextLayer(int32_t cap) const;

@@ -1,6 +1,7 @@
 // Every key the game keeps in the preferences store (engine::PlayerPrefs) and in the save slot store
 // (PlayerPrefEx), with the type its value is read and written as. A key converts to its text, so it can be
-// handed straight to the stores: engine::PlayerPrefs::GetInt(pref_keys::kLayer).
+// handed straight to the stores: engine::PlayerPrefs::GetInt(pref_keys::kLayer),
+// playerPrefEx->GetInt(pref_keys::kMaxLayer).
 //
 // Values read back through these keys come from files on the player's disk: check them with saved_values.h
 // before building units or resource paths from them.
@@ -18,6 +19,7 @@ template <class T>
 struct PrefKey {
   std::string_view name;
   constexpr operator std::string_view() const { return name; }
+  operator std::string() const { return std::string(name); }  // for the save slot store's lookups
   std::string str() const { return std::string(name); }
 };
 

@@ -1,0 +1,195 @@
+// The shop actions: what a card drop or a shop button does, and what it refuses (with its hint) without
+// changing anything.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "game/data/game_manager.h"
+#include "game/run/shop_actions.h"
+#include "game/run/shop_config.h"
+#include "support/shop_rows.h"
+
+namespace game {
+namespace {
+
+using IdList = std::vector<int32_t>;
+
+constexpr int32_t kCard = 10040, kOther = 10070, kThird = 10050;
+constexpr int32_t kTreasure = 30711;  // "treasures", "property1" 6
+constexpr int32_t kReward = 90020;
+
+class ShopActionsTest : public testing::ShopRowsTest {
+ protected:
+  // What an action could change: the rows, the held cards and the gold.
+  struct Snapshot {
+    IdList offers, deployed, bench, held;
+    int32_t gold;
+    bool operator==(const Snapshot&) const = default;
+  };
+  Snapshot Take() const {
+    return {Ids(shop->shopCards), Ids(shop->myCards), Ids(shop->headCards), shop->OwnCardsList, shop->myGold};
+  }
+};
+
+TEST_F(ShopActionsTest, BuyingOntoTheBenchCostsTheCardPrice) {
+  engine::GameObject* offer = Offer(kCard);
+  Offer(kOther);
+
+  ASSERT_EQ(ShopActions::BuyToBench(*shop, offer), ShopActionResult::Done);
+
+  EXPECT_EQ(shop->myGold, 10 - 3);
+  EXPECT_EQ(Ids(shop->shopCards), IdList({kOther}));
+  EXPECT_EQ(Ids(shop->headCards), IdList({kCard}));
+  EXPECT_EQ(shop->OwnCardsList, IdList({kCard}));
+  EXPECT_GE(shop->timer, 0.1f);
+}
+
+TEST_F(ShopActionsTest, BuyingIntoTheRowPlacesTheCardBeforeTheGivenSlot) {
+  Deployed(kCard);
+  Deployed(kOther);
+
+  ASSERT_EQ(ShopActions::BuyToRow(*shop, Offer(kThird), 1), ShopActionResult::Done);
+
+  EXPECT_EQ(Ids(shop->myCards), IdList({kCard, kThird, kOther}));
+  EXPECT_EQ(shop->myGold, 7);
+  EXPECT_TRUE(Ids(shop->shopCards).empty());
+  EXPECT_EQ(shop->starLevel, 2 + 3 + 2);  // the hero is rebuilt after the drop
+}
+
+TEST_F(ShopActionsTest, RefusalsChangeNothing) {
+  auto offer = [this] { return Slot(shop->shopCards); };
+  auto deployed = [this] { return Slot(shop->myCards); };
+  auto bench = [this] { return Slot(shop->headCards); };
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::function<ShopActionResult()> act;
+    ShopActionResult expected;
+  };
+  const Case cases[] = {
+      {"an offer with too little gold", [&] { shop->myGold = 2; },
+       [&] { return ShopActions::BuyToBench(*shop, offer()); }, ShopActionResult::NoGold},
+      {"a full bench", [&] { for (int i = 1; i < 15; ++i) OnBench(kOther); },
+       [&] { return ShopActions::BuyToBench(*shop, offer()); }, ShopActionResult::BenchFull},
+      {"an offer into a full row", [&] { shop->myCardNum = 1; },
+       [&] { return ShopActions::BuyToRow(*shop, offer(), 0); }, ShopActionResult::RowFull},
+      {"a bench card into a full row", [&] { shop->myCardNum = 1; },
+       [&] { return ShopActions::Deploy(*shop, bench(), 0); }, ShopActionResult::RowFull},
+      {"a bench slot bought", [] {}, [&] { return ShopActions::BuyToBench(*shop, bench()); },
+       ShopActionResult::NotAllowed},
+      {"an offer deployed", [] {}, [&] { return ShopActions::Deploy(*shop, offer(), 0); },
+       ShopActionResult::NotAllowed},
+      {"an offer sold", [] {}, [&] { return ShopActions::Sell(*shop, offer()); }, ShopActionResult::NotAllowed},
+      {"an ordinary card consumed", [] {}, [&] { return ShopActions::ConsumeReward(*shop, bench()); },
+       ShopActionResult::NotAllowed},
+      {"a drop while the lock runs", [&] { shop->timer = 0.05f; },
+       [&] { return ShopActions::Sell(*shop, bench()); }, ShopActionResult::Locked},
+      {"a reorder while the lock runs", [&] { shop->timer = 0.05f; },
+       [&] { return ShopActions::Reorder(*shop, deployed(), 1); }, ShopActionResult::Locked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    Offer(kThird);
+    Deployed(kCard);
+    OnBench(kOther);
+    c.arrange();
+    const Snapshot before = Take();
+    const float lock = shop->timer;
+    EXPECT_EQ(c.act(), c.expected);
+    EXPECT_TRUE(Take() == before);
+    EXPECT_EQ(shop->timer, lock);
+    TearDown();
+  }
+}
+
+TEST_F(ShopActionsTest, DeployingMovesABenchCardIntoTheRowAndKeepsTheHeldCards) {
+  Deployed(kCard);
+  engine::GameObject* bench = OnBench(kOther);
+
+  ASSERT_EQ(ShopActions::Deploy(*shop, bench, 0), ShopActionResult::Done);
+
+  EXPECT_EQ(Ids(shop->myCards), IdList({kOther, kCard}));
+  EXPECT_TRUE(Ids(shop->headCards).empty());
+  EXPECT_EQ(shop->OwnCardsList, IdList({kCard, kOther}));
+}
+
+TEST_F(ShopActionsTest, AMergedCardDeployedOnAFullRowIsRefusedWithoutAReward) {
+  shop->myCardNum = 0;
+  engine::GameObject* bench = OnBench(kCard + 1);
+  EXPECT_EQ(ShopActions::Deploy(*shop, bench, 0), ShopActionResult::RowFull);
+  EXPECT_EQ(Ids(shop->headCards), IdList({kCard + 1}));
+}
+
+TEST_F(ShopActionsTest, AReorderMovesTheSlotWithinItsOwnRow) {
+  OnBench(kCard);
+  OnBench(kOther);
+  engine::GameObject* last = OnBench(kThird);
+
+  ASSERT_EQ(ShopActions::Reorder(*shop, last, 0), ShopActionResult::Done);
+  EXPECT_EQ(Ids(shop->headCards), IdList({kThird, kCard, kOther}));
+  RunFor(0.125);  // the drop's lock
+  ASSERT_EQ(ShopActions::Reorder(*shop, last, 99), ShopActionResult::Done);  // clamped to the row
+  EXPECT_EQ(Ids(shop->headCards), IdList({kCard, kOther, kThird}));
+}
+
+struct SellCase {
+  int32_t id;
+  bool deployed;
+  int32_t gold;
+};
+
+TEST_F(ShopActionsTest, SellingGivesOneGoldOrTheTreasureValue) {
+  const SellCase cases[] = {{kCard, false, 1}, {kCard, true, 1}, {kTreasure, false, 6}, {kTreasure, true, 6}};
+  for (const SellCase& c : cases) {
+    SCOPED_TRACE(c.id);
+    SetUp();
+    OnBench(c.id);  // a second copy stays held
+    engine::GameObject* slot = c.deployed ? Deployed(c.id) : OnBench(c.id);
+
+    ASSERT_EQ(ShopActions::Sell(*shop, slot), ShopActionResult::Done);
+
+    EXPECT_EQ(shop->myGold, 10 + c.gold);
+    EXPECT_EQ(shop->OwnCardsList, IdList({c.id}));
+    EXPECT_TRUE(Ids(shop->myCards).empty());
+    EXPECT_EQ(Ids(shop->headCards), IdList({c.id}));
+    TearDown();
+  }
+}
+
+TEST_F(ShopActionsTest, ARewardCardDroppedAboveTheBenchOpensTheChoice) {
+  shop->shopCardPool.assign(6, {kCard, kOther, kThird, 10060});
+  shop->shopCardPool_NotLv3 = shop->shopCardPool;
+  for (auto drop : {+[](ShopConfig& s, engine::GameObject* slot) { return ShopActions::Deploy(s, slot, 0); },
+                    +[](ShopConfig& s, engine::GameObject* slot) { return ShopActions::Sell(s, slot); }}) {
+    shop->timer = 0;
+    shop->threeEven_Window->SetActive(false);
+    engine::GameObject* reward = OnBench(kReward, kCard + 1);
+
+    ASSERT_EQ(drop(*shop, reward), ShopActionResult::Done);
+
+    EXPECT_TRUE(shop->threeEven_Window->activeSelf());
+    EXPECT_TRUE(Ids(shop->headCards).empty());
+    EXPECT_TRUE(Ids(shop->myCards).empty());
+    EXPECT_TRUE(shop->OwnCardsList.empty());
+    EXPECT_EQ(shop->myGold, 10);
+  }
+}
+
+TEST_F(ShopActionsTest, TheStartButtonStartsTheFightAtTheSpeedFactor) {
+  shop->m_TimeScale = 2;
+  Deployed(kCard);
+
+  ShopActions::StartFight(*shop);
+
+  EXPECT_TRUE(GameManager::config().startFighting);
+  EXPECT_EQ(engine::Time::timeScale(), 2.0f);
+  EXPECT_EQ(shop->starLevel, 2);
+}
+
+}  // namespace
+}  // namespace game

@@ -139,6 +139,8 @@ class ShopConfig : public engine::Component {
   void SetGoldBar();
   void SetExpBar();
   void SetStar();
+  // The used-cards counter: `deployed` cards against the row length.
+  void ShowUsedCards(int32_t deployed);
   // The gold cap of the current level: the level row's "gold" plus the hero record's goldMax.
   int32_t LevelGoldMax() const;
   void ShowShop();
@@ -180,6 +182,8 @@ class ShopConfig : public engine::Component {
 
  private:
   engine::Routine CancelFrozen();
+  engine::Routine HideHint(float seconds);
+  engine::Coroutine hintRoutine_;  // the running hint's timer
 };
 
 }  // namespace game

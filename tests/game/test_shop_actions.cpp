@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/io/prefs.h"
+#include "engine/ui/text.h"
 #include "game/data/game_manager.h"
+#include "game/data/my_read_csv.h"
+#include "game/run/battle_match.h"
 #include "game/run/shop_actions.h"
 #include "game/run/shop_config.h"
 #include "support/shop_rows.h"
@@ -32,6 +37,11 @@ class ShopActionsTest : public testing::ShopRowsTest {
   };
   Snapshot Take() const {
     return {Ids(shop->shopCards), Ids(shop->myCards), Ids(shop->headCards), shop->OwnCardsList, shop->myGold};
+  }
+  std::string HintText() const { return shop->hint->GetComponent<engine::Text>()->text(); }
+  static std::string LanguageRow(int32_t row) {
+    const GameManager& config = GameManager::config();
+    return MyReadCSV::FindInList(config.languageList, row, config.language);
   }
 };
 
@@ -69,16 +79,23 @@ TEST_F(ShopActionsTest, RefusalsChangeNothing) {
     std::function<void()> arrange;
     std::function<ShopActionResult()> act;
     ShopActionResult expected;
+    int32_t hintRow = 0;  // the Language row the hint shows; 0: no hint
   };
   const Case cases[] = {
       {"an offer with too little gold", [&] { shop->myGold = 2; },
-       [&] { return ShopActions::BuyToBench(*shop, offer()); }, ShopActionResult::NoGold},
+       [&] { return ShopActions::BuyToBench(*shop, offer()); }, ShopActionResult::NoGold, 7},
       {"a full bench", [&] { for (int i = 1; i < 15; ++i) OnBench(kOther); },
-       [&] { return ShopActions::BuyToBench(*shop, offer()); }, ShopActionResult::BenchFull},
+       [&] { return ShopActions::BuyToBench(*shop, offer()); }, ShopActionResult::BenchFull, 10},
       {"an offer into a full row", [&] { shop->myCardNum = 1; },
-       [&] { return ShopActions::BuyToRow(*shop, offer(), 0); }, ShopActionResult::RowFull},
+       [&] { return ShopActions::BuyToRow(*shop, offer(), 0); }, ShopActionResult::RowFull, 8},
       {"a bench card into a full row", [&] { shop->myCardNum = 1; },
-       [&] { return ShopActions::Deploy(*shop, bench(), 0); }, ShopActionResult::RowFull},
+       [&] { return ShopActions::Deploy(*shop, bench(), 0); }, ShopActionResult::RowFull, 8},
+      {"a full row at the highest shop level",
+       [&] {
+         shop->myCardNum = 1;
+         shop->shopLevel = ShopConfig::kMaxShopLevel;
+       },
+       [&] { return ShopActions::Deploy(*shop, bench(), 0); }, ShopActionResult::RowFull, 9},
       {"a bench slot bought", [] {}, [&] { return ShopActions::BuyToBench(*shop, bench()); },
        ShopActionResult::NotAllowed},
       {"an offer deployed", [] {}, [&] { return ShopActions::Deploy(*shop, offer(), 0); },
@@ -103,6 +120,10 @@ TEST_F(ShopActionsTest, RefusalsChangeNothing) {
     EXPECT_EQ(c.act(), c.expected);
     EXPECT_TRUE(Take() == before);
     EXPECT_EQ(shop->timer, lock);
+    EXPECT_EQ(shop->hint->activeSelf(), c.hintRow != 0);
+    if (c.hintRow != 0) {
+      EXPECT_EQ(HintText(), LanguageRow(c.hintRow));
+    }
     TearDown();
   }
 }
@@ -178,6 +199,57 @@ TEST_F(ShopActionsTest, ARewardCardDroppedAboveTheBenchOpensTheChoice) {
     EXPECT_TRUE(shop->OwnCardsList.empty());
     EXPECT_EQ(shop->myGold, 10);
   }
+}
+
+// A match that counts what the shop asks of it.
+class CountingMatch : public BattleMatch {
+ public:
+  int sent = 0, steps = 0;
+  bool IsSpectating() const override { return false; }
+  int32_t CombatPlayerCount() const override { return 2; }
+  std::optional<int32_t> SpectatedHeroId() const override { return std::nullopt; }
+  void EnterLayer(int32_t) override {}
+  bool SurvivesLoss(int32_t) override { return true; }
+  void LeaveRounds() override {}
+  void Spectate(MapConfig&) override {}
+  void ShowSpectatedCards(ShopConfig&) override {}
+  void SpawnRival(GenerateNPC&) override {}
+  void SendCards(ShopConfig&) override { ++sent; }
+  void ShopStep(ShopConfig&) override { ++steps; }
+};
+
+class BattleModeStartTest : public ShopActionsTest {
+ protected:
+  void SetUp() override {
+    ShopActionsTest::SetUp();
+    engine::PlayerPrefs::SetString("mode", "battle");
+    shop->overGame_GameOver = engine::GameObject::Create("Game over", shop->transform());
+    shop->overGame_GameOver->SetActive(false);
+  }
+  void TearDown() override {
+    BattleMatch::SetCurrent(nullptr);
+    ShopActionsTest::TearDown();
+  }
+};
+
+TEST_F(BattleModeStartTest, WithoutAMatchTheStartButtonEndsTheRun) {
+  ShopActions::StartFight(*shop);
+  EXPECT_TRUE(shop->overGame_GameOver->activeSelf());
+  EXPECT_FALSE(GameManager::config().startFighting);
+}
+
+TEST_F(BattleModeStartTest, TheMatchGetsTheCardsAndTheShopStepsUntilTheFight) {
+  CountingMatch match;
+  BattleMatch::SetCurrent(&match);
+  ShopActions::StartFight(*shop);
+  EXPECT_EQ(match.sent, 1);
+  EXPECT_FALSE(GameManager::config().startFighting);  // the match starts the fight when every player is ready
+  Step(3);
+  EXPECT_EQ(match.steps, 3);
+  GameManager::config().startFighting = true;
+  Step(3);
+  EXPECT_EQ(match.steps, 3);
+  EXPECT_FALSE(shop->overGame_GameOver->activeSelf());
 }
 
 TEST_F(ShopActionsTest, TheStartButtonStartsTheFightAtTheSpeedFactor) {

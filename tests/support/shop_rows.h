@@ -44,6 +44,8 @@ class ShopRowsTest : public engine::testing::SceneTest {
     for (int i = 0; i < 4; ++i) engine::GameObject::Create("Choice", shop->threeEven_Window->transform());
     shop->threeEven_Window->SetActive(false);
     shop->playerImage_Level = Label("Level");
+    shop->hint = Label("Hint")->gameObject();
+    shop->hint->SetActive(false);
     shop->player = nullptr;
     shop->OwnCardsList.clear();
     shop->talentList.clear();

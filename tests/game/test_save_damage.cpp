@@ -89,6 +89,18 @@ TEST_F(SaveDamageTest, EveryBadCopyIsKeptUnderItsOwnName) {
   EXPECT_EQ(Read("PlayerData.VASK.corrupt.1"), "second");
 }
 
+TEST_F(SaveDamageTest, BadSlotFileThatCannotBeMovedAsideIsNeverWrittenOver) {
+  Write("PlayerData.VASK.corrupt", "taken");
+  for (int n = 1; n < 1000; ++n) Write("PlayerData.VASK.corrupt." + std::to_string(n), "taken");
+  Write("PlayerData.VASK", "{\"key_List\":[\"player15\"],");
+  store_->LoadFromJson();
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "cannot be moved aside"));
+  store_->SetString("Map1", "2001");
+  store_->SaveByJson();
+  EXPECT_EQ(Read("PlayerData.VASK"), "{\"key_List\":[\"player15\"],");
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "Not saving " + File("PlayerData.VASK").string()));
+}
+
 TEST_F(SaveDamageTest, WriteStoppedBeforeItsRenameLeavesTheOldStore) {
   SaveTwice();
   const std::string before = Read("PlayerData.VASK");

@@ -107,9 +107,8 @@ std::vector<int32_t> ReadIndexed(const PlayerPrefEx& store, KeyOf key, Valid val
   return values;
 }
 
+// Skills are SkillsConfig rows and talents BuffConfig rows: both follow the card id rule.
 bool ValidCard(const std::string& key, int32_t id) { return saved_values::IsCard(key, id); }
-// Talents are ids of the hero's Talent columns; any whole number read back is kept as it is.
-bool AnyTalent(const std::string&, int32_t) { return true; }
 
 // The NpcConfig id of a hero's boss form (the Talent "bossID"); nothing, logged, for a hero or form the tables
 // do not have, since the hero name was read back from a file under `key`.
@@ -224,7 +223,7 @@ void MapConfig::Conversion_Boss_Skill() {
     boss_skillsList =
         ReadIndexed(*playerPrefEx, [layer](int32_t i) { return pref_keys::BossSkillKey(layer, i); }, ValidCard);
     boss_talentList =
-        ReadIndexed(*playerPrefEx, [layer](int32_t i) { return pref_keys::BossTalentKey(layer, i); }, AnyTalent);
+        ReadIndexed(*playerPrefEx, [layer](int32_t i) { return pref_keys::BossTalentKey(layer, i); }, ValidCard);
   }
   boss_starLevel = StarLevelOf(boss_skillsList);
   if (boss_starLevel == 0) boss_starLevel = 1;
@@ -255,7 +254,7 @@ PetList MapConfig::GetConversion_Boss_Pet(const std::string& prefix, int32_t dep
       record.petList_skillsList.back().emplace_back();
       if (IsPlayerType(id)) {
         record.petList_talentList.back().back() = ReadIndexed(
-            store, [&](int32_t i) { return pref_keys::BossPetTalentKey(prefix, g, j, i); }, AnyTalent);
+            store, [&](int32_t i) { return pref_keys::BossPetTalentKey(prefix, g, j, i); }, ValidCard);
         record.petList_skillsList.back().back() =
             ReadIndexed(store, [&](int32_t i) { return pref_keys::BossPetSkillKey(prefix, g, j, i); }, ValidCard);
       }

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene.h"
 #include "engine/io/prefs.h"
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/save_manager.h"
 #include "game/meta/tutorial_progress_manager.h"
+#include "game/scenes/startup_scenes.h"
 #include "tests/support/save_folder.h"
 
 namespace game {
@@ -185,6 +187,23 @@ TEST_F(SaveFilesTest, TutorialFileIsCompactAndWrittenOnEverySet) {
   EXPECT_TRUE(reread.GetBool(0));
   EXPECT_TRUE(reread.HasKey(0));
   EXPECT_FALSE(reread.HasKey(3));
+}
+
+TEST_F(SaveFilesTest, ShopObjectReadsTheSlotAndBothProgressFilesWhenTheLoadingSceneStarts) {
+  engine::PlayerPrefs::SetInt("playerData_Num", 1);
+  Write("PlayerData_1.VASK", R"({"key_List":["maxLayer"],"value_List":["46"]})");
+  Write("save.VASK", "{\n  \"knight\": 3\n}");
+  Write("TutorialProgress.VASK", R"({"key_List":[0],"value_List":[true]})");
+  engine::SceneManager::ClearRegistry();
+  RegisterStartupScenes();
+  engine::SceneManager::LoadScene(kLoadingScene);
+  Step(2);
+  engine::GameObject* shopObject = engine::GameObject::FindWithTag("shopConfig");
+  ASSERT_NE(shopObject, nullptr);
+  EXPECT_EQ(shopObject->GetComponent<PlayerPrefEx>()->GetInt("maxLayer"), 46);
+  EXPECT_EQ(shopObject->GetComponent<SaveManager>()->GetHighestProgress(), 3);
+  EXPECT_TRUE(shopObject->GetComponent<TutorialProgressManager>()->GetBool(0));
+  engine::SceneManager::ClearRegistry();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/run/generate_npc.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.h"
@@ -123,9 +124,12 @@ Vector3 GenerateNPC::RandomPostion(Vector3 centre, float minDist, float maxDist)
     logged = true;
     engine::Debug::LogWarning("No spawn point in the ring around the hero: units spawn at the nearest mesh point");
   }
+  // Widening searches: a single search box as wide as the whole world would cost as much as the world.
   const Vector3 floor{centre.x, 0, centre.z};
-  constexpr float kAnywhere = 1e6f;
-  return engine::NavMesh::SamplePosition(floor, kAnywhere).value_or(floor);
+  constexpr float kFarthestSearch = 1024;
+  for (float radius = std::max(maxDist, 1.0f); radius <= kFarthestSearch; radius *= 2)
+    if (auto nearest = engine::NavMesh::SamplePosition(floor, radius)) return *nearest;
+  return floor;
 }
 
 }  // namespace game

@@ -29,8 +29,6 @@ using engine::Vector3;
 
 // Carried pets nest (a pet's own pets); deeper records than this are not spawned.
 constexpr int kMaxPetDepth = 16;
-// The map scene when the save slot store names none.
-constexpr const char* kDefaultMap = "2001";
 
 // A List-table cell as a whole number; 0 when the cell is missing, empty or not a number.
 int32_t CellInt(const ListTable& table, std::string_view key, std::string_view column) {
@@ -63,7 +61,7 @@ void MapConfig::RefreshNPC() {
                                  mode != pref_keys::kModeBattle;
 
   // Boss flags and the MapMonster key.
-  std::string mapKey = GetMap(m_Layer).value_or(kDefaultMap);
+  std::string mapKey = normalOrChallenge ? MapScene(m_Layer) : std::string();
   if (mode == pref_keys::kModeFast) {
     thisIsBoss = m_Layer % 10 == 0;
     thisIsMiniBoss = !thisIsBoss && m_Layer % 5 == 0;

@@ -124,8 +124,8 @@ void BuildMap(const MapLayout& layout) {
 }  // namespace
 
 void RegisterMapScenes() {
-  engine::SceneManager::RegisterScene(kMapScene, [](engine::Scene&) { BuildMap(FieldLayout()); });
-  engine::SceneManager::RegisterScene(kFastMapScene, [](engine::Scene&) { BuildMap(ArenaLayout()); });
+  engine::SceneManager::RegisterScene(MapConfig::kDefaultMap, [](engine::Scene&) { BuildMap(FieldLayout()); });
+  engine::SceneManager::RegisterScene(MapConfig::kFastMap, [](engine::Scene&) { BuildMap(ArenaLayout()); });
 }
 
 }  // namespace game

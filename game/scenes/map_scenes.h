@@ -1,13 +1,10 @@
-// The map scenes a run's layers are played on: "2001" (modes "normal" and "challenge", named by the save slot
-// store) and "Map001" (modes "fast", "tutorial" and "battle"). Each holds a floor with obstacles and its
-// navigation mesh, the spawn sets under "refreshPoint", the map camera with the run driver, the health bar
-// parent and the scene's pool manager.
+// The map scenes a run's layers are played on: MapConfig::kDefaultMap, "2001" (modes "normal" and
+// "challenge", named by the save slot store), and MapConfig::kFastMap, "Map001" (modes "fast", "tutorial" and
+// "battle"). Each holds a floor with obstacles and its navigation mesh, the spawn sets under "refreshPoint",
+// the map camera with the run driver, the health bar parent and the scene's pool manager.
 #pragma once
 
 namespace game {
-
-inline constexpr const char* kMapScene = "2001";
-inline constexpr const char* kFastMapScene = "Map001";
 
 // Scale of the object tagged "HP_Parent" on a map: health bars (100 of its units long) come out about 1.2
 // world units, and the damage numbers read at the map camera's distance.

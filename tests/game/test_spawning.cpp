@@ -120,7 +120,7 @@ bool Contains(const std::vector<std::vector<int32_t>>& choices, const std::vecto
 }
 
 TEST_F(SpawnTest, NormalLayerTwentyIsAMiniBossLayerOnTheBossSet) {
-  MapConfig& map = StartLayer(kMapScene, pref_keys::kModeNormal, 20);
+  MapConfig& map = StartLayer(MapConfig::kDefaultMap, pref_keys::kModeNormal, 20);
   EXPECT_TRUE(map.thisIsMiniBoss);
   EXPECT_FALSE(map.thisIsBoss);
   ASSERT_TRUE(map.player);
@@ -132,7 +132,7 @@ TEST_F(SpawnTest, NormalLayerTwentyIsAMiniBossLayerOnTheBossSet) {
 }
 
 TEST_F(SpawnTest, LayerThreeSpawnsGroupsOneToThreeOnANormalSet) {
-  MapConfig& map = StartLayer(kMapScene, pref_keys::kModeNormal, 3);
+  MapConfig& map = StartLayer(MapConfig::kDefaultMap, pref_keys::kModeNormal, 3);
   EXPECT_FALSE(map.thisIsBoss || map.thisIsMiniBoss);
   const std::vector<int32_t> enemies = EnemyIds();
   EXPECT_TRUE(Contains(ExpectedEnemies("2001", 3), enemies));
@@ -146,7 +146,7 @@ TEST_F(SpawnTest, LayerThreeSpawnsGroupsOneToThreeOnANormalSet) {
 }
 
 TEST_F(SpawnTest, FastLayerThirtyIsABossLayerWhoseEnemiesComeOnlyFromTheStreams) {
-  MapConfig& map = StartLayer(kFastMapScene, pref_keys::kModeFast, 30);
+  MapConfig& map = StartLayer(MapConfig::kFastMap, pref_keys::kModeFast, 30);
   EXPECT_TRUE(map.thisIsBoss);
   ASSERT_TRUE(map.player);
   EXPECT_LT(Flat(map.player->transform()->position(), SpawnPoint(0, 0)), 0.6f);
@@ -167,7 +167,7 @@ TEST_F(SpawnTest, FastLayerThirtyIsABossLayerWhoseEnemiesComeOnlyFromTheStreams)
 }
 
 TEST_F(SpawnTest, StreamsSpawnOnTheirIntervalsUntilTheStreamingTimeIsSpent) {
-  StartLayer(kFastMapScene, pref_keys::kModeFast, 1);
+  StartLayer(MapConfig::kFastMap, pref_keys::kModeFast, 1);
   GenerateNPC& spawner = Spawner();
   spawner.timer = 5;
   spawner.monsterID_1 = 201;
@@ -199,7 +199,7 @@ TEST_F(SpawnTest, StreamsSpawnOnTheirIntervalsUntilTheStreamingTimeIsSpent) {
 
 TEST_F(SpawnTest, AMissingFastModeRowStreamsNothing) {
   engine::LogCapture log;
-  StartLayer(kFastMapScene, pref_keys::kModeFast, 7, /*difficulty=*/9);
+  StartLayer(MapConfig::kFastMap, pref_keys::kModeFast, 7, /*difficulty=*/9);
   const GenerateNPC& spawner = Spawner();
   EXPECT_EQ(spawner.timer, 0);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"9_7\""));
@@ -213,7 +213,7 @@ TEST_F(SpawnTest, AMapKeyWithoutMonsterRowsIsLoggedAndSpawnsNoMonsters) {
   const ListTable shipped = config.mapMonsterList;
   config.mapMonsterList = ListTable({shipped.header()});  // no sets at all
   engine::LogCapture log;
-  MapConfig& map = StartLayer(kMapScene, pref_keys::kModeNormal, 4);
+  MapConfig& map = StartLayer(MapConfig::kDefaultMap, pref_keys::kModeNormal, 4);
   config.mapMonsterList = shipped;
   EXPECT_TRUE(map.player);
   EXPECT_TRUE(EnemyIds().empty());
@@ -224,7 +224,7 @@ TEST_F(SpawnTest, AMapKeyWithoutMonsterRowsIsLoggedAndSpawnsNoMonsters) {
 TEST_F(SpawnTest, AHeroNameTheTalentTableLacksSpawnsNoHero) {
   hero_ = "../../nobody";
   engine::LogCapture log;
-  MapConfig& map = StartLayer(kMapScene, pref_keys::kModeNormal, 2);
+  MapConfig& map = StartLayer(MapConfig::kDefaultMap, pref_keys::kModeNormal, 2);
   EXPECT_FALSE(map.player);
   EXPECT_TRUE(GameManager::config().friendList.empty());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "nobody"));
@@ -238,7 +238,7 @@ TEST_F(SpawnTest, CarriedPetsFollowTheHeroAndLeaveNoCorpse) {
   carried.petList_talentList = {{{}, {}}};
   carried.petList_skillsList = {{{}, {}}};
   GameManager::config().m_PetList = carried;
-  MapConfig& map = StartLayer(kMapScene, pref_keys::kModeNormal, 2);
+  MapConfig& map = StartLayer(MapConfig::kDefaultMap, pref_keys::kModeNormal, 2);
   ASSERT_TRUE(map.player);
   const StatusInfo& hero = *map.player->GetComponent<StatusInfo>();
   ASSERT_EQ(hero.PetGroupNameList, std::vector<int32_t>{10250});

@@ -10,8 +10,8 @@
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
-#include "game/data/my_read_csv.h"
 #include "game/data/star_level.h"
+#include "game/meta/pref_keys.h"
 #include "game/run/battle_match.h"
 #include "game/run/cards/card_widget.h"
 #include "game/run/cards/head_card.h"
@@ -32,7 +32,7 @@ constexpr float kArrivalDelay = 0.3f, kArrivalStay = 0.5f, kArrivalMove = 0.2f;
 constexpr float kMergeLock = 1.0f;
 constexpr float kFlyAwaySeconds = 0.3f;
 
-bool InBattleMode() { return engine::PlayerPrefs::GetString("mode") == "battle"; }
+bool InBattleMode() { return engine::PlayerPrefs::GetString(pref_keys::kMode) == pref_keys::kModeBattle; }
 
 // Tier t (1..6) of a pool; empty for a tier the pool lacks.
 std::vector<int32_t> TierList(const std::vector<std::vector<int32_t>>& pool, int32_t tier) {
@@ -160,9 +160,7 @@ void ShopConfig::ResetSkill() {
     if (auto* record = unit ? unit->GetComponent<StatusInfo>() : nullptr) record->SetLevelAdd("star", starLevel);
   if (status) status->GetSkillsConfigList();
   // The bond column is rebuilt here from the record's bond counts once the bond icons exist.
-  const GameManager& config = GameManager::config();
-  SetLabel(useCardsNum.get(), MyReadCSV::FindInList(config.languageList, 37, config.language) +
-                                  std::to_string(deployed.size()) + "/" + std::to_string(myCardNum));
+  ShowUsedCards(static_cast<int32_t>(deployed.size()));
   myGoldMax = LevelGoldMax();
   SetGoldBar();
 }

@@ -13,6 +13,7 @@
 #include "engine/io/prefs.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
+#include "game/data/my_read_csv.h"
 #include "game/run/cards/three_even_card.h"
 #include "game/run/shop_actions.h"
 #include "game/run/shop_config.h"
@@ -142,6 +143,17 @@ TEST_F(CardGainTest, TheHeroFightsWithItsOwnSkillsThenTheRowFromItsFirstCard) {
   EXPECT_EQ(hero.skillsList, expected);
   EXPECT_EQ(hero.talentList, shop->talentList);
   EXPECT_EQ(hero.currentLevel, 2 + 3);  // every friend fights at the row's level
+}
+
+TEST_F(CardGainTest, ACardShowsItsNameIdAndGradeUntilTheArtComes) {
+  engine::GameObject* slot = PutOnBench(kTwoStar + 1);
+  SlotWidget<HeadCard>(slot)->CardInitialized(0);
+  const GameManager& config = GameManager::config();
+  const std::string name = MyReadCSV::FindInList(
+      config.languageList, MyReadCSV::FindInList(MyReadCSV::FindInDictionary(config.skillsList, kTwoStar + 1), "name"),
+      config.language);
+  ASSERT_FALSE(name.empty());
+  EXPECT_EQ(SlotWidget<engine::Text>(slot)->text(), name + "\n10041 +1");
 }
 
 class RewardChoiceTest : public testing::ShopRowsTest {

@@ -13,7 +13,9 @@
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
+#include "game/meta/pref_keys.h"
 #include "game/run/battle_match.h"
+#include "game/run/cards/skill_card.h"
 #include "game/run/shop_actions.h"
 #include "game/run/shop_config.h"
 #include "support/shop_rows.h"
@@ -222,7 +224,7 @@ class BattleModeStartTest : public ShopActionsTest {
  protected:
   void SetUp() override {
     ShopActionsTest::SetUp();
-    engine::PlayerPrefs::SetString("mode", "battle");
+    engine::PlayerPrefs::SetString(pref_keys::kMode, pref_keys::kModeBattle);
     shop->overGame_GameOver = engine::GameObject::Create("Game over", shop->transform());
     shop->overGame_GameOver->SetActive(false);
   }
@@ -261,6 +263,29 @@ TEST_F(ShopActionsTest, TheStartButtonStartsTheFightAtTheSpeedFactor) {
   EXPECT_TRUE(GameManager::config().startFighting);
   EXPECT_EQ(engine::Time::timeScale(), 2.0f);
   EXPECT_EQ(shop->starLevel, 2);
+}
+
+TEST_F(ShopActionsTest, TheFightStartShowsTheHeroSkillsButItsBasicAttackOnTheSkillBar) {
+  shop->skillCards = engine::GameObject::Create("Skill bar", shop->transform());
+  shop->skillCards->SetActive(false);
+  StatusInfo& hero = Hero(100);
+  Deployed(kCard);
+  Deployed(kOther);
+
+  ShopActions::StartFight(*shop);
+  ShopActions::StartFight(*shop);  // a second start binds the bar anew, it does not add to it
+
+  EXPECT_TRUE(shop->skillCards->activeSelf());
+  std::vector<engine::GameObject*> bar = ShopConfig::Slots(shop->skillCards);
+  ASSERT_EQ(bar.size(), hero.skillsList.size() - 1);
+  for (size_t k = 0; k < bar.size(); ++k) {
+    const auto* card = SlotWidget<SkillCard>(bar[k]);
+    const size_t entry = hero.skillsList.size() - 1 - k;  // the last entry first
+    EXPECT_EQ(card->ID, hero.skillsList[entry]);
+    EXPECT_EQ(card->skillsListNum, static_cast<int32_t>(entry));
+    EXPECT_EQ(card->status.get(), &hero);
+  }
+  EXPECT_EQ(SlotWidget<SkillCard>(bar[0])->ID, kCard);  // the row's first card is chosen first
 }
 
 }  // namespace

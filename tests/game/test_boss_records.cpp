@@ -10,17 +10,14 @@
 #include "engine/core/log.h"
 #include "engine/io/prefs.h"
 #include "game/battle/units/status_info.h"
-#include "engine/ui/text.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
-#include "game/meta/start_interface.h"
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/pref_keys.h"
 #include "game/online/achievement_manager.h"
 #include "game/run/map_config.h"
-#include "game/run/shop_actions.h"
 #include "game/run/shop_config.h"
-#include "support/run_fixture.h"
+#include "support/run_start_fixture.h"
 #include "support/save_folder.h"
 
 namespace game {
@@ -269,33 +266,12 @@ TEST_F(BossRecordTest, LayerAchievementsUnlockEveryThresholdReached) {
 
 // Whole runs: the first win of layer 15 makes the hero its boss record and ends the run; the next program run
 // on the slot meets that record as the boss of layer 15, with the layer's multipliers.
-class BossRecordRunTest : public testing::RunTest {
- protected:
-  // Boots the program, starts a normal run of the knight at `layer` and steps until its shop is open.
-  MapConfig& StartNormalRun(int32_t layer) {
-    BootToMainScreen();
-    PlayerPrefs::SetString(pref_keys::kMode, "normal");
-    GameObject* screenObject = GameObject::Create("start screen");
-    auto* screen = screenObject->AddComponent<StartInterface>();
-    screen->playerName = screen->selectPlayerName = "knight";
-    auto* layerText = GameObject::Create("start layer")->AddComponent<engine::Text>();
-    layerText->set_text(std::to_string(layer));
-    screen->InitialLayer = layerText;
-    screen->Initialized();
-    screen->StartGame();
-    EXPECT_TRUE(StepUntil([] { return Map() && Shop()->shop && Shop()->shop->activeSelf(); }, 30));
-    return *Map();
-  }
-};
+using BossRecordRunTest = testing::RunStartTest;
 
 TEST_F(BossRecordRunTest, RecordWrittenAtLayerFifteenIsMetByTheNextRun) {
-  MapConfig& first = StartNormalRun(15);
+  MapConfig& first = StartRun("normal", 15);
   EXPECT_FALSE(first.boss) << "no record yet: the layer's monsters come";
-  ShopActions::StartFight(*Shop());
-  ASSERT_TRUE(GameManager::config().startFighting);
-  for (auto& enemy : GameManager::config().enemyList)
-    if (enemy) enemy->SetActive(false);
-  GameManager::config().enemyList.clear();
+  FightWithoutEnemies();
   PlayerPrefEx& slot = *Shop()->playerPrefEx;
   ASSERT_TRUE(StepUntil([&] { return slot.HasKey("player15"); }, 10)) << "the win of layer 15 writes its record";
   EXPECT_TRUE(StepUntil([] { return !Map()->player->activeSelf(); }, 10))
@@ -306,7 +282,7 @@ TEST_F(BossRecordRunTest, RecordWrittenAtLayerFifteenIsMetByTheNextRun) {
   const std::vector<int32_t> heroSkills = Map()->player->GetComponent<StatusInfo>()->skillsList;
 
   ResetProgramState(2);  // the program starts again on the same data folder
-  MapConfig& second = StartNormalRun(15);
+  MapConfig& second = StartRun("normal", 15);
   ASSERT_TRUE(second.boss) << "the record stands as the boss of layer 15";
   const StatusInfo& boss = *second.boss->GetComponent<StatusInfo>();
   EXPECT_EQ(boss.ID, 111) << "the knight's boss form";

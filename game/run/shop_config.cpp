@@ -160,9 +160,8 @@ void ShopConfig::Initialized() {
   starLevel = 1;
   if (engine::PlayerPrefs::HasKey(pref_keys::kPlayer)) {
     const std::string hero = engine::PlayerPrefs::GetString(pref_keys::kPlayer);
-    const std::string portrait = hero == "tutorial" ? "risker" : hero;
-    if (playerImage_Image && saved_values::IsHero(pref_keys::kPlayer, portrait))
-      playerImage_Image->sprite = "Arts/PlayerImage/" + portrait;
+    if (playerImage_Image && saved_values::IsHero(pref_keys::kPlayer, hero))
+      playerImage_Image->sprite = "Arts/PlayerImage/" + (hero == "tutorial" ? std::string("risker") : hero);
   }
   talentList.clear();
   m_kizunaLis.clear();

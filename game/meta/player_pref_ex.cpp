@@ -18,7 +18,7 @@ constexpr std::string_view kValueList = "value_List";
 
 // One member of a slot file: an array of strings, or nothing with `problem` set.
 std::optional<std::vector<std::string>> TextList(const engine::JsonValue& root, std::string_view name,
-                                                std::string& problem) {
+                                                 std::string& problem) {
   const engine::JsonValue* list = root.Find(name);
   if (!list || !list->IsArray()) {
     problem = "has no " + std::string(name) + " array";
@@ -46,9 +46,7 @@ std::string ReadSlotFile(std::string_view text, PlayerPrefEx::SaveData& out) {
   if (!keys) return problem;
   std::optional<std::vector<std::string>> values = TextList(*root, kValueList, problem);
   if (!values) return problem;
-  const std::size_t paired = SaveSystem::PairedLength(keys->size(), values->size(), "Save slot file");
-  keys->resize(paired);
-  values->resize(paired);
+  SaveSystem::PairUp(*keys, *values, "Save slot file");
   out.key_List = std::move(*keys);
   out.value_List = std::move(*values);
   return {};
@@ -66,7 +64,8 @@ std::string WriteSlotFile(const PlayerPrefEx::SaveData& data) {
 }
 
 void EnsureSlotNumber() {
-  if (!engine::PlayerPrefs::HasKey(pref_keys::kPlayerDataNum)) engine::PlayerPrefs::SetInt(pref_keys::kPlayerDataNum, 0);
+  if (!engine::PlayerPrefs::HasKey(pref_keys::kPlayerDataNum))
+    engine::PlayerPrefs::SetInt(pref_keys::kPlayerDataNum, 0);
 }
 
 }  // namespace
@@ -143,7 +142,8 @@ PlayerPrefEx::SaveData PlayerPrefEx::SavingData() const { return SaveData{m_key_
 
 void PlayerPrefEx::LoadData(const SaveData& data) {
   const std::size_t paired = std::min(data.key_List.size(), data.value_List.size());
-  m_key_List.insert(m_key_List.end(), data.key_List.begin(), data.key_List.begin() + static_cast<std::ptrdiff_t>(paired));
+  m_key_List.insert(m_key_List.end(), data.key_List.begin(),
+                    data.key_List.begin() + static_cast<std::ptrdiff_t>(paired));
   m_value_List.insert(m_value_List.end(), data.value_List.begin(),
                       data.value_List.begin() + static_cast<std::ptrdiff_t>(paired));
 }

@@ -28,21 +28,21 @@ namespace pref_keys {
 // ---- preferences store ----
 // Game mode of the run: one of the mode texts below, or the empty text between runs.
 inline constexpr PrefKey<std::string> kMode{"mode"};
-inline constexpr PrefKey<int32_t> kLayer{"Layer"};                 // current layer, 1 to 100
-inline constexpr PrefKey<std::string> kPlayer{"player"};           // hero of the run (Talent row key)
-inline constexpr PrefKey<int32_t> kDifficultyLevel{"Difficulty_Level"};  // mode "fast": 1 to 5
+inline constexpr PrefKey<int32_t> kLayer{"Layer"};                                  // current layer, 1 to 100
+inline constexpr PrefKey<std::string> kPlayer{"player"};                            // hero of the run (Talent row key)
+inline constexpr PrefKey<int32_t> kDifficultyLevel{"Difficulty_Level"};             // mode "fast": 1 to 5
 inline constexpr PrefKey<std::string> kStartFightingBattle{"startFightingBattle"};  // "true" / "false"
 inline constexpr PrefKey<int32_t> kBattlePreparationTime{"battlePreparationTime"};  // seconds
-inline constexpr PrefKey<std::string> kLanguage{"language"};       // a Language table column
-inline constexpr PrefKey<float> kVolume{"Volume"};                 // 0 to 1
-inline constexpr PrefKey<std::string> kBgm{"bgm"};                 // "true" / "false"
-inline constexpr PrefKey<std::string> kResolution{"Resolution"};   // width + "*" + height
-inline constexpr PrefKey<int32_t> kPlayerDataNum{"playerData_Num"};  // current save slot
-inline constexpr PrefKey<std::string> kFileId{"fileId"};           // workshop item being played
-inline constexpr PrefKey<std::string> kFileIdMetadata{"fileId_metadata"};  // boss archive text
+inline constexpr PrefKey<std::string> kLanguage{"language"};                        // a Language table column
+inline constexpr PrefKey<float> kVolume{"Volume"};                                  // 0 to 1
+inline constexpr PrefKey<std::string> kBgm{"bgm"};                                  // "true" / "false"
+inline constexpr PrefKey<std::string> kResolution{"Resolution"};                    // width + "*" + height
+inline constexpr PrefKey<int32_t> kPlayerDataNum{"playerData_Num"};                 // current save slot
+inline constexpr PrefKey<std::string> kFileId{"fileId"};                            // workshop item being played
+inline constexpr PrefKey<std::string> kFileIdMetadata{"fileId_metadata"};           // boss archive text
 inline constexpr PrefKey<int32_t> kRemoveAds{"removeAds"};
 inline constexpr PrefKey<int32_t> kRewardAdsWatched{"rewardAdsWatched"};
-inline constexpr PrefKey<int32_t> kCountAds{"countAds"};           // daily gifts left, 5 when absent
+inline constexpr PrefKey<int32_t> kCountAds{"countAds"};              // daily gifts left, 5 when absent
 inline constexpr PrefKey<std::string> kLastimeWatch{"lastimeWatch"};  // 64-bit binary time as decimal text
 inline constexpr PrefKey<std::string> kLastimePlay{"lastimePlay"};
 
@@ -63,8 +63,8 @@ inline std::string NonuseCardsKey(int32_t n) { return "nonuseCards_" + std::to_s
 
 // ---- save slot store ----
 inline constexpr PrefKey<std::string> kPlayerDataName{"playerData_Name"};  // slot name
-inline constexpr PrefKey<int32_t> kMaxLayer{"maxLayer"};  // highest layer won on the slot, only raised
-inline constexpr PrefKey<int32_t> kGameOver{"GameOver"};  // 1: layer 100 beaten against its record
+inline constexpr PrefKey<int32_t> kMaxLayer{"maxLayer"};                   // highest layer won on the slot, only raised
+inline constexpr PrefKey<int32_t> kGameOver{"GameOver"};                   // 1: layer 100 beaten against its record
 
 // Map scene of map block k (text): "Map1" for layers 1-15 up to "Map7" for layers 91-100.
 inline std::string MapKey(int32_t block) { return "Map" + std::to_string(block); }

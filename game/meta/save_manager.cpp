@@ -63,8 +63,10 @@ void SaveManager::UpdateCharacterProgress(const std::string& characterName, int3
   if (!characterProgress) characterProgress.emplace();
   const auto found = std::find_if(characterProgress->begin(), characterProgress->end(),
                                   [&](const auto& entry) { return entry.first == characterName; });
-  if (found != characterProgress->end()) found->second = difficulty;
-  else characterProgress->emplace_back(characterName, difficulty);
+  if (found != characterProgress->end())
+    found->second = difficulty;
+  else
+    characterProgress->emplace_back(characterName, difficulty);
   SaveProgress();
 }
 

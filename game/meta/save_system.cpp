@@ -1,6 +1,5 @@
 #include "game/meta/save_system.h"
 
-#include <algorithm>
 #include <optional>
 #include <set>
 #include <system_error>
@@ -62,10 +61,10 @@ fs::path MoveAside(const fs::path& file, const std::string& problem) {
   if (!aside.empty()) fs::rename(file, aside, error);
   if (aside.empty() || error) {
     State().keepAsTheyAre.insert(file);
-    engine::Debug::LogError(engine::PrintableText(
-        "Save file " + file.string() + " " + problem + " and cannot be moved aside (" +
-        (aside.empty() ? std::string("too many copies beside it") : error.message()) +
-        "); it is not written this session"));
+    engine::Debug::LogError(
+        engine::PrintableText("Save file " + file.string() + " " + problem + " and cannot be moved aside (" +
+                              (aside.empty() ? std::string("too many copies beside it") : error.message()) +
+                              "); it is not written this session"));
     return {};
   }
   engine::Debug::LogWarning(
@@ -102,8 +101,8 @@ bool SaveSystem::SaveByJson(const std::string& fileName, std::string_view text, 
 
 bool SaveSystem::SaveAt(const fs::path& path, std::string_view text, const Reader& reader) {
   if (State().keepAsTheyAre.contains(path)) {
-    engine::Debug::LogWarning(engine::PrintableText(
-        "Not saving " + path.string() + ": it could not be read at the start and is kept as it is"));
+    engine::Debug::LogWarning(engine::PrintableText("Not saving " + path.string() +
+                                                    ": it could not be read at the start and is kept as it is"));
     return false;
   }
   if (Exists(path)) {
@@ -151,7 +150,8 @@ void SaveSystem::DeleteFileAt(const fs::path& fullPath) {
   for (const fs::path& file : {fullPath, BackupOf(fullPath)}) {
     std::error_code error;
     fs::remove(file, error);
-    if (error) engine::Debug::LogError(engine::PrintableText("Cannot delete " + file.string() + ": " + error.message()));
+    if (error)
+      engine::Debug::LogError(engine::PrintableText("Cannot delete " + file.string() + ": " + error.message()));
   }
   State().keepAsTheyAre.erase(fullPath);
 }
@@ -161,19 +161,24 @@ void SaveSystem::DeleteSaveFile(const std::string& fileName) { DeleteFileAt(Path
 std::optional<engine::JsonValue> SaveSystem::ParseObject(std::string_view text, std::string& problem) {
   std::string error;
   std::optional<engine::JsonValue> root = engine::JsonValue::Parse(text, &error);
-  if (!root) problem = "is not valid JSON (" + error + ")";
-  else if (!root->IsObject()) problem = "does not hold a JSON object";
-  else return root;
-  return std::nullopt;
+  if (!root) {
+    problem = "is not valid JSON (" + error + ")";
+    return std::nullopt;
+  }
+  if (!root->IsObject()) {
+    problem = "does not hold a JSON object";
+    return std::nullopt;
+  }
+  return root;
 }
 
-std::size_t SaveSystem::PairedLength(std::size_t keys, std::size_t values, std::string_view file) {
-  const std::size_t paired = std::min(keys, values);
-  if (keys != values)
-    engine::Debug::LogWarning(std::string(file) + " holds " + std::to_string(keys) + " keys and " +
-                              std::to_string(values) + " values; reading the first " + std::to_string(paired) +
-                              " pairs and dropping the rest");
-  return paired;
+void SaveSystem::LogUnpaired(std::string_view file, std::size_t keys, std::size_t values,
+                             const std::vector<std::string>& unpaired) {
+  std::string dropped;
+  for (const std::string& entry : unpaired) dropped += (dropped.empty() ? "" : ", ") + entry;
+  engine::Debug::LogWarning(engine::PrintableText(
+      std::string(file) + " holds " + std::to_string(keys) + " keys and " + std::to_string(values) +
+      " values; reading the first " + std::to_string(std::min(keys, values)) + " pairs and dropping " + dropped));
 }
 
 const std::string& SaveSystem::LastLoadProblem() { return State().lastLoadProblem; }

@@ -8,12 +8,15 @@
 //   backup is read instead; if it cannot be moved aside, nothing is written over it this session.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/io/json.h"
 
@@ -50,9 +53,21 @@ class SaveSystem {
 
   // Helpers of the file readers. The text as a JSON object, or nothing with `problem` set.
   static std::optional<engine::JsonValue> ParseObject(std::string_view text, std::string& problem);
-  // How many pairs two parallel lists of a file make: the shorter length; a difference is logged, naming
-  // `file`, as nothing can tell which list lost its entries.
-  static std::size_t PairedLength(std::size_t keys, std::size_t values, std::string_view file);
+  // Cuts two parallel lists of a file to the shorter one's length, as nothing can tell which list lost its
+  // entries; the entries left without a partner are logged (naming `file`), so they are not lost unseen.
+  template <class Key, class Value>
+  static void PairUp(std::vector<Key>& keys, std::vector<Value>& values, std::string_view file) {
+    std::vector<std::string> unpaired;
+    for (std::size_t i = values.size(); i < keys.size(); ++i)
+      unpaired.push_back(engine::JsonValue(Key(keys[i])).Dump());
+    for (std::size_t i = keys.size(); i < values.size(); ++i)
+      unpaired.push_back(engine::JsonValue(Value(values[i])).Dump());
+    if (unpaired.empty()) return;
+    LogUnpaired(file, keys.size(), values.size(), unpaired);
+    const std::size_t paired = std::min(keys.size(), values.size());
+    keys.resize(paired);
+    values.resize(paired);
+  }
 
   // What went wrong at the last load that had a problem, in words for the player; empty when none did.
   static const std::string& LastLoadProblem();
@@ -62,6 +77,10 @@ class SaveSystem {
   static constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
   static std::filesystem::path BackupOf(const std::filesystem::path& file);
+
+ private:
+  static void LogUnpaired(std::string_view file, std::size_t keys, std::size_t values,
+                          const std::vector<std::string>& unpaired);
 };
 
 }  // namespace game

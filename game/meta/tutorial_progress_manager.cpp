@@ -34,10 +34,7 @@ std::string ReadTutorialFile(std::string_view text, TutorialProgressManager::Sav
     if (!value.IsBool()) return "holds a value_List entry that is not true or false";
     read.value_List.push_back(value.AsBool());
   }
-  const std::size_t paired =
-      SaveSystem::PairedLength(read.key_List.size(), read.value_List.size(), "Tutorial progress file");
-  read.key_List.resize(paired);
-  read.value_List.resize(paired);
+  SaveSystem::PairUp(read.key_List, read.value_List, "Tutorial progress file");
   out = std::move(read);
   return {};
 }

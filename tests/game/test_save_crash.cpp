@@ -24,8 +24,12 @@ using Store = std::vector<std::pair<std::string, std::string>>;
 
 // Two stores of different sizes, so that a file mixing them, cut short or empty cannot pass for either.
 const Store kFirst = {{"player15", "knight"}, {"maxLayer", "16"}, {"Boss_15_skillsList_0", "10010"}};
-const Store kSecond = {{"player15", "mage"},   {"maxLayer", "31"},        {"Boss_15_skillsList_0", "10020"},
-                       {"player30", "mage"},   {"Boss_30_skillsList_0", "10030"}, {"Map1", "2001"}};
+const Store kSecond = {{"player15", "mage"},
+                       {"maxLayer", "31"},
+                       {"Boss_15_skillsList_0", "10020"},
+                       {"player30", "mage"},
+                       {"Boss_30_skillsList_0", "10030"},
+                       {"Map1", "2001"}};
 
 void Fill(PlayerPrefEx& store, const Store& pairs) {
   store.m_key_List.clear();
@@ -35,7 +39,8 @@ void Fill(PlayerPrefEx& store, const Store& pairs) {
 
 Store Held(const PlayerPrefEx& store) {
   Store pairs;
-  for (std::size_t i = 0; i < store.m_key_List.size(); ++i) pairs.emplace_back(store.m_key_List[i], store.m_value_List[i]);
+  for (std::size_t i = 0; i < store.m_key_List.size(); ++i)
+    pairs.emplace_back(store.m_key_List[i], store.m_value_List[i]);
   return pairs;
 }
 
@@ -47,20 +52,38 @@ TEST_F(SaveCrashTest, SlotKilledMidSaveReadsAsOldOrNewStore) {
   Fill(store, kFirst);
   store.SaveByJson();
 
+  // The kill moments spread over about two saves, however fast this disk is.
+  const auto started = std::chrono::steady_clock::now();
+  constexpr int kTimedSaves = 6;
+  for (int i = 0; i < kTimedSaves; ++i) {
+    Fill(store, i % 2 == 0 ? kSecond : kFirst);
+    store.SaveByJson();
+  }
+  const auto saveTime = (std::chrono::steady_clock::now() - started) / kTimedSaves;
+  const auto window = std::chrono::duration_cast<std::chrono::microseconds>(saveTime * 2).count();
+
   std::mt19937 random(20261226);
-  std::uniform_int_distribution<int> killAfterMicroseconds(0, 12000);
+  std::uniform_int_distribution<long long> killAfterMicroseconds(0, window);
   constexpr int kKills = 200;
   int readFirst = 0, readSecond = 0;
   for (int kill = 0; kill < kKills; ++kill) {
+    int startedPipe[2];
+    ASSERT_EQ(::pipe(startedPipe), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
       // The writer: only file writes, forever, until it is killed.
+      const char ready = 1;
+      if (::write(startedPipe[1], &ready, 1) != 1) ::_exit(1);
       for (bool first = kill % 2 == 0;; first = !first) {
         Fill(store, first ? kFirst : kSecond);
         store.SaveByJson();
       }
     }
+    char ready = 0;
+    ASSERT_EQ(::read(startedPipe[0], &ready, 1), 1);
+    ::close(startedPipe[0]);
+    ::close(startedPipe[1]);
     std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(random)));
     ASSERT_EQ(::kill(child, SIGKILL), 0);
     int status = 0;

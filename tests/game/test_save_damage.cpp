@@ -43,8 +43,9 @@ class SaveDamageTest : public SaveFolderTest {
 
 TEST_F(SaveDamageTest, BadSlotFileIsKeptAsideAndItsBackupRead) {
   const std::string truncated = std::string(kOldSlot).substr(0, 30);
-  for (const std::string& bad : {truncated, std::string(), std::string("not json at all"), std::string("[1,2]"),
-                                std::string(R"({"key_List":["a"]})"), std::string(R"({"key_List":[1],"value_List":["1"]})")}) {
+  for (const std::string& bad :
+       {truncated, std::string(), std::string("not json at all"), std::string("[1,2]"),
+        std::string(R"({"key_List":["a"]})"), std::string(R"({"key_List":[1],"value_List":["1"]})")}) {
     SCOPED_TRACE(bad);
     SaveTwice();
     ASSERT_EQ(Read("PlayerData.VASK.bak"), kOldSlot);
@@ -131,7 +132,8 @@ TEST_F(SaveDamageTest, UnequalListsPairUpToTheShorter) {
   store_->LoadFromJson();
   EXPECT_EQ(store_->m_key_List, (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(store_->m_value_List, (std::vector<std::string>{"1", "2"}));
-  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "holds 3 keys and 2 values; reading the first 2 pairs"));
+  EXPECT_TRUE(
+      log_.Contains(LogLevel::Warning, "holds 3 keys and 2 values; reading the first 2 pairs and dropping \"c\""));
   EXPECT_FALSE(Exists("PlayerData.VASK.corrupt"));
 }
 
@@ -187,6 +189,7 @@ TEST_F(SaveDamageTest, TutorialListsOfUnequalLengthPairUpToTheShorter) {
   Step();
   EXPECT_TRUE(tutorial.GetBool(0));
   EXPECT_FALSE(tutorial.HasKey(1));
+  EXPECT_TRUE(log_.Contains(LogLevel::Warning, "holds 2 keys and 1 values; reading the first 1 pairs and dropping 1"));
 }
 
 }  // namespace

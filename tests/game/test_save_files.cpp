@@ -17,8 +17,8 @@
 namespace game {
 namespace {
 
-using testing::SaveFolderTest;
 using engine::LogLevel;
+using testing::SaveFolderTest;
 
 class SaveFilesTest : public SaveFolderTest {
  protected:

@@ -22,11 +22,11 @@ struct Case {
 
 TEST(SavedValuesTest, IdsAndLayersOutsideTheTablesAreRefusedWithALogLine) {
   const Case cases[] = {
-      {"skill card", saved_values::IsCard, 10010, true},   {"buff card", saved_values::IsCard, 20115, true},
-      {"no skill row", saved_values::IsCard, 19999, false}, {"no buff row", saved_values::IsCard, 20116, false},
+      {"skill card", saved_values::IsCard, 10010, true},      {"buff card", saved_values::IsCard, 20115, true},
+      {"no skill row", saved_values::IsCard, 19999, false},   {"no buff row", saved_values::IsCard, 20116, false},
       {"negative card", saved_values::IsCard, -10010, false}, {"unit", saved_values::IsNpc, 101, true},
-      {"no unit row", saved_values::IsNpc, 999999, false},  {"first layer", saved_values::IsLayer, 1, true},
-      {"last layer", saved_values::IsLayer, 100, true},     {"layer 0", saved_values::IsLayer, 0, false},
+      {"no unit row", saved_values::IsNpc, 999999, false},    {"first layer", saved_values::IsLayer, 1, true},
+      {"last layer", saved_values::IsLayer, 100, true},       {"layer 0", saved_values::IsLayer, 0, false},
       {"layer 101", saved_values::IsLayer, 101, false},
   };
   for (const Case& c : cases) {

@@ -21,6 +21,10 @@ using engine::GameObject;
 using engine::NavBox;
 using engine::Vector3;
 
+constexpr float kMapFieldOfView = 45;
+// What the camera shows past the floor's edge: dark ground, so the map does not float in the sky.
+constexpr Color kBeyondTheMap{0.12f, 0.14f, 0.11f, 1};
+
 // One map: the floor rectangle centred on the origin, the rocks standing on it, and the spawn sets. In a set,
 // point 0 is the hero's, point 1 the boss's (and the first group's), points 1 to 6 the six monster groups'.
 struct MapLayout {
@@ -96,7 +100,8 @@ void BuildSpawnSets(const MapLayout& layout) {
   }
 }
 
-// The map camera looks down on the hero from the offset CameraControl keeps, at the settled height.
+// The map camera looks down on the hero from the offset CameraControl keeps, at the settled height; its narrow
+// view keeps units and their bars readable from that distance.
 void BuildMapCamera() {
   GameObject* camera = GameObject::Create("Main Camera");
   camera->set_tag("MainCamera");
@@ -104,7 +109,9 @@ void BuildMapCamera() {
                          Vector3::right() * CameraControl::kOffset;
   camera->transform()->set_position(offset);
   camera->transform()->LookAt(Vector3::zero());
-  camera->AddComponent<engine::Camera>();
+  auto* view = camera->AddComponent<engine::Camera>();
+  view->fieldOfView = kMapFieldOfView;
+  view->backgroundColor = kBeyondTheMap;
   camera->AddComponent<MapConfig>();
   camera->AddComponent<CameraControl>();
   camera->AddComponent<GenerateNPC>();

@@ -6,9 +6,9 @@
 
 namespace game {
 
-// Scale of the object tagged "HP_Parent" on a map: health bars (100 of its units long) come out about 1.2
-// world units, and the damage numbers read at the map camera's distance.
-inline constexpr float kMapBarScale = 0.012f;
+// Scale of the object tagged "HP_Parent" on a map: health bars (100 of its units long) come out 1.4 world
+// units, a little wider than a unit, and the damage numbers read at the map camera's distance.
+inline constexpr float kMapBarScale = 0.014f;
 
 void RegisterMapScenes();
 

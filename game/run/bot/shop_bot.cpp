@@ -7,6 +7,7 @@
 #include "engine/core/numbers.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
+#include "game/run/cards/head_card.h"
 #include "game/run/shop_actions.h"
 #include "game/run/shop_config.h"
 
@@ -76,6 +77,13 @@ const Slot* Weakest(const std::vector<Slot>& cards) {
 
 bool Done(ShopActionResult result) { return result == ShopActionResult::Done; }
 
+// A merge result is on its way to the bench (it leaves the rows while it arrives): a player waits for it.
+bool MergeArriving(const ShopConfig& shop) {
+  for (const HeadCard* card : shop.gameObject()->GetComponentsInChildren<HeadCard>())
+    if (card->compoundTimer > 0) return true;
+  return false;
+}
+
 }  // namespace
 
 BotCard DescribeCard(int32_t id) {
@@ -97,14 +105,19 @@ ShopBot::Step ShopBot::Took(bool acted, bool& refusedFlag) {
   return Step::Acted;
 }
 
+ShopBot::Step ShopBot::Refreshed(ShopConfig& shop) {
+  ++refreshes_;
+  buyRefused_ = false;  // new offers, new chances
+  return Took(Done(ShopActions::Refresh(shop)), refreshRefused_);
+}
+
 ShopBot::Step ShopBot::Next(ShopConfig& shop) {
-  if (shop.timer > 0) return Step::Waiting;
+  if (shop.timer > 0 || MergeArriving(shop)) return Step::Waiting;
   // A choice window stays open until a choice is taken: the first one.
-  if (shop.threeEven_Window && shop.threeEven_Window->activeSelf()) {
-    ShopActions::ChooseReward(shop, 0);
-    return Step::Acted;
-  }
+  if (!chooseRefused_ && shop.threeEven_Window && shop.threeEven_Window->activeSelf())
+    return Took(Done(ShopActions::ChooseReward(shop, 0)), chooseRefused_);
   const std::vector<Slot> bench = Cards(shop.headCards);
+  const auto benchSize = static_cast<int32_t>(ShopConfig::Slots(shop.headCards).size());
   for (const Slot& c : bench)
     if (c.card.reward && Done(ShopActions::ConsumeReward(shop, c.slot))) return Step::Acted;
 
@@ -122,26 +135,27 @@ ShopBot::Step ShopBot::Next(ShopConfig& shop) {
       return Took(Done(ShopActions::Sell(shop, weakest->slot)), deployRefused_);
   }
 
+  // A full bench takes no purchase: the weakest spare card goes.
+  if (!sellRefused_ && benchSize >= ShopConfig::kBenchSize && !playable.empty())
+    return Took(Done(ShopActions::Sell(shop, Weakest(playable)->slot)), sellRefused_);
+
   const std::vector<Slot> offers = Cards(shop.shopCards);
   const Slot* offer = Best(offers, [&](const Slot& c) { return Want(shop, c.card, deployed); });
   const bool canBuy = !buyRefused_ && offer && Want(shop, offer->card, deployed) > 0 &&
                       shop.myGold >= shop.cardPrice_Buy;
-  const auto benchSize = static_cast<int32_t>(ShopConfig::Slots(shop.headCards).size());
   const bool rowShort = rowSize + static_cast<int32_t>(playable.size()) < shop.myCardNum;
   if (canBuy && (Wanted(shop, offer->card, deployed) || rowShort)) {
     const ShopActionResult bought = rowSize < shop.myCardNum ? ShopActions::BuyToRow(shop, offer->slot, rowSize)
                                                              : ShopActions::BuyToBench(shop, offer->slot);
     return Took(Done(bought), buyRefused_);
   }
+  const bool canRefresh = !refreshRefused_ && refreshes_ < kMaxRefreshes &&
+                          shop.myGold >= shop.cardPrice_Refresh + shop.cardPrice_Buy;
+  if (canRefresh && rowShort) return Refreshed(shop);
   if (!levelRefused_ && shop.shopLevel < ShopConfig::kMaxShopLevel && shop.myGold >= shop.shopPrice_Update)
     return Took(Done(ShopActions::LevelUp(shop)), levelRefused_);
   if (canBuy && benchSize < kSpareBench) return Took(Done(ShopActions::BuyToBench(shop, offer->slot)), buyRefused_);
-  if (!refreshRefused_ && refreshes_ < kMaxRefreshes &&
-      shop.myGold >= shop.cardPrice_Refresh + shop.cardPrice_Buy) {
-    ++refreshes_;
-    buyRefused_ = false;
-    return Took(Done(ShopActions::Refresh(shop)), refreshRefused_);
-  }
+  if (canRefresh) return Refreshed(shop);
   return Step::Done;
 }
 

@@ -23,16 +23,18 @@ class ShopBot {
   Step Next(ShopConfig& shop);
 
   // Most paid refreshes in one shop.
-  static constexpr int kMaxRefreshes = 2;
+  static constexpr int kMaxRefreshes = 8;
   // The bench the bot keeps for spare cards bought with gold left over after leveling.
   static constexpr int32_t kSpareBench = 6;
 
  private:
   // Each is set when the shop refused that kind of action, so the bot does not ask again in this shop.
-  bool buyRefused_ = false, deployRefused_ = false, levelRefused_ = false, refreshRefused_ = false;
+  bool chooseRefused_ = false, buyRefused_ = false, deployRefused_ = false, sellRefused_ = false,
+       levelRefused_ = false, refreshRefused_ = false;
   int refreshes_ = 0;
 
   Step Took(bool acted, bool& refusedFlag);
+  Step Refreshed(ShopConfig& shop);
 };
 
 // What the bot weighs in a card (its tables' rows).

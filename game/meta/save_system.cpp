@@ -100,6 +100,7 @@ bool SaveSystem::SaveByJson(const std::string& fileName, std::string_view text, 
 }
 
 bool SaveSystem::SaveAt(const fs::path& path, std::string_view text, const Reader& reader) {
+  if (path.empty()) return false;  // no data folder, already reported
   if (State().keepAsTheyAre.contains(path)) {
     engine::Debug::LogWarning(engine::PrintableText("Not saving " + path.string() +
                                                     ": it could not be read at the start and is kept as it is"));

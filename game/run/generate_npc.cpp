@@ -49,11 +49,11 @@ void GenerateNPC::Start() {
   map = gameObject()->GetComponent<MapConfig>();
   m_layer = engine::PlayerPrefs::GetInt(pref_keys::kLayer);
   timer = 1;
-  const std::string mode = engine::PlayerPrefs::GetString(pref_keys::kMode);
-  if (mode == pref_keys::kModeFast)
+  mode_ = engine::PlayerPrefs::GetString(pref_keys::kMode);
+  if (mode_ == pref_keys::kModeFast)
     ReadStreams(engine::numbers::FormatInt(engine::PlayerPrefs::GetInt(pref_keys::kDifficultyLevel)) + "_" +
                 engine::numbers::FormatInt(m_layer));
-  else if (mode == pref_keys::kModeTutorial)
+  else if (mode_ == pref_keys::kModeTutorial)
     ReadStreams("0_" + engine::numbers::FormatInt(m_layer));
 }
 
@@ -73,14 +73,13 @@ void GenerateNPC::ReadStreams(const std::string& key) {
 
 void GenerateNPC::Update() {
   if (!GameManager::config().startFighting) return;
-  const std::string mode = engine::PlayerPrefs::GetString(pref_keys::kMode);
-  if (mode == pref_keys::kModeBattle && !battle_Bool) {
+  if (mode_ == pref_keys::kModeBattle && !battle_Bool) {
     battle_Bool = true;
     if (BattleMatch* match = BattleMatch::Current()) match->SpawnRival(*this);
   }
   const float dt = engine::Time::deltaTime();
   timer -= dt;
-  if ((mode != pref_keys::kModeFast && mode != pref_keys::kModeTutorial) || timer <= 0) return;
+  if ((mode_ != pref_keys::kModeFast && mode_ != pref_keys::kModeTutorial) || timer <= 0) return;
   StepStream(monsterID_1, interval_1, intervalTimer_1, monsterNum_1, dt);
   StepStream(monsterID_2, interval_2, intervalTimer_2, monsterNum_2, dt);
 }

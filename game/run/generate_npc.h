@@ -54,6 +54,8 @@ class GenerateNPC : public engine::Component {
   static engine::Vector3 RandomPostion(engine::Vector3 centre, float minDistance, float maxDistance);
 
  private:
+  std::string mode_;  // the run's mode, read at the start
+
   // Reads the stream settings from the FastMode row of `key` (all 0 when there is no such row).
   void ReadStreams(const std::string& key);
   // Advances one stream by the frame time and spawns its batch when due.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 #include "game/meta/pref_keys.h"
+#include "game/run/battle_match.h"
 #include "game/run/generate_npc.h"
 #include "game/run/map_config.h"
 #include "game/scenes/map_scenes.h"
@@ -113,6 +115,7 @@ class SpawnTest : public engine::testing::SceneTest {
   static float Flat(Vector3 a, Vector3 b) { return Vector3::Distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
 
   std::string hero_ = "knight";
+  engine::LogCapture quiet_;  // the map fallbacks of a store-less run are expected here
 };
 
 bool Contains(const std::vector<std::vector<int32_t>>& choices, const std::vector<int32_t>& ids) {
@@ -254,6 +257,78 @@ TEST_F(SpawnTest, CarriedPetsFollowTheHeroAndLeaveNoCorpse) {
     EXPECT_EQ(pet->tag(), "friend");
   }
   EXPECT_EQ(ids, (std::vector<int32_t>{401, 402}));
+}
+
+TEST_F(SpawnTest, TheStreamedModesReadTheirLayersFastModeRow) {
+  struct Case {
+    std::string_view mode;
+    int32_t layer, difficulty;
+    const char* row;
+  };
+  const Case cases[] = {{pref_keys::kModeFast, 17, 2, "2_17"}, {pref_keys::kModeTutorial, 3, 4, "0_3"}};
+  for (const Case& c : cases) {
+    StartLayer(MapConfig::kFastMap, c.mode, c.layer, c.difficulty);
+    const DictionaryRow* row = MyReadCSV::FindInDictionary(GameManager::config().fastModeList, c.row);
+    ASSERT_TRUE(row) << c.row;
+    const GenerateNPC& spawner = Spawner();
+    EXPECT_FLOAT_EQ(spawner.timer, static_cast<float>(MyReadCSV::FindInList_Int(row, "time")) * 0.001f) << c.row;
+    EXPECT_EQ(spawner.monsterID_1, MyReadCSV::FindInList_Int(row, "monsterID_1")) << c.row;
+    EXPECT_EQ(spawner.monsterNum_2, MyReadCSV::FindInList_Int(row, "monsterNum_2")) << c.row;
+    // Stream 1 is due at the first fight frame, stream 2 one interval in.
+    EXPECT_FLOAT_EQ(spawner.intervalTimer_1, spawner.interval_1) << c.row;
+    EXPECT_EQ(spawner.intervalTimer_2, 0) << c.row;
+  }
+}
+
+// An online room in which the local player watches; `watched` is the hero of the player it watches.
+class WatchingMatch : public BattleMatch {
+ public:
+  std::optional<int32_t> watched;
+  int rivals = 0;
+  bool IsSpectating() const override { return true; }
+  int32_t CombatPlayerCount() const override { return 2; }
+  std::optional<int32_t> SpectatedHeroId() const override { return watched; }
+  void EnterLayer(int32_t) override {}
+  bool SurvivesLoss(int32_t) override { return true; }
+  void LeaveRounds() override {}
+  void Spectate(MapConfig&) override {}
+  void ShowSpectatedCards(ShopConfig&) override {}
+  void SpawnRival(GenerateNPC&) override { ++rivals; }
+  void SendCards(ShopConfig&) override {}
+  void ShopStep(ShopConfig&) override {}
+};
+
+class BattleSpawnTest : public SpawnTest {
+ protected:
+  void SetUp() override {
+    SpawnTest::SetUp();
+    BattleMatch::SetCurrent(&match_);
+  }
+  void TearDown() override {
+    BattleMatch::SetCurrent(nullptr);
+    SpawnTest::TearDown();
+  }
+  WatchingMatch match_;
+};
+
+TEST_F(BattleSpawnTest, ASpectatorSeesTheWatchedPlayersHeroAndTheRivalComesOnTheFirstFightFrame) {
+  match_.watched = 102;
+  MapConfig& map = StartLayer(MapConfig::kFastMap, pref_keys::kModeBattle, 4);
+  ASSERT_TRUE(map.player);
+  EXPECT_EQ(map.player->GetComponent<StatusInfo>()->ID, 102);
+  EXPECT_FALSE(map.thisIsBoss || map.thisIsMiniBoss);
+  EXPECT_TRUE(EnemyIds().empty());  // no monster groups in this mode
+  RunFor(1);
+  EXPECT_EQ(match_.rivals, 0);
+  GameManager::config().startFighting = true;
+  Step(3);
+  EXPECT_EQ(match_.rivals, 1);
+}
+
+TEST_F(BattleSpawnTest, ASpectatorWatchingNobodySpawnsNoHero) {
+  MapConfig& map = StartLayer(MapConfig::kFastMap, pref_keys::kModeBattle, 4);
+  EXPECT_FALSE(map.player);
+  EXPECT_TRUE(GameManager::config().friendList.empty());
 }
 
 class SpawnPointTest : public engine::testing::SceneTest {};

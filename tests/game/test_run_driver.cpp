@@ -117,6 +117,19 @@ TEST_F(RunDriverTest, BossLayerShowsTheBonusLabelFromThirtySecondsOfFight) {
   EXPECT_EQ(map.boss_time_text->text(), map.bossDamageText + "+104857600%");
 }
 
+TEST_F(RunDriverTest, ShopOpensLaterOnLayersWithABanner) {
+  struct Case {
+    int32_t layer;
+    double seconds;  // from the layer start to the open shop
+  };
+  for (const Case& c : {Case{14, 1.0}, Case{15, 3.0}, Case{10, 3.0}}) {
+    StartRun("normal", c.layer);
+    EXPECT_NEAR(engine::Time::timeAsDouble() - layerStartTime_, c.seconds, 2 * engine::testing::kStep)
+        << "layer " << c.layer;
+    ResetProgramState(1);
+  }
+}
+
 TEST_F(RunDriverTest, SoundDelaysRunDownByScaledFrameTime) {
   StartRun("normal", 1);
   GameManager::config().soundsTiemrList = {1.0f, 0.25f};
@@ -230,9 +243,11 @@ TEST_F(RunDriverTest, LayerReadFromThePreferencesOutsideTheRunIsRefused) {
 class FakeMatch : public BattleMatch {
  public:
   bool survives = true;
+  int32_t combatPlayers = 2;
   int32_t enteredLayer = 0, lossLayer = 0;
+  bool spectated = false;
   bool IsSpectating() const override { return false; }
-  int32_t CombatPlayerCount() const override { return 2; }
+  int32_t CombatPlayerCount() const override { return combatPlayers; }
   std::optional<int32_t> SpectatedHeroId() const override { return std::nullopt; }
   void EnterLayer(int32_t layer) override { enteredLayer = layer; }
   bool SurvivesLoss(int32_t layer) override {
@@ -240,7 +255,7 @@ class FakeMatch : public BattleMatch {
     return survives;
   }
   void LeaveRounds() override {}
-  void Spectate(MapConfig&) override {}
+  void Spectate(MapConfig&) override { spectated = true; }
   void ShowSpectatedCards(ShopConfig&) override {}
   void SpawnRival(GenerateNPC&) override {}
   void SendCards(ShopConfig&) override {}
@@ -285,6 +300,21 @@ TEST_F(BattleRunTest, LossOutOfTheMatchOffersSpectating) {
   MapConfig& map = LoseFirstLayer();
   ASSERT_TRUE(StepUntil([] { return Shown(Shop()->overGame_Death_Spectating); }, 5));
   EXPECT_EQ(Map(), &map);
+  map.OnClickSpectating();
+  EXPECT_TRUE(match_.spectated);
+  EXPECT_FALSE(Shown(Shop()->overGame_Death_Spectating));
+  EXPECT_TRUE(StepUntil([&] { return Map() && Map() != &map; }, 2)) << "the watched fight is played on the arena";
+}
+
+TEST_F(BattleRunTest, LastPlayerOutGoesBackToTheMainScreen) {
+  match_.survives = false;
+  match_.combatPlayers = 1;
+  MapConfig& map = LoseFirstLayer();
+  ASSERT_TRUE(StepUntil([] { return Shown(Shop()->overGame_Death); }, 5));
+  EXPECT_FALSE(Shown(Shop()->overGame_Death_Spectating));
+  map.OnClickSpectating();
+  EXPECT_FALSE(match_.spectated);
+  EXPECT_TRUE(StepUntil([] { return SceneName() == kMainScreenScene; }, 2));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/io/prefs.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
@@ -46,10 +47,11 @@ class RunStartTest : public RunTest {
     return *Map();
   }
 
-  // Steps until the map of `layer` has opened its shop.
+  // Steps until the map of `layer` has started (its start time goes to layerStartTime_) and opened its shop.
   bool WaitForShop(int32_t layer) {
-    return StepUntil([layer] { return Map() && Map()->m_Layer == layer && Shop()->shop && Shop()->shop->activeSelf(); },
-                     30);
+    if (!StepUntil([layer] { return Map() && Map()->m_Layer == layer; }, 30)) return false;
+    layerStartTime_ = engine::Time::timeAsDouble();
+    return StepUntil([] { return Shop()->shop && Shop()->shop->activeSelf(); }, 30);
   }
 
   // The start button, then the layer's enemies taken off the map: the fight is won once the spawner's time
@@ -63,6 +65,8 @@ class RunStartTest : public RunTest {
   }
 
   static bool Shown(const engine::Ref<engine::GameObject>& window) { return window && window->activeSelf(); }
+
+  double layerStartTime_ = 0;
 
  private:
   static void GiveEndWindows(ShopConfig& shop) {

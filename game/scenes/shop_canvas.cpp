@@ -15,6 +15,7 @@
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/save_manager.h"
 #include "game/meta/tutorial_progress_manager.h"
+#include "game/run/boss_tips.h"
 #include "game/run/shop_config.h"
 #include "game/scenes/ui_factory.h"
 
@@ -208,8 +209,10 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
   shop.shop_Tutorial = Hidden(ui::MakeImage("Shop_Tutorial", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -330}, {0, 8}},
                                             kAccent)->gameObject());
   shop.bossTips = ui::MakeNode("BossTips", root, Place::Centered({0, 200}, {1600, 220}));
-  Hidden(ui::MakeText("TipsText", shop.bossTips->transform(), Place::Fill(), "", 100, Color(1, 0.3f, 0.25f))
-             ->gameObject());
+  engine::Text* tipsText =
+      ui::MakeText("TipsText", shop.bossTips->transform(), Place::Fill(), "", 100, Color(1, 0.3f, 0.25f));
+  Hidden(tipsText->gameObject());
+  shop.bossTips->AddComponent<BossTips>()->tipsText = tipsText;
 
   engine::Image* dim = ui::MakeImage("BG_Image", root, Place::Fill(), kDim);
   shop.BG_Image = Hidden(dim->gameObject());

@@ -142,13 +142,16 @@ TEST_F(RunDriverTest, SoundDelaysRunDownByScaledFrameTime) {
 TEST_F(RunDriverTest, LastEnemyAndHeroFallingInOneFrameWinTheLayer) {
   MapConfig& map = StartRun("normal", 1);
   FightWithoutEnemies();
+  engine::Time::set_timeScale(4);  // the fight's speed factor
   map.generateNPC->timer = 0;
   map.player->set_tag("death");
   Step();
   EXPECT_TRUE(map.overGame_Bool);
   EXPECT_FALSE(GameManager::config().startFighting);
   ASSERT_TRUE(WaitForLayer(2)) << "a won layer goes on to the next";
+  EXPECT_EQ(engine::Time::timeScale(), 1) << "the next layer starts at normal speed";
   EXPECT_FALSE(Shown(Shop()->overGame_Death));
+  EXPECT_EQ(tracking_.calls, (std::vector<std::string>{"level 0 normal", "level 1 normal"}));
   EXPECT_EQ(Shop()->playerPrefEx->GetInt(pref_keys::kMaxLayer.str()), 1);
 }
 
@@ -160,10 +163,22 @@ TEST_F(RunDriverTest, LossOpensTheDeathWindowAndReviveReplaysTheLayer) {
   ASSERT_TRUE(StepUntil([] { return Shown(Shop()->overGame_Death_Revive); }, 5));
   EXPECT_FALSE(Shown(Shop()->overGame_Death));
   Map()->OnClickRevive();
+  EXPECT_EQ(tracking_.calls.back(), "event Revival");
   ASSERT_TRUE(StepUntil([&] { return Map() && Map() != &map && Map()->m_Layer == 4; }, 5))
       << "the same layer starts again";
   EXPECT_EQ(Shop()->reviveNum, 0);
   EXPECT_FALSE(Shown(Shop()->overGame_Death_Revive));
+}
+
+TEST_F(RunDriverTest, TutorialLayersStartWithoutCards) {
+  MapConfig& map = StartRun("tutorial", 1, "tutorial");
+  Shop()->OwnCardsList = {10010};
+  FightWithoutEnemies();
+  map.generateNPC->timer = 0;
+  ASSERT_TRUE(WaitForLayer(2));
+  EXPECT_TRUE(Shop()->OwnCardsList.empty());
+  EXPECT_EQ(tracking_.calls,
+            (std::vector<std::string>{"tutorial 1 1 0 Start", "tutorial 1 1 0 End", "tutorial 2 2 0 Start"}));
 }
 
 TEST_F(RunDriverTest, FastRunWaitsForItsStreamsBeforeTheWin) {

@@ -23,7 +23,7 @@
 #include "game/run/shop_config.h"
 #include "game/scenes/startup_scenes.h"
 #include "game/sdk/z_tracking_manager.h"
-#include "support/run_fixture.h"
+#include "support/run_start_fixture.h"
 
 namespace game {
 namespace {
@@ -31,32 +31,15 @@ namespace {
 using engine::GameObject;
 using engine::PlayerPrefs;
 
-// Records the analytics calls as text lines.
-class TrackingLog : public ZTrackingManager {
- public:
-  std::vector<std::string> calls;
-  void LogEvent(const std::string& name) override { calls.push_back("event " + name); }
-  void TrackTutorial(int32_t step, const std::string& stepName, int32_t playerLevel,
-                     const std::string& action) override {
-    calls.push_back("tutorial " + std::to_string(step) + " " + stepName + " " + std::to_string(playerLevel) + " " +
-                    action);
-  }
-  void TrackLevelStart(int32_t level, const std::string& mode) override {
-    calls.push_back("level " + std::to_string(level) + " " + mode);
-  }
-};
-
-class RunStartScreenTest : public testing::RunTest {
+class RunStartScreenTest : public testing::RunStartTest {
  protected:
   void SetUp() override {
-    RunTest::SetUp();
-    ZTrackingManager::SetInstance(&tracking_);
+    RunStartTest::SetUp();
     ::unsetenv(StartInterface::kAccessCodeVariable);
   }
   void TearDown() override {
-    ZTrackingManager::SetInstance(nullptr);
     ::unsetenv(StartInterface::kAccessCodeVariable);
-    RunTest::TearDown();
+    RunStartTest::TearDown();
   }
 
   // The program at its main screen with a start screen of `mode` for `hero`; `layerText` typed as the start
@@ -92,8 +75,6 @@ class RunStartScreenTest : public testing::RunTest {
     Step();
     return engine::SceneManager::GetActiveScene().name();
   }
-
-  TrackingLog tracking_;
 };
 
 TEST_F(RunStartScreenTest, StartLayerIsTheTypedNumberWithinOneToAHundred) {

@@ -1,7 +1,7 @@
 // Runs started through the start screen, for the run driver's tests: the program booted to the main screen, a
 // run of a mode started with a hero at a typed start layer, stepped until the layer's shop opens. The end
 // windows the run driver shows get stand-in objects under the shop object when its canvas has none, so a test
-// can see which window opened.
+// can see which window opened. Analytics calls are recorded.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,12 +22,37 @@
 #include "game/run/map_config.h"
 #include "game/run/shop_actions.h"
 #include "game/run/shop_config.h"
+#include "game/sdk/z_tracking_manager.h"
 #include "support/run_fixture.h"
 
 namespace game::testing {
 
+// Records the analytics calls as text lines ("level 0 normal", "tutorial 1 1 0 Start", "event Revival").
+class TrackingLog : public ZTrackingManager {
+ public:
+  std::vector<std::string> calls;
+  void LogEvent(const std::string& name) override { calls.push_back("event " + name); }
+  void TrackTutorial(int32_t step, const std::string& stepName, int32_t playerLevel,
+                     const std::string& action) override {
+    calls.push_back("tutorial " + std::to_string(step) + " " + stepName + " " + std::to_string(playerLevel) + " " +
+                    action);
+  }
+  void TrackLevelStart(int32_t level, const std::string& mode) override {
+    calls.push_back("level " + std::to_string(level) + " " + mode);
+  }
+};
+
 class RunStartTest : public RunTest {
  protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    ZTrackingManager::SetInstance(&tracking_);
+  }
+  void TearDown() override {
+    ZTrackingManager::SetInstance(nullptr);
+    RunTest::TearDown();
+  }
+
   // Boots the program and starts a run of `mode` with `hero` at `layer`; `slotValues` are put into the save
   // slot store before the start. Steps until the first layer's shop is open.
   MapConfig& StartRun(std::string_view mode, int32_t layer, const std::string& hero = "knight",
@@ -67,6 +92,7 @@ class RunStartTest : public RunTest {
   static bool Shown(const engine::Ref<engine::GameObject>& window) { return window && window->activeSelf(); }
 
   double layerStartTime_ = 0;
+  TrackingLog tracking_;
 
  private:
   static void GiveEndWindows(ShopConfig& shop) {

@@ -171,8 +171,9 @@ void ShopConfig::ShowThreeEven_Window(int32_t ID, int32_t threeEven_ID) {
   if (threeEven_Window) threeEven_Window->SetActive(true);
   const int32_t tier = ID % 100 / 10;
   const int32_t grade = CardId::Grade(ID);
-  const bool ownFamiliesAllowed = status && status->refreshOwnCard > 0;
-  std::vector<int32_t> choices = TierList(ownFamiliesAllowed ? shopCardPool : shopCardPool_NotLv3, tier);
+  // As for the offers: a hero that may not meet its finished families again chooses without them.
+  const bool withoutFinished = status && status->refreshOwnCard <= 0;
+  std::vector<int32_t> choices = TierList(withoutFinished ? shopCardPool_NotLv3 : shopCardPool, tier);
   for (size_t i = 0; i < threeEvenChoices.size(); ++i) {
     int32_t& choice = threeEvenChoices[i];
     if (choices.empty()) {

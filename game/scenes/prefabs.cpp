@@ -50,14 +50,36 @@ engine::PrefabBuilder Shape(WorldVisual::Shape shape, engine::Vector2 size, Colo
 // card widget goes on the body's first child. Until the card art comes, the body is a plain card and the
 // widget's label names the card.
 template <class Widget>
-void CardSlot(GameObject& root) {
+Widget* CardSlot(GameObject& root) {
   ui::RectOf(&root)->set_sizeDelta({120, 160});
   engine::Image* body = ui::MakeImage("Body", root.transform(), ui::Place::Fill(), Color(0.16f, 0.18f, 0.24f));
   engine::Text* label = ui::MakeText("Widget", body->transform(), ui::Place::Fill(), "", 18);
-  label->gameObject()->AddComponent<Widget>();
+  return label->gameObject()->AddComponent<Widget>();
+}
+
+// A deployed, bench or skill-bar slot: the card alone.
+template <class Widget>
+void PlainCardSlot(GameObject& root) {
+  CardSlot<Widget>(root);
+}
+
+// An offer also carries the frozen overlay over its body, hidden until the offers are frozen.
+void OfferSlot(GameObject& root) {
+  auto* card = CardSlot<ShopCard>(root);
+  engine::Image* overlay =
+      ui::MakeImage("Frozen", card->transform()->parent(), ui::Place::Fill(), Color(0.55f, 0.8f, 1, 0.45f));
+  overlay->raycastTarget = false;
+  overlay->gameObject()->SetActive(false);
+  card->frozen = overlay->gameObject();
 }
 
 void PlainObject(GameObject&) {}
+
+// A held revive on the shop canvas: a small heart-red square until the icon art comes.
+void ReviveIcon(GameObject& root) {
+  ui::RectOf(&root)->set_sizeDelta({40, 40});
+  root.AddComponent<engine::Image>()->color = Color(0.9f, 0.2f, 0.3f);
+}
 
 // The number is the visual's label; the shape itself is empty.
 void DamageNumber(GameObject& root) {
@@ -242,11 +264,12 @@ void RegisterPrefabs() {
   Prefabs::Register("VFX_New/Shield_Fire_1",
                     [](GameObject& root) { ShieldEffect(root, Color(1, 0.3f, 0.05f, 0.6f), 0.6f); });
   Prefabs::Register("Prefabs/DamageText", DamageNumber);
-  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/ShopCard", CardSlot<ShopCard>);
-  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/MyCard", CardSlot<MyCard>);
-  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/HeadCard", CardSlot<HeadCard>);
-  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/SkillCard", CardSlot<SkillCard>);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/ShopCard", OfferSlot);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/MyCard", PlainCardSlot<MyCard>);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/HeadCard", PlainCardSlot<HeadCard>);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/SkillCard", PlainCardSlot<SkillCard>);
   Prefabs::Register("Prefabs/KizunaIcon", PlainObject);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/Revive", ReviveIcon);
   Prefabs::Register("Prefabs/Corpse", CorpseTemplate);
   Prefabs::Register("VFX/Death", DeathEffect);
   for (std::string_view path : kEffectPrefabPaths) Prefabs::Register(std::string(path), EffectPrefab(path));

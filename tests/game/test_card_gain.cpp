@@ -9,14 +9,19 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/io/prefs.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
+#include "game/run/cards/shop_card.h"
 #include "game/run/cards/three_even_card.h"
 #include "game/run/shop_actions.h"
 #include "game/run/shop_config.h"
+#include "game/scenes/shop_canvas.h"
 #include "support/shop_rows.h"
 
 namespace game {
@@ -226,6 +231,14 @@ TEST_F(RewardChoiceTest, AGradeZeroRewardOffersThreeTierCardsAndTheSourceFamily)
   EXPECT_EQ(shown[3], kThreeStar);
 }
 
+TEST_F(RewardChoiceTest, AHeroThatMayNotMeetFinishedFamiliesChoosesWithoutThem) {
+  shop->shopCardPool_NotLv3[1] = {10050};
+  Hero(100).refreshOwnCard = 0;
+  shop->ResetSkill();  // the controller fetches the hero's record
+  shop->ShowThreeEven_Window(kReward, 0);
+  EXPECT_EQ(Shown(), IdList({10050, 10000, 10000, 10000}));
+}
+
 TEST_F(RewardChoiceTest, AnExhaustedTierOffersTheNoCardOfTheGrade) {
   shop->shopCardPool[1].clear();
   shop->shopCardPool_NotLv3[1].clear();
@@ -253,6 +266,55 @@ TEST_F(RewardChoiceTest, AClickOnAChoiceCardTakesIt) {
   const int32_t chosen = card->ID;
   card->OnClick();
   EXPECT_EQ(Ids(shop->headCards), IdList({chosen}));
+}
+
+// The shop object as the loading scene builds it: its offers freeze visibly and a click on a reward choice
+// takes that card.
+class ShopObjectCardsTest : public engine::testing::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    PlayerPrefs::DeleteAll();
+    engine::Random::InitState(5);
+    testing::MakeBattleScene();
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();  // the scene's, as every scene has
+    shop = BuildShopObject()->GetComponent<ShopConfig>();
+    Step(2);  // the run reset of the controller's start
+    // As a run start shows the shop object.
+    auto* group = shop->GetComponent<engine::CanvasGroup>();
+    group->alpha = 1;
+    group->interactable = group->blocksRaycasts = true;
+    shop->ShowShop();
+  }
+  void TearDown() override {
+    testing::ClearBattleLists();
+    SceneTest::TearDown();
+  }
+  ShopConfig* shop = nullptr;
+};
+
+TEST_F(ShopObjectCardsTest, FrozenOffersShowTheirOverlay) {
+  shop->Refresh();
+  const std::vector<engine::GameObject*> offers = ShopConfig::Slots(shop->shopCards);
+  ASSERT_FALSE(offers.empty());
+  ShopActions::Freeze(*shop);
+  for (engine::GameObject* offer : offers) EXPECT_TRUE(SlotWidget<ShopCard>(offer)->frozen->activeSelf());
+  ShopActions::Freeze(*shop);
+  for (engine::GameObject* offer : offers) EXPECT_FALSE(SlotWidget<ShopCard>(offer)->frozen->activeSelf());
+}
+
+TEST_F(ShopObjectCardsTest, AClickOnARewardChoiceTakesThatCard) {
+  shop->ShowThreeEven_Window(kReward, kThreeStar + 1);
+  Step();  // the choice cards start and bind their buttons
+  engine::GameObject* choice = shop->threeEven_Window->transform()->GetChild(1)->gameObject();
+  const int32_t chosen = choice->GetComponent<ThreeEvenCard>()->ID;
+  EXPECT_EQ(choice->GetComponent<engine::Text>()->text(), CardLabel(chosen));
+
+  ASSERT_TRUE(engine::EventSystem::current()->SimulateClick(choice));
+  Step(3);
+
+  EXPECT_EQ(testing::RowIds(shop->headCards), IdList({chosen}));
+  EXPECT_FALSE(shop->threeEven_Window->activeSelf());
 }
 
 }  // namespace

@@ -25,6 +25,13 @@
 
 namespace game::testing {
 
+// The card ids of a row, first slot first.
+inline std::vector<int32_t> RowIds(const engine::Ref<engine::GameObject>& row) {
+  std::vector<int32_t> ids;
+  for (engine::GameObject* slot : ShopConfig::Slots(row)) ids.push_back(ShopConfig::SlotCardId(slot));
+  return ids;
+}
+
 class ShopRowsTest : public engine::testing::SceneTest {
  protected:
   void SetUp() override {
@@ -91,11 +98,7 @@ class ShopRowsTest : public engine::testing::SceneTest {
   }
   // The first slot of a row.
   static engine::GameObject* Slot(const engine::Ref<engine::GameObject>& row) { return ShopConfig::Slots(row).at(0); }
-  static std::vector<int32_t> Ids(const engine::Ref<engine::GameObject>& row) {
-    std::vector<int32_t> ids;
-    for (engine::GameObject* slot : ShopConfig::Slots(row)) ids.push_back(ShopConfig::SlotCardId(slot));
-    return ids;
-  }
+  static std::vector<int32_t> Ids(const engine::Ref<engine::GameObject>& row) { return RowIds(row); }
 
   // A hero of NpcConfig row `id` as the shop's player, on the friend side.
   StatusInfo& Hero(int32_t id) {

@@ -2,12 +2,13 @@
 // the end windows.
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
-#include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/io/prefs.h"

@@ -2,12 +2,12 @@
 // boss layer (written when the hero wins it first, met as its boss by later runs on the slot), the hero's
 // transformation when its record is made, and the achievements of the run driver.
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/core/numbers.h"
 #include "engine/core/runtime.h"
 #include "engine/io/prefs.h"
@@ -93,6 +93,43 @@ void SetPetLog(PetList& record, const StatusInfo& unit, int32_t depth) {
   }
 }
 
+// Entry j of list g, or null when a list of the record is shorter than its group and pet lists.
+template <class T>
+const T* EntryOf(const std::vector<std::vector<T>>& lists, std::size_t g, std::size_t j) {
+  return g < lists.size() && j < lists[g].size() ? &lists[g][j] : nullptr;
+}
+
+void WriteInts(PlayerPrefEx& store, const std::vector<int32_t>* values, const std::function<std::string(int32_t)>& key) {
+  if (!values) return;
+  for (std::size_t i = 0; i < values->size(); ++i) store.SetInt(key(static_cast<int32_t>(i)), (*values)[i]);
+}
+
+// Writes a pet record under `prefix`: per group its key, per pet its id, a hero-type pet's talents then skills,
+// and the marker and record of the pet's own pets.
+void WritePetRecord(PlayerPrefEx& store, const PetList& record, const std::string& prefix, int32_t depth) {
+  if (depth >= kMaxPetDepth) return;
+  for (std::size_t g = 0; g < record.petNameList.size() && g < record.petList.size(); ++g) {
+    const auto gi = static_cast<int32_t>(g);
+    store.SetInt(pref_keys::BossPetGroupKey(prefix, gi), record.petNameList[g]);
+    for (std::size_t j = 0; j < record.petList[g].size(); ++j) {
+      const auto ji = static_cast<int32_t>(j);
+      const int32_t id = record.petList[g][j];
+      store.SetInt(pref_keys::BossPetKey(prefix, gi, ji), id);
+      if (IsPlayerType(id)) {
+        WriteInts(store, EntryOf(record.petList_talentList, g, j),
+                  [&](int32_t i) { return pref_keys::BossPetTalentKey(prefix, gi, ji, i); });
+        WriteInts(store, EntryOf(record.petList_skillsList, g, j),
+                  [&](int32_t i) { return pref_keys::BossPetSkillKey(prefix, gi, ji, i); });
+      }
+      const PetList* own = EntryOf(record.pet_PetList, g, j);
+      if (!own || own->petNameList.empty()) continue;
+      const std::string ownPrefix = pref_keys::BossPetOwnPetsKey(prefix, gi, ji);
+      store.SetInt(ownPrefix, 1);
+      WritePetRecord(store, *own, ownPrefix, depth + 1);
+    }
+  }
+}
+
 // The values of `key(i)` for i = 0, 1, ... up to the first missing index (never past the last record index);
 // each value is checked by `valid`, and refused values are left out.
 template <class KeyOf, class Valid>
@@ -161,47 +198,15 @@ void MapConfig::PetLog() {
 }
 
 void MapConfig::Boss_PetLog(const PetList& record, const std::string& prefix) {
-  if (!playerPrefEx) return;
-  PlayerPrefEx& store = *playerPrefEx;
-  // Each nested record adds one "_pet_PetList_g_j" to the prefix, so the depth shows in its length.
-  struct Writer {
-    PlayerPrefEx& store;
-    void Write(const PetList& r, const std::string& p, int32_t depth) {
-      if (depth >= kMaxPetDepth) return;
-      for (std::size_t g = 0; g < r.petNameList.size() && g < r.petList.size(); ++g) {
-        const auto gi = static_cast<int32_t>(g);
-        store.SetInt(pref_keys::BossPetGroupKey(p, gi), r.petNameList[g]);
-        for (std::size_t j = 0; j < r.petList[g].size(); ++j) {
-          const auto ji = static_cast<int32_t>(j);
-          const int32_t id = r.petList[g][j];
-          store.SetInt(pref_keys::BossPetKey(p, gi, ji), id);
-          if (IsPlayerType(id)) {
-            const std::vector<int32_t>& talents = r.petList_talentList.at(g).at(j);
-            const std::vector<int32_t>& skills = r.petList_skillsList.at(g).at(j);
-            for (std::size_t i = 0; i < talents.size(); ++i)
-              store.SetInt(pref_keys::BossPetTalentKey(p, gi, ji, static_cast<int32_t>(i)), talents[i]);
-            for (std::size_t i = 0; i < skills.size(); ++i)
-              store.SetInt(pref_keys::BossPetSkillKey(p, gi, ji, static_cast<int32_t>(i)), skills[i]);
-          }
-          const PetList& own = r.pet_PetList.at(g).at(j);
-          if (own.petNameList.empty()) continue;
-          const std::string ownPrefix = pref_keys::BossPetOwnPetsKey(p, gi, ji);
-          store.SetInt(ownPrefix, 1);
-          Write(own, ownPrefix, depth + 1);
-        }
-      }
-    }
-  };
-  Writer{store}.Write(record, prefix, 0);
+  if (playerPrefEx) WritePetRecord(*playerPrefEx, record, prefix, 0);
 }
 
 void MapConfig::Boss_SkillLog() {
   const StatusInfo* hero = player ? player->GetComponent<StatusInfo>() : nullptr;
   if (!playerPrefEx || !hero) return;
-  for (std::size_t i = 0; i < hero->skillsList.size(); ++i)
-    playerPrefEx->SetInt(pref_keys::BossSkillKey(m_Layer, static_cast<int32_t>(i)), hero->skillsList[i]);
-  for (std::size_t i = 0; i < hero->talentList.size(); ++i)
-    playerPrefEx->SetInt(pref_keys::BossTalentKey(m_Layer, static_cast<int32_t>(i)), hero->talentList[i]);
+  const int32_t layer = m_Layer;
+  WriteInts(*playerPrefEx, &hero->skillsList, [layer](int32_t i) { return pref_keys::BossSkillKey(layer, i); });
+  WriteInts(*playerPrefEx, &hero->talentList, [layer](int32_t i) { return pref_keys::BossTalentKey(layer, i); });
 }
 
 void MapConfig::WriteBossRecord() {

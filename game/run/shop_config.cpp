@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -92,7 +93,9 @@ void ShowPips(const Ref<GameObject>& group, int32_t count, int32_t limit) {
 
 void DestroyChildren(GameObject* parent) {
   if (!parent) return;
-  for (engine::Transform* child : parent->transform()->children()) engine::Object::Destroy(child->gameObject());
+  // A destroyed object leaves its parent at once, so the loop walks a copy.
+  const std::vector<engine::Transform*> children = parent->transform()->children();
+  for (engine::Transform* child : children) engine::Object::Destroy(child->gameObject());
 }
 
 MapConfig* RunDriver() {

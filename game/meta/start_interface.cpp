@@ -15,6 +15,7 @@
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/pref_keys.h"
 #include "game/meta/save_manager.h"
+#include "game/meta/saved_values.h"
 #include "game/run/map_config.h"
 #include "game/run/shop_config.h"
 #include "game/sdk/z_tracking_manager.h"
@@ -117,8 +118,9 @@ void StartInterface::StartGame() {
     engine::SceneManager::LoadScene(MapConfig::kFastMap);
   } else if (mode == pref_keys::kModeNormal || mode == pref_keys::kModeChallenge) {
     if (mode == pref_keys::kModeNormal && tracking) tracking->TrackLevelStart(0, std::string(pref_keys::kModeNormal));
-    engine::SceneManager::LoadScene(
-        playerPrefEx ? playerPrefEx->GetString(pref_keys::MapKey(1)).value_or(m_Map1) : m_Map1);
+    const std::string first = playerPrefEx ? playerPrefEx->GetString(pref_keys::MapKey(1)).value_or(m_Map1) : m_Map1;
+    engine::SceneManager::LoadScene(saved_values::IsScene(pref_keys::MapKey(1), first) ? first
+                                                                                       : MapConfig::kDefaultMap);
   }
 }
 

@@ -129,6 +129,15 @@ TEST_F(RunStartScreenTest, NormalStartWritesTheRunAndLoadsTheFirstBandsMap) {
   EXPECT_EQ(NextScene(), "2001");
 }
 
+TEST_F(RunStartScreenTest, FirstMapThatIsNoSceneStartsOnTheFirstField) {
+  StartInterface& screen = Screen("challenge");
+  screen.m_Map1 = "nowhere";
+  engine::LogCapture log;
+  screen.StartGame();
+  EXPECT_EQ(NextScene(), "2001");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "nowhere"));
+}
+
 TEST_F(RunStartScreenTest, TutorialStartPlaysTheTutorialHeroOnTheFastMap) {
   Screen("tutorial", "tutorial").StartGame();
   EXPECT_EQ(PlayerPrefs::GetString(pref_keys::kPlayer), "tutorial");

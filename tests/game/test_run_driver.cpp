@@ -192,10 +192,12 @@ TEST_F(RunDriverTest, FastRunWaitsForItsStreamsBeforeTheWin) {
 TEST_F(RunDriverTest, FastLayerThirtyWonEndsTheRunWithTheCharacterProgress) {
   PlayerPrefs::SetInt(pref_keys::kDifficultyLevel, 3);
   MapConfig& map = StartRun("fast", 30);
+  Shop()->GetComponent<SaveManager>()->UpdateCharacterProgress("knight", 5);
   FightWithoutEnemies();
   map.generateNPC->timer = 0;
   ASSERT_TRUE(StepUntil([] { return Shown(Shop()->overGame_GameOver); }, 5));
-  EXPECT_EQ(Shop()->GetComponent<SaveManager>()->GetCharacterProgress("knight"), 3);
+  EXPECT_EQ(Shop()->GetComponent<SaveManager>()->GetCharacterProgress("knight"), 3)
+      << "the latest win's difficulty, even below an earlier one";
   EXPECT_TRUE(AchievementManager::IsUnlocked("FAST_MODE_2"));
   EXPECT_FALSE(AchievementManager::IsUnlocked("FAST_MODE_3"));
   Step(64 * 3);

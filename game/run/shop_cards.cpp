@@ -2,6 +2,7 @@
 // the skill bars; also the row helpers every card operation uses.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -15,7 +16,6 @@
 #include "game/run/battle_match.h"
 #include "game/run/cards/card_widget.h"
 #include "game/run/cards/head_card.h"
-#include "game/run/cards/my_card.h"
 #include "game/run/cards/skill_card.h"
 #include "game/run/cards/three_even_card.h"
 #include "game/run/map_config.h"

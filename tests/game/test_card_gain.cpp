@@ -303,6 +303,23 @@ TEST_F(ShopObjectCardsTest, FrozenOffersShowTheirOverlay) {
   for (engine::GameObject* offer : offers) EXPECT_FALSE(SlotWidget<ShopCard>(offer)->frozen->activeSelf());
 }
 
+TEST_F(ShopObjectCardsTest, AMergeResultLandsInTheBenchAtItsSize) {
+  shop->myGold = 20;
+  shop->myCardNum = 3;
+  for (int i = 0; i < 3; ++i) {
+    engine::GameObject* offer = ShopConfig::TakeSlot("ShopCard", shop->shopCards);
+    SlotWidget<ShopCard>(offer)->ID = kTwoStar;
+    ASSERT_EQ(ShopActions::BuyToRow(*shop, offer, 0), ShopActionResult::Done);
+    RunFor(0.125);  // the drop's lock
+  }
+  RunFor(1.0);
+  const std::vector<engine::GameObject*> bench = ShopConfig::Slots(shop->headCards);
+  ASSERT_EQ(bench.size(), 1u);
+  EXPECT_EQ(ShopConfig::SlotCardId(bench[0]), kTwoStar + 1);
+  EXPECT_EQ(bench[0]->transform()->localScale(), engine::Vector3::one());
+  EXPECT_TRUE(ShopConfig::Slots(shop->myCards).empty());
+}
+
 TEST_F(ShopObjectCardsTest, AClickOnARewardChoiceTakesThatCard) {
   shop->ShowThreeEven_Window(kReward, kThreeStar + 1);
   Step();  // the choice cards start and bind their buttons

@@ -232,6 +232,37 @@ TEST_F(RunDriverTest, NormalLayerHundredWithoutARecordMakesTheHeroItsRecord) {
   EXPECT_FALSE(Shown(Shop()->overGame_GameOver));
 }
 
+TEST_F(RunDriverTest, AsideTypesItsTextOneCharacterAtATime) {
+  MapConfig& map = StartRun("normal", 1);
+  // Three bytes a character; the display language is put back afterwards.
+  struct LanguageGuard {
+    std::string before = GameManager::config().language;
+    ~LanguageGuard() { GameManager::config().language = before; }
+  } guard;
+  GameManager::config().language = "chinese";
+  GameObject* aside = GameObject::Create("aside", Shop()->transform());
+  auto* label = GameObject::Create("text", aside->transform())->AddComponent<engine::Text>();
+  label->set_text("old");
+  aside->SetActive(false);
+  Shop()->overGame_Aside = aside;
+  const std::string text = MapConfig::LanguageRow(30);
+  ASSERT_GT(text.size(), 30u);
+
+  map.StartCoroutine(map.Demonizing_NPC_Aside(1));
+  RunFor(1.0);
+  EXPECT_TRUE(aside->activeSelf());
+  EXPECT_EQ(label->text(), "");
+  // Every change of the label adds one whole character (three bytes here) of the text.
+  std::string shown;
+  for (int frame = 0; frame < 64 * 10 && shown != text; ++frame) {
+    Step();
+    if (label->text() == shown) continue;
+    ASSERT_EQ(label->text(), text.substr(0, shown.size() + 3)) << "after " << shown;
+    shown = label->text();
+  }
+  EXPECT_EQ(shown, text);
+}
+
 TEST_F(RunDriverTest, MapSceneFallsBackToTheFirstMapWhenTheStoreNamesNone) {
   engine::LogCapture log;
   MapConfig* map = GameObject::Create("map camera")->AddComponent<MapConfig>();

@@ -40,10 +40,10 @@ void RowCard::Bind() {
 std::string CardLabel(int32_t id) {
   const GameManager& config = GameManager::config();
   const DictionaryRow* row = MyReadCSV::FindInDictionary(config.CardTable(id), id);
-  const std::string& nameKey = MyReadCSV::FindInList(row, "name");
-  std::string label;
-  if (!nameKey.empty()) label = MyReadCSV::FindInList(config.languageList, nameKey, config.language) + "\n";
-  return label + std::to_string(id) + " +" + std::to_string(CardId::Grade(id));
+  const std::string& name =
+      MyReadCSV::FindInList(config.languageList, MyReadCSV::FindInList(row, "name"), config.language);
+  const std::string idAndGrade = std::to_string(id) + " +" + std::to_string(CardId::Grade(id));
+  return name.empty() ? idAndGrade : name + "\n" + idAndGrade;
 }
 
 void ReturnSlot(const std::string& pool, GameObject* slot) {

@@ -42,7 +42,7 @@ class RowCard : public CardWidget {
 };
 
 // The text a card shows without art: "<name>\n<id> +<grade>", the name from the Language row the card's row
-// names in the display language (left out when the row names none).
+// names, in the display language (left out when there is no such text).
 std::string CardLabel(int32_t id);
 
 // The card widget of a slot (on the first child of its card body), or null.

@@ -277,6 +277,11 @@ TEST_F(BossRecordRunTest, RecordWrittenAtLayerFifteenIsMetByTheNextRun) {
   EXPECT_TRUE(StepUntil([] { return !Map()->player->activeSelf(); }, 10))
       << "the hero turns into its boss form instead of going on";
   EXPECT_EQ(PlayerPrefs::GetInt(pref_keys::kLayer), 15) << "the run ends on the boss layer";
+  bool demonOnTheField = false;
+  for (const auto& unit : GameManager::config().friendList)
+    if (unit && unit->activeSelf() && unit->GetComponent<StatusInfo>()->ID == 111) demonOnTheField = true;
+  EXPECT_TRUE(demonOnTheField) << "the knight's boss form stands where the hero stood";
+  EXPECT_TRUE(StepUntil([] { return Shown(Shop()->overGame_Demonizing); }, 3));
   EXPECT_EQ(slot.GetString("player15"), std::optional<std::string>("knight"));
   EXPECT_TRUE(slot.HasKey("Boss_15_skillsList_0"));
   const std::vector<int32_t> heroSkills = Map()->player->GetComponent<StatusInfo>()->skillsList;

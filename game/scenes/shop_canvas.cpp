@@ -1,6 +1,7 @@
 #include "game/scenes/shop_canvas.h"
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -66,13 +67,14 @@ GameObject* Row(const std::string& name, Transform* parent, const Place& place, 
 
 engine::Text* Label(engine::Button* button) { return button->GetComponentInChildren<engine::Text>(true); }
 
-// A button with a price label on its right half.
+// A button with its price label on one line under it.
 engine::Text* PricedButton(const std::string& name, Transform* parent, const Place& place, const std::string& caption,
                            ShopConfig* shop, Action action) {
   engine::Button* button = ui::MakeButton(name, parent, place, caption, kButton);
   Bind(button, shop, action);
-  return ui::MakeText("Price", button->transform(), At({1, 0.5f}, {-10, 0}, {70, place.size.y}), "", 30, kGold,
-                      engine::TextAlign::MiddleRight);
+  engine::Text* price = ui::MakeText("Price", button->transform(), At(kBottom, {0, -34}, {place.size.x, 30}), "", 22, kGold);
+  price->horizontalOverflow = engine::Text::HorizontalWrapMode::Overflow;
+  return price;
 }
 
 // A gold bar: a panel with the gold text.
@@ -102,18 +104,21 @@ void BuildRows(ShopConfig& shop, Transform* root) {
   shop.headCards_BG = ui::MakeImage("HeadCards_BG", root, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 220}},
                                     Color(0.08f, 0.07f, 0.06f, 0.9f))->gameObject();
   shop.shop = ui::MakeImage("Shop", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 330}}, kPanel)->gameObject();
-  shop.areaGuide_MyCards = ui::MakeImage("AreaGuide_MyCards", root, At(kBottom, {0, 255}, {1320, 190}), kGuide)
-                               ->gameObject();
-  shop.areaGuide_HeadCards = ui::MakeImage("AreaGuide_HeadCards", root, At(kBottom, {0, 15}, {1720, 190}), kGuide)
-                                 ->gameObject();
-  shop.shopCards = Row("ShopCards", shop.shop->transform(), At(kTop, {0, -130}, {1000, 180}), 20);
-  shop.myCards = Row("MyCards", root, At(kBottom, {0, 260}, {1300, 180}), 12);
+  // The drop-area guides only light the two rows up; the drops themselves are told by the rows' bands.
+  for (auto [field, name, place] : {std::tuple{&shop.areaGuide_MyCards, "AreaGuide_MyCards", At(kBottom, {0, 255}, {1260, 190})},
+                                    std::tuple{&shop.areaGuide_HeadCards, "AreaGuide_HeadCards", At(kBottom, {0, 15}, {1720, 190})}}) {
+    engine::Image* guide = ui::MakeImage(name, root, place, kGuide);
+    guide->raycastTarget = false;
+    *field = guide->gameObject();
+  }
+  shop.shopCards = Row("ShopCards", shop.shop->transform(), At(kTopLeft, {820, -130}, {760, 180}), 8);
+  shop.myCards = Row("MyCards", root, At(kBottom, {0, 260}, {1240, 180}), 8);
   shop.headCards = Row("HeadCards", root, At(kBottom, {0, 20}, {1700, 180}), 8);
   shop.useCardsNum = ui::MakeText("UseCardsNum", root, At(kBottomRight, {-20, 450}, {300, 50}), "", 34,
                                   Color::white(), engine::TextAlign::MiddleRight)
                          ->gameObject();
-  shop.kizunaList = ui::MakeNode("KizunaList", root, At(kLeft, {20, 60}, {260, 560}));
-  shop.kizunaText = Hidden(ui::MakeImage("KizunaText", root, At(kLeft, {290, 60}, {460, 300}), kWindow)->gameObject());
+  shop.kizunaList = ui::MakeNode("KizunaList", root, At(kTopLeft, {20, -350}, {260, 380}));
+  shop.kizunaText = Hidden(ui::MakeImage("KizunaText", root, At(kTopLeft, {290, -350}, {460, 300}), kWindow)->gameObject());
   shop.skillCards = Hidden(Row("SkillCards", root, At(kBottomLeft, {20, 20}, {900, 180}), 6));
   shop.rivalSkillCards = Hidden(Row("RivalSkillCards", root, At(kBottomRight, {-20, 20}, {900, 180}), 6));
   for (const Ref<GameObject>* bar : {&shop.skillCards, &shop.rivalSkillCards})
@@ -123,21 +128,21 @@ void BuildRows(ShopConfig& shop, Transform* root) {
 void BuildShopPanel(ShopConfig& shop) {
   Transform* panel = shop.shop->transform();
   ShopConfig* self = &shop;
-  shop.refreshGold = PricedButton("Refresh", panel, At(kTopRight, {-40, -40}, {260, 80}), "Refresh", self,
+  shop.refreshGold = PricedButton("Refresh", panel, At(kTopRight, {-40, -30}, {260, 70}), "Refresh", self,
                                   &ShopConfig::RefreshShop);
-  Bind(ui::MakeButton("Frozen", panel, At(kTopRight, {-40, -140}, {260, 80}), "Freeze", kButton), self,
+  Bind(ui::MakeButton("Frozen", panel, At(kTopRight, {-40, -150}, {260, 70}), "Freeze", kButton), self,
        &ShopConfig::Frozen);
-  shop.updateGold = PricedButton("UpdateShop", panel, At(kTopLeft, {480, -40}, {300, 80}), "Level up", self,
+  shop.updateGold = PricedButton("UpdateShop", panel, At(kTopLeft, {480, -30}, {300, 70}), "Level up", self,
                                  &ShopConfig::UpdateShop);
   shop.updateButton = shop.updateGold->transform()->parent()->gameObject();
-  shop.shopStar = ui::MakeText("ShopStar", panel, At(kTopLeft, {480, -130}, {300, 50}), "", 34, kAccent,
+  shop.shopStar = ui::MakeText("ShopStar", panel, At(kTopLeft, {480, -140}, {300, 45}), "", 34, kAccent,
                                engine::TextAlign::MiddleLeft);
   ui::MakeImage("ShopExpBack", panel, At(kTopLeft, {480, -190}, {300, 30}), Color(0.2f, 0.2f, 0.25f));
   shop.shopExpBar = ui::MakeImage("ShopExpBar", panel, At(kTopLeft, {480, -190}, {300, 30}), kAccent);
   shop.shopExpBar->type = engine::Image::Type::Filled;
   shop.shopExpBar->fillAmount = 0;
   shop.shopExpNum = ui::MakeText("ShopExpNum", panel, At(kTopLeft, {480, -190}, {300, 30}), "", 24);
-  engine::Button* talent = ui::MakeButton("Talent", panel, At(kTopLeft, {480, -240}, {300, 70}), "Talents", kButton);
+  engine::Button* talent = ui::MakeButton("Talent", panel, At(kTopLeft, {480, -240}, {300, 60}), "Talents", kButton);
   Bind(talent, self, &ShopConfig::OnClickTalent);
   shop.talent = Hidden(talent->gameObject());
 }
@@ -153,18 +158,19 @@ void BuildGoldBars(ShopConfig& shop, Transform* root) {
 
 void BuildTopBar(ShopConfig& shop, Transform* root) {
   ShopConfig* self = &shop;
-  shop.layer = ui::MakeText("Layer", root, At(kTop, {0, -340}, {400, 60}), "", 48, kAccent)->gameObject();
-  shop.boss_Timer_Damage = Hidden(ui::MakeNode("Boss_Timer_Damage", root, At(kTop, {0, -400}, {600, 50})));
+  shop.layer = ui::MakeText("Layer", root, At(kTop, {0, -15}, {400, 60}), "", 48, kAccent)->gameObject();
+  shop.boss_Timer_Damage = Hidden(ui::MakeNode("Boss_Timer_Damage", root, At(kTop, {0, -80}, {600, 50})));
   ui::MakeText("Text", shop.boss_Timer_Damage->transform(), Place::Fill(), "", 36, Color(1, 0.35f, 0.3f));
-  shop.skipLayerText = ui::MakeText("SkipLayerText", root, At(kTop, {0, -450}, {200, 40}), "", 24);
+  shop.skipLayerText = ui::MakeText("SkipLayerText", root, At(kTop, {0, -140}, {200, 40}), "", 24);
 
   engine::Image* portrait = ui::MakeImage("PlayerImage", root, At(kTopLeft, {20, -100}, {140, 140}), kPanel);
   shop.playerImage = Hidden(portrait->gameObject());
   shop.playerImage_Image = ui::MakeImage("Image", portrait->transform(), Place::Fill(), Color::white());
   shop.playerImage_Level = ui::MakeText("Level", portrait->transform(), At(kBottom, {0, -40}, {140, 40}), "Lv:1", 28);
-  shop.reviveIcon = Row("ReviveIcon", root, At(kTopRight, {-20, -350}, {200, 50}), 6);
+  shop.reviveIcon = Row("ReviveIcon", root, At(kTopRight, {-20, -415}, {200, 50}), 6);
 
-  engine::Button* speed = ui::MakeButton("TimeScale", root, At(kTopRight, {-320, -250}, {120, 60}), "", kButton);
+  // Under the shop panel on the right: the speed button, then the window buttons.
+  engine::Button* speed = ui::MakeButton("TimeScale", root, At(kTopRight, {-20, -345}, {120, 56}), "", kButton);
   Bind(speed, self, &ShopConfig::OnClickTimeScale);
   shop.TimeScale = speed->gameObject();
   shop.TimeScale_Hint = Hidden(ui::MakeImage("Hint", speed->transform(), Place::Fill(), Color(1, 0.8f, 0.2f, 0.35f))
@@ -184,12 +190,12 @@ void BuildTopBar(ShopConfig& shop, Transform* root) {
       {"Cards_Button", "Cards", &shop.cards_Button, &ShopConfig::OnClickCards},
       {"ViewArchive_Button", "Records", &shop.viewArchive_Button, &ShopConfig::OnClickViewArchive},
   };
-  float y = -20;
+  float x = -150;
   for (const WindowButton& b : buttons) {
-    engine::Button* button = ui::MakeButton(b.name, root, At(kTopRight, {-20, y}, {180, 56}), b.caption, kButton);
+    engine::Button* button = ui::MakeButton(b.name, root, At(kTopRight, {x, -345}, {180, 56}), b.caption, kButton);
     Bind(button, self, b.action);
     *b.field = button->gameObject();
-    y -= 64;
+    x -= 190;
   }
   shop.explain_Button->SetActive(false);
 }
@@ -200,7 +206,7 @@ void BuildBattleParts(ShopConfig& shop, Transform* root) {
   ready->gameObject()->AddComponent<Language>()->languageID = kLanguageReadyRow;
   shop.ReadyText = Hidden(ready->gameObject());
   shop.preparationTimeText =
-      Hidden(ui::MakeText("PreparationTimeText", root, At(kTop, {0, -460}, {300, 70}), "", 56)->gameObject());
+      Hidden(ui::MakeText("PreparationTimeText", root, At(kTop, {0, -80}, {300, 70}), "", 56)->gameObject());
   shop.skillShowList = Hidden(Row("SkillShowList", root, Place::Centered({0, 0}, {1200, 180}), 6));
 }
 
@@ -359,11 +365,9 @@ GameObject* BuildShopObject() {
   GameObject* shopObject = GameObject::CreateWith<engine::RectTransform>("ShopConfig");
   shopObject->set_tag("shopConfig");
   shopObject->AddComponent<engine::Canvas>()->sortingOrder = 10;
-  // Invisible until a run starts and shows it.
-  auto* group = shopObject->AddComponent<engine::CanvasGroup>();
-  group->alpha = 0;
-  group->interactable = false;
-  group->blocksRaycasts = false;
+  // Invisible until a run start shows it. It stays interactable: a run start only raises its alpha, and
+  // between runs every panel on it is hidden, so it blocks nothing then.
+  shopObject->AddComponent<engine::CanvasGroup>()->alpha = 0;
   shopObject->AddComponent<DontDestory>();
   auto* shop = shopObject->AddComponent<ShopConfig>();
   shopObject->AddComponent<PlayerPrefEx>();

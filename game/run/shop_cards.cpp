@@ -40,17 +40,22 @@ std::vector<int32_t> TierList(const std::vector<std::vector<int32_t>>& pool, int
   return pool[static_cast<size_t>(tier - 1)];
 }
 
-void SetLabel(GameObject* go, const std::string& text) {
-  if (go)
-    if (auto* label = go->GetComponent<engine::Text>()) label->set_text(text);
+// The bar's own text: on the bar, else on a child of it that is not one of its card slots.
+engine::Text* BarCaption(GameObject* bar) {
+  if (auto* text = bar->GetComponent<engine::Text>()) return text;
+  for (engine::Transform* child : bar->transform()->children())
+    if (!SlotWidget<CardWidget>(child->gameObject()))
+      if (auto* text = child->gameObject()->GetComponent<engine::Text>()) return text;
+  return nullptr;
 }
 
-// Shows `bar`, sends its slots back to pool "SkillCard" and binds one slot per entry of the record's skill
+// Shows `bar`, sends its card slots back to pool "SkillCard" and binds one slot per entry of the record's skill
 // list from the last down to entry 1 (the basic attack in entry 0 is not shown).
 void FillSkillBar(GameObject* bar, StatusInfo* record, const std::string& caption) {
   if (!bar) return;
   bar->SetActive(true);
-  for (GameObject* slot : ShopConfig::Slots(bar)) ReturnSlot("SkillCard", slot);
+  for (GameObject* slot : ShopConfig::Slots(bar))
+    if (SlotWidget<SkillCard>(slot)) ReturnSlot("SkillCard", slot);  // the bar's caption is no card slot
   if (record) {
     for (size_t i = record->skillsList.size(); i-- > 1;) {
       GameObject* slot = ShopConfig::TakeSlot("SkillCard", bar);
@@ -58,7 +63,7 @@ void FillSkillBar(GameObject* bar, StatusInfo* record, const std::string& captio
         card->cardInitialized(record->skillsList[i], static_cast<int32_t>(i), record);
     }
   }
-  SetLabel(bar, caption);
+  if (engine::Text* text = BarCaption(bar)) text->set_text(caption);
 }
 
 MapConfig* RunDriver() {

@@ -267,6 +267,8 @@ TEST_F(ShopActionsTest, TheStartButtonStartsTheFightAtTheSpeedFactor) {
 
 TEST_F(ShopActionsTest, TheFightStartShowsTheHeroSkillsButItsBasicAttackOnTheSkillBar) {
   shop->skillCards = engine::GameObject::Create("Skill bar", shop->transform());
+  engine::GameObject* caption = engine::GameObject::Create("Name", shop->skillCards->transform());
+  caption->AddComponent<engine::Text>()->set_text("someone");
   shop->skillCards->SetActive(false);
   StatusInfo& hero = Hero(100);
   Deployed(kCard);
@@ -277,6 +279,8 @@ TEST_F(ShopActionsTest, TheFightStartShowsTheHeroSkillsButItsBasicAttackOnTheSki
 
   EXPECT_TRUE(shop->skillCards->activeSelf());
   std::vector<engine::GameObject*> bar = ShopConfig::Slots(shop->skillCards);
+  ASSERT_EQ(bar.front(), caption);  // the bar's caption stays where it was
+  bar.erase(bar.begin());
   ASSERT_EQ(bar.size(), hero.skillsList.size() - 1);
   for (size_t k = 0; k < bar.size(); ++k) {
     const auto* card = SlotWidget<SkillCard>(bar[k]);
@@ -286,6 +290,19 @@ TEST_F(ShopActionsTest, TheFightStartShowsTheHeroSkillsButItsBasicAttackOnTheSki
     EXPECT_EQ(card->status.get(), &hero);
   }
   EXPECT_EQ(SlotWidget<SkillCard>(bar[0])->ID, kCard);  // the row's first card is chosen first
+  EXPECT_EQ(caption->GetComponent<engine::Text>()->text(), "");
+}
+
+TEST_F(ShopActionsTest, TheRivalBarShowsTheRivalSkillsUnderItsPlayerName) {
+  shop->rivalSkillCards = engine::GameObject::Create("Rival bar", shop->transform());
+  auto* caption = engine::GameObject::Create("Name", shop->rivalSkillCards->transform())->AddComponent<engine::Text>();
+  StatusInfo& rival = Hero(101);
+  rival.skillsList = {rival.skillsList.at(0), kCard, kOther};
+
+  shop->GetRivalSkillCards(rival, "Rival");
+
+  EXPECT_EQ(Ids(shop->rivalSkillCards), IdList({0, kOther, kCard}));  // the caption, then the cards
+  EXPECT_EQ(caption->text(), "Rival");
 }
 
 }  // namespace

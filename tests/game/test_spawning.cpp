@@ -15,11 +15,13 @@
 #include "engine/core/scene.h"
 #include "engine/io/prefs.h"
 #include "engine/nav/nav_mesh_surface.h"
+#include "engine/world/camera.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 #include "game/meta/pref_keys.h"
 #include "game/run/battle_match.h"
+#include "game/run/camera_control.h"
 #include "game/run/generate_npc.h"
 #include "game/run/map_config.h"
 #include "game/scenes/map_scenes.h"
@@ -120,6 +122,33 @@ class SpawnTest : public engine::testing::SceneTest {
 
 bool Contains(const std::vector<std::vector<int32_t>>& choices, const std::vector<int32_t>& ids) {
   return std::find(choices.begin(), choices.end(), ids) != choices.end();
+}
+
+// Every spawn point stands on the mesh, and with the camera settled over a set's hero the whole set is on the
+// screen: the monsters are seen from the start of the layer.
+TEST_F(SpawnTest, EverySpawnSetIsOnTheMeshAndInViewOfTheCameraOverItsHero) {
+  for (const char* scene : {MapConfig::kDefaultMap, MapConfig::kFastMap}) {
+    engine::Runtime::Reset();
+    engine::SceneManager::LoadScene(scene);
+    Step();  // built; nothing has started, so the sets are still shown
+    ASSERT_GE(SpawnSetCount(), 2) << scene;
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_TRUE(camera) << scene;
+    const engine::Vector2 screen{1280, 720};
+    for (int s = 0; s < SpawnSetCount(); ++s) {
+      ASSERT_EQ(GameObject::FindWithTag("refreshPoint")->transform()->GetChild(s)->childCount(), 7) << scene;
+      camera->transform()->set_position(SpawnPoint(s, 0) + Vector3{CameraControl::kOffset, 18, CameraControl::kOffset});
+      for (int p = 0; p < 7; ++p) {
+        const Vector3 point = SpawnPoint(s, p);
+        const auto onMesh = engine::NavMesh::SamplePosition(point, 0.1f);
+        EXPECT_TRUE(onMesh) << scene << " set " << s << " point " << p;
+        const auto seen = camera->WorldToScreenPoint(point, screen);
+        ASSERT_TRUE(seen) << scene << " set " << s << " point " << p;
+        EXPECT_TRUE(seen->x > 0 && seen->x < screen.x && seen->y > 0 && seen->y < screen.y)
+            << scene << " set " << s << " point " << p << " at " << seen->x << ", " << seen->y;
+      }
+    }
+  }
 }
 
 TEST_F(SpawnTest, NormalLayerTwentyIsAMiniBossLayerOnTheBossSet) {

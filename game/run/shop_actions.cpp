@@ -25,8 +25,9 @@ constexpr int32_t kRewardBase = 89999;
 
 bool Locked(const ShopConfig& shop) { return shop.timer > 0; }
 
-bool InRow(const engine::Ref<GameObject>& row, const GameObject* slot) {
-  return slot && row && slot->transform()->parent() == row->transform();
+// A card slot of that row (not another row's, not a caption or background of it).
+bool InRow(const engine::Ref<GameObject>& row, GameObject* slot) {
+  return slot && row && slot->transform()->parent() == row->transform() && SlotWidget<CardWidget>(slot);
 }
 
 int32_t RowSize(const engine::Ref<GameObject>& row) { return static_cast<int32_t>(ShopConfig::Slots(row).size()); }

@@ -133,6 +133,33 @@ TEST_F(ShopActionsTest, RefusalsChangeNothing) {
   }
 }
 
+TEST_F(ShopActionsTest, TheButtonsSayWhetherTheShopTookTheGold) {
+  struct Case {
+    const char* what;
+    ShopActionResult (*press)(ShopConfig&);
+    int32_t gold, level;
+    float lock;
+    ShopActionResult expected;
+  };
+  const Case cases[] = {
+      {"refresh", ShopActions::Refresh, 10, 1, 0, ShopActionResult::Done},
+      {"refresh without gold", ShopActions::Refresh, 0, 1, 0, ShopActionResult::NoGold},
+      {"refresh while locked", ShopActions::Refresh, 10, 1, 0.05f, ShopActionResult::Locked},
+      {"level up", ShopActions::LevelUp, 10, 1, 0, ShopActionResult::Done},
+      {"level up without gold", ShopActions::LevelUp, 3, 1, 0, ShopActionResult::NoGold},
+      {"level up at the highest level", ShopActions::LevelUp, 10, ShopConfig::kMaxShopLevel, 0,
+       ShopActionResult::NotAllowed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    shop->myGold = c.gold;
+    shop->shopLevel = c.level;
+    shop->timer = c.lock;
+    EXPECT_EQ(c.press(*shop), c.expected);
+    EXPECT_EQ(shop->myGold < c.gold, c.expected == ShopActionResult::Done);
+  }
+}
+
 TEST_F(ShopActionsTest, DeployingMovesABenchCardIntoTheRowAndKeepsTheHeldCards) {
   Deployed(kCard);
   engine::GameObject* bench = OnBench(kOther);

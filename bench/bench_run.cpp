@@ -5,7 +5,8 @@
 //
 // BM_NormalRun100/<hero>/<gold>: wall time of the run (the benchmark's time), "game_s" (game time played),
 // "game_per_wall" (game seconds per wall second), "layer_reached"; the slowest layers are printed.
-// BM_LayerReached/<hero>: the same run without help, for a first look at balance ("layer_reached").
+// BM_LayerReached/<hero>/<seed>: the same run without help, for a first look at balance ("layer_reached"); one
+// run says little, as a fight decided by a few hits sends a run another way, hence three seeds per hero.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,7 +51,7 @@ std::vector<std::pair<std::string, std::string>> BareRecords(const std::string& 
 }
 
 // Plays one run from program start on an empty save slot; the bot's report.
-game::AutoplayReport PlayNormalRun(const std::string& hero, int32_t gold) {
+game::AutoplayReport PlayNormalRun(const std::string& hero, int32_t gold, uint32_t seed) {
   bench::UseThrowawayDataFolder();
   for (const auto& entry : std::filesystem::directory_iterator(engine::DataFolder()))
     if (entry.path().extension() == ".VASK" || entry.path().string().find(".VASK.") != std::string::npos)
@@ -61,7 +62,7 @@ game::AutoplayReport PlayNormalRun(const std::string& hero, int32_t gold) {
   engine::SceneManager::SetBackgroundLoadSeconds(0);
   game::RegisterScenes();
   engine::Time::set_timeScale(1);
-  engine::Random::InitState(1);
+  engine::Random::InitState(seed);
   game::GameManager::config().startFighting = false;
   game::GameManager::config().m_PetList = game::PetList{};
 
@@ -103,7 +104,7 @@ void BM_NormalRun100(benchmark::State& state) {
   const std::string hero = kHeroes[state.range(0)];
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const game::AutoplayReport report = PlayNormalRun(hero, static_cast<int32_t>(state.range(1)));
+    const game::AutoplayReport report = PlayNormalRun(hero, static_cast<int32_t>(state.range(1)), 1);
     Report(state, hero, report, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 }
@@ -113,10 +114,10 @@ void BM_LayerReached(benchmark::State& state) {
   const std::string hero = kHeroes[state.range(0)];
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const game::AutoplayReport report = PlayNormalRun(hero, 0);
+    const game::AutoplayReport report = PlayNormalRun(hero, 0, static_cast<uint32_t>(state.range(1)));
     Report(state, hero, report, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 }
-BENCHMARK(BM_LayerReached)->DenseRange(0, 7)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LayerReached)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7}, {1, 2, 3}})->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

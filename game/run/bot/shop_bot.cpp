@@ -130,7 +130,11 @@ ShopBot::Step ShopBot::Next(ShopConfig& shop) {
   if (strongest && !deployRefused_) {
     if (rowSize < shop.myCardNum)
       return Took(Done(ShopActions::Deploy(shop, strongest->slot, rowSize)), deployRefused_);
-    const Slot* weakest = Weakest(deployed);
+    // A card with a copy held elsewhere is on its way to a merge: it stays.
+    std::vector<Slot> single;
+    for (const Slot& c : deployed)
+      if (Held(shop, c.card.id) < 2) single.push_back(c);
+    const Slot* weakest = Weakest(single);
     if (weakest && strongest->card.strength > weakest->card.strength)
       return Took(Done(ShopActions::Sell(shop, weakest->slot)), deployRefused_);
   }

@@ -52,6 +52,42 @@ std::optional<int32_t> HeroId(const GameManager& config, std::string_view mode) 
   return RunHeroId(config);
 }
 
+// Point `child` of a spawn set; the set's own place when it has fewer points.
+Vector3 PointOf(const Transform& set, int child) {
+  return child < set.childCount() ? set.GetChild(child)->position() : set.position();
+}
+
+// The spawn set of this layer: set 0 on boss and mini-boss layers, else a random one of the others.
+Transform* ChooseSpawnSet(Transform& sets, bool bossSet) {
+  if (bossSet) return sets.GetChild(0);
+  if (sets.childCount() > 1) return sets.GetChild(engine::Random::Range(1, sets.childCount()));
+  engine::Debug::LogWarning("The map has a single spawn set: a normal layer spawns on the boss set");
+  return sets.GetChild(0);
+}
+
+// One of the monster sets of `mapKey`, and its groups 1, 2, ... at the set's points while there are points
+// and the group number is at most the layer.
+void SpawnMonsterGroups(MapConfig& map, const Transform& set, const std::string& mapKey) {
+  const GameManager& config = GameManager::config();
+  const std::vector<std::string> monsterSets = MyReadCSV::GetListOfType(config.mapMonsterList, "map", mapKey, "ID");
+  if (monsterSets.empty()) {
+    engine::Debug::LogError("No monsters for map \"" + mapKey + "\": MapMonster has no row for it");
+    return;
+  }
+  const std::string& monsterSet =
+      monsterSets[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(monsterSets.size())))];
+  for (int j = 1; j < set.childCount() && j <= map.m_Layer; ++j) {
+    const int32_t group = CellInt(config.mapMonsterList, monsterSet, "group" + std::to_string(j));
+    if (group == 0) break;
+    for (int i = 1; i <= 99; ++i) {
+      const int32_t monster =
+          CellInt(config.mapMonsterGroupList, engine::numbers::FormatInt(group), "monster" + std::to_string(i));
+      if (monster == 0) break;
+      map.GenerateNpc(monster, PointOf(set, j), 5, "enemy", "layer", map.m_Layer, nullptr);
+    }
+  }
+}
+
 }  // namespace
 
 void MapConfig::RefreshNPC() {
@@ -76,26 +112,18 @@ void MapConfig::RefreshNPC() {
   }
 
   GameObject* points = GameObject::FindWithTag("refreshPoint");
-  const int sets = points ? points->transform()->childCount() : 0;
-  if (sets == 0) {
+  if (!points || points->transform()->childCount() == 0) {
     engine::Debug::LogError("The map has no spawn set (no children under the object tagged \"refreshPoint\")");
     return;
   }
-  int setIndex = 0;
-  if (!thisIsBoss && !thisIsMiniBoss) {
-    if (sets > 1)
-      setIndex = engine::Random::Range(1, sets);
-    else
-      engine::Debug::LogWarning("The map has a single spawn set: a normal layer spawns on the boss set");
-  }
-  Transform* set = points->transform()->GetChild(setIndex);
-  Transform* bossSet = points->transform()->GetChild(0);
+  Transform& sets = *points->transform();
+  const Transform& set = *ChooseSpawnSet(sets, thisIsBoss || thisIsMiniBoss);
 
   config.friendList.clear();
   config.friendSkeletonsList.clear();
   const std::optional<int32_t> heroId = HeroId(config, mode);
   if (!heroId) return;
-  const Vector3 heroPoint = set->childCount() > 0 ? set->GetChild(0)->position() : set->position();
+  const Vector3 heroPoint = PointOf(set, 0);
   if (shopConfig) shopConfig->playerID = *heroId;
   const int32_t star = shopConfig ? shopConfig->starLevel : 1;
   player = GenerateNpc(*heroId, heroPoint, 0, "friend", "star", star, nullptr);
@@ -108,34 +136,16 @@ void MapConfig::RefreshNPC() {
   config.enemySkeletonsList.clear();
 
   if (normalOrChallenge) {
-    const std::string recordKey = "player" + engine::numbers::FormatInt(m_Layer);
-    if (thisIsBoss && playerPrefEx && playerPrefEx->HasKey(recordKey)) {
+    if (thisIsBoss && playerPrefEx && playerPrefEx->HasKey(pref_keys::BossPlayerKey(m_Layer))) {
       Conversion_Boss_Skill();
       Conversion_Boss_Pet();
-      SpawnRecordBoss(bossSet->childCount() > 1 ? bossSet->GetChild(1)->position() : bossSet->position());
+      SpawnRecordBoss(PointOf(*sets.GetChild(0), 1));
     } else {
-      const std::vector<std::string> monsterSets = MyReadCSV::GetListOfType(config.mapMonsterList, "map", mapKey, "ID");
-      if (monsterSets.empty()) {
-        engine::Debug::LogError("No monsters for map \"" + mapKey + "\": MapMonster has no row for it");
-      } else {
-        const std::string& monsterSet =
-            monsterSets[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(monsterSets.size())))];
-        for (int j = 1; j < set->childCount() && j <= m_Layer; ++j) {
-          const int32_t group = CellInt(config.mapMonsterList, monsterSet, "group" + std::to_string(j));
-          if (group == 0) break;
-          const Vector3 groupPoint = set->GetChild(j)->position();
-          for (int i = 1; i <= 99; ++i) {
-            const int32_t monster =
-                CellInt(config.mapMonsterGroupList, engine::numbers::FormatInt(group), "monster" + std::to_string(i));
-            if (monster == 0) break;
-            GenerateNpc(monster, groupPoint, 5, "enemy", "layer", m_Layer, nullptr);
-          }
-        }
-      }
+      SpawnMonsterGroups(*this, set, mapKey);
     }
   }
 
-  for (int s = 0; s < sets; ++s) points->transform()->GetChild(s)->gameObject()->SetActive(false);
+  for (Transform* each : sets.children()) each->gameObject()->SetActive(false);
 }
 
 GameObject* MapConfig::GenerateNpc(int32_t ID, Vector3 point, float randomDistance, const std::string& tag,

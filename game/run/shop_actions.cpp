@@ -153,11 +153,13 @@ ShopActionResult Sell(ShopConfig& shop, GameObject* slot) {
   if (!onBench && !InRow(shop.myCards, slot)) return ShopActionResult::NotAllowed;
   const int32_t id = ShopConfig::SlotCardId(slot);
   if (onBench && IsRewardCard(id)) return ConsumeReward(shop, slot);
-  RemoveOneCopy(shop, id);
-  ReturnSlot(onBench ? "HeadCard" : "MyCard", slot);
+  // The price is read before anything changes: a row that cannot give it leaves the card where it was.
   const DictionaryRow* row = CardRow(id);
   const bool treasure = id > 20000 && MyReadCSV::FindInList(row, "specialType") == "treasures";
-  shop.myGold += treasure ? MyReadCSV::FindInList_Int(row, "property1") : shop.cardPrice_Sell;
+  const int32_t price = treasure ? MyReadCSV::FindInList_Int(row, "property1") : shop.cardPrice_Sell;
+  RemoveOneCopy(shop, id);
+  ReturnSlot(onBench ? "HeadCard" : "MyCard", slot);
+  shop.myGold += price;
   shop.SetGoldBar();
   return Dropped(shop);
 }

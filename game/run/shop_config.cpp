@@ -37,6 +37,7 @@ namespace {
 constexpr int32_t kTierCount = 6;
 constexpr int32_t kMaxTierCards = 99;
 constexpr int32_t kHintNoGoldRow = 7;
+constexpr int32_t kUsedCardsRow = 37;
 constexpr int32_t kShopLevelFirstRow = 111;  // rows 111..116 name shop levels 1..6
 constexpr int32_t kExplainTitleRow = 143;
 constexpr int32_t kTutorialLayers = 5;
@@ -183,7 +184,7 @@ void ShopConfig::Initialized() {
   shopCardNum = ShopRow(shopLevel, "shopCardNum");
   GetBaseShopCardPool();
   myCardNum = RowLength(shopLevel);
-  ShowUsedCards(0);
+  ShowUsedCards(static_cast<int32_t>(Slots(myCards).size()));
 
   myGoldMax = LevelGoldMax();
   myGold = 0;
@@ -283,10 +284,10 @@ void ShopConfig::RefreshShopCard() {
     return;
   }
   const StatusInfo* hero = player ? player->GetComponent<StatusInfo>() : nullptr;
-  const bool withoutFinished = hero && hero->refreshOwnCard <= 0;
+  const bool skipFinishedFamilies = hero && hero->refreshOwnCard <= 0;
   for (auto open = shopCardNum - static_cast<int32_t>(Slots(shopCards).size()); open > 0; --open) {
-    if (withoutFinished) SetShopCardPool_NotLv3();
-    const int32_t id = GetRandomShopCard(withoutFinished ? shopCardPool_NotLv3 : shopCardPool);
+    if (skipFinishedFamilies) SetShopCardPool_NotLv3();
+    const int32_t id = GetRandomShopCard(skipFinishedFamilies ? shopCardPool_NotLv3 : shopCardPool);
     offer(id);
     RecordCards(id);
   }
@@ -460,7 +461,7 @@ void ShopConfig::SetStar() {
 
 void ShopConfig::ShowUsedCards(int32_t deployed) {
   if (engine::Text* label = LabelOf(useCardsNum))
-    label->set_text(LanguageText(37) + std::to_string(deployed) + "/" + std::to_string(myCardNum));
+    label->set_text(LanguageText(kUsedCardsRow) + std::to_string(deployed) + "/" + std::to_string(myCardNum));
 }
 
 // ---- showing and hiding ----

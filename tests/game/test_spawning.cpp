@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/io/prefs.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/world/camera.h"
 #include "game/battle/units/status_info.h"
@@ -161,6 +163,16 @@ TEST_F(SpawnTest, NormalLayerTwentyIsAMiniBossLayerOnTheBossSet) {
   // Six group points: groups 1 to 6 of one of the mini-boss sets.
   EXPECT_TRUE(Contains(ExpectedEnemies("2001_MiniBoss", 6), EnemyIds()));
   EXPECT_TRUE(EverySpawnSetHidden());
+  // Each monster heads for a spot within 5 units (on each axis) of one of the set's group points.
+  for (const auto& unit : GameManager::config().enemyList) {
+    const Vector3 goal = unit->GetComponent<engine::NavMeshAgent>()->destination();
+    bool nearAGroupPoint = false;
+    for (int j = 1; j < 7; ++j) {
+      const Vector3 point = SpawnPoint(0, j);
+      nearAGroupPoint |= std::abs(goal.x - point.x) <= 5.5f && std::abs(goal.z - point.z) <= 5.5f;
+    }
+    EXPECT_TRUE(nearAGroupPoint) << goal.x << ", " << goal.z;
+  }
 }
 
 TEST_F(SpawnTest, LayerThreeSpawnsGroupsOneToThreeOnANormalSet) {

@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 #include "game/meta/pref_keys.h"
@@ -81,11 +82,12 @@ class ShopEconomyTest : public engine::testing::SceneTest {
     savedPool_ = config.shopRefreshList;
     config.shopList = Table(kShopTable);
     config.shopRefreshList = Table(kPoolTable);
-    testing::MakeBattleScene();
+    scene_ = testing::MakeBattleScene();
     shop = BuildShopObject()->GetComponent<ShopConfig>();
     Step();  // the controller starts with a run reset
   }
   void TearDown() override {
+    testing::ClearBattleLists();
     GameManager& config = GameManager::config();
     config.shopList = savedShop_;
     config.shopRefreshList = savedPool_;
@@ -118,9 +120,19 @@ class ShopEconomyTest : public engine::testing::SceneTest {
     return values;
   }
 
+  // A hero of NpcConfig row 100 as the shop's player.
+  StatusInfo& Hero() {
+    engine::GameObject* unit = scene_.pools->GetGameObject("Npc", engine::Vector3(), engine::Quaternion::identity());
+    auto* record = unit->GetComponent<StatusInfo>();
+    record->NpcInitialized(100, "friend", "star", 1, nullptr);
+    shop->player = unit;
+    return *record;
+  }
+
   ShopConfig* shop = nullptr;
 
  private:
+  testing::BattleScene scene_;
   ListTable savedShop_, savedPool_;
 };
 
@@ -529,6 +541,61 @@ TEST_F(ShopEconomyTest, RowsLaySlotsOutLeftToRightWithinTheirWidth) {
       EXPECT_LE(card.x + card.w, row.x + row.w + 0.01f);
       lastX = card.x;
     }
+  }
+}
+
+TEST_F(ShopEconomyTest, TheHerosRecordRaisesTheGoldCapAndCanKeepFinishedFamiliesOut) {
+  StartRun(pref_keys::kModeNormal);
+  StatusInfo& hero = Hero();
+  hero.goldMax = 3;
+  hero.refreshOwnCard = 0;
+  shop->OwnCardsList = {10012, 10022, 10032, 10232, 10502};  // five tier-1 families finished
+  shop->Refresh();
+  EXPECT_EQ(shop->myGoldMax, 13);
+  EXPECT_EQ(shop->myGold, 13);
+  EXPECT_EQ(Offers(), IdList(3, 10490));  // the one family left
+
+  hero.refreshOwnCard = 1;
+  shop->timer = 0;
+  shop->RefreshShop();
+  EXPECT_NE(Offers(), IdList(3, 10490));  // drawn from the whole pool again (seeded)
+}
+
+TEST_F(ShopEconomyTest, TheShopShowsTheGoldBarAndButtonsOfItsMode) {
+  struct Case {
+    std::string_view mode;
+    engine::Ref<engine::GameObject> ShopConfig::*goldBar;
+    bool speed, cards, records;
+  };
+  const Case cases[] = {
+      {pref_keys::kModeNormal, &ShopConfig::goldBar, true, true, false},
+      {pref_keys::kModeFast, &ShopConfig::goldBar_New, true, true, true},
+      {pref_keys::kModeBattle, &ShopConfig::goldBar_battle, true, true, true},
+      {pref_keys::kModeTutorial, &ShopConfig::goldBar_tutorial, false, false, true},
+  };
+  const auto bars = {&ShopConfig::goldBar, &ShopConfig::goldBar_New, &ShopConfig::goldBar_battle,
+                     &ShopConfig::goldBar_tutorial};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode));
+    StartRun(c.mode);
+    shop->ConcealShop();
+    shop->ConcealShopUI();
+    shop->cards_Button->SetActive(true);  // the two buttons that only some modes hide
+    shop->viewArchive_Button->SetActive(true);
+    shop->ShowShop();
+    for (auto bar : bars) EXPECT_EQ((shop->*bar)->activeSelf(), bar == c.goldBar);
+    EXPECT_EQ(shop->TimeScale->activeSelf(), c.speed);
+    EXPECT_EQ(shop->cards_Button->activeSelf(), c.cards);
+    EXPECT_EQ(shop->viewArchive_Button->activeSelf(), c.records);
+    for (const auto* shown : {&shop->shop, &shop->startGame, &shop->shopCards, &shop->myCards, &shop->headCards,
+                              &shop->layer, &shop->areaGuide_MyCards, &shop->areaGuide_HeadCards})
+      EXPECT_TRUE((*shown)->activeSelf());
+    EXPECT_FALSE(shop->reviveIcon->activeSelf());
+
+    shop->ConcealShop();  // the fight starts
+    for (auto bar : bars) EXPECT_FALSE((shop->*bar)->activeSelf());
+    for (const auto* hidden : {&shop->shop, &shop->startGame, &shop->shopCards, &shop->myCards, &shop->headCards})
+      EXPECT_FALSE((*hidden)->activeSelf());
   }
 }
 

@@ -108,7 +108,7 @@ void BM_NormalRun100(benchmark::State& state) {
     Report(state, hero, report, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
 }
-BENCHMARK(BM_NormalRun100)->Args({2, 40})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_NormalRun100)->Args({2, 100})->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_LayerReached(benchmark::State& state) {
   const std::string hero = kHeroes[state.range(0)];

@@ -81,8 +81,9 @@ TEST_F(AutoplayTest, NormalRunWinsTheFirstBossLayerAndWritesItsRecordWhichTheNex
 }
 
 TEST_F(AutoplayTest, FastRunPlaysThirtyLayersOfStreamsAndStoresTheDifficultyForTheHero) {
-  // The streams outgrow what the bot buys with the mode's own income by layer 2: the gold switch takes it on.
-  AutoplaySetup setup = RunOf("fast", "pyromancer", 400);
+  // On the mode's own income (5 gold at layer 1) the bot's hero falls to the first layer's streams: the gold
+  // switch takes it on.
+  AutoplaySetup setup = RunOf("fast", "pyromancer", 100);
   setup.difficulty = 2;
   const AutoplayReport report = PlayRun(setup);
   ASSERT_FALSE(report.stalled) << report.end;

@@ -23,7 +23,7 @@ class ShopBot {
   Step Next(ShopConfig& shop);
 
   // Most paid refreshes in one shop.
-  static constexpr int kMaxRefreshes = 8;
+  static constexpr int kMaxRefreshes = 30;
   // The bench the bot keeps for spare cards bought with gold left over after leveling.
   static constexpr int32_t kSpareBench = 6;
 

@@ -60,6 +60,7 @@ int main(int argc, char** argv) {
   if (!fight) return engine::RunApp(*options);
   game::SetFightSetup(*fight);
   options->startScene = game::kFightScene;
-  const int status = engine::RunApp(*options, [&] { return Refuse(game::CheckFightSetup(*fight, game::GameManager::config())); });
+  const int status =
+      engine::RunApp(*options, [&] { return Refuse(game::CheckFightSetup(*fight, game::GameManager::config())); });
   return status == 0 && game::FightAbandoned() ? kStatusBrokenTables : status;
 }

@@ -40,7 +40,8 @@ constexpr const char* kHeroes[] = {"knight",      "ranger",      "pyromancer", "
 // A bare record at every boss layer: the hero with only its basic attack.
 std::vector<std::pair<std::string, std::string>> BareRecords(const std::string& hero) {
   const game::GameManager& config = game::GameManager::config();
-  const std::string& npcId = config.talentList.Cell(config.talentList.RowOf(hero), config.talentList.DataColumnOf("id"));
+  const std::string& npcId =
+      config.talentList.Cell(config.talentList.RowOf(hero), config.talentList.DataColumnOf("id"));
   const std::string& attack = game::MyReadCSV::FindInList(config.npcList.Find(npcId), "attackSkill");
   std::vector<std::pair<std::string, std::string>> records;
   for (int32_t layer : game::MapConfig::kBossLayers) {

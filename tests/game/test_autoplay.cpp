@@ -75,8 +75,8 @@ TEST_F(AutoplayTest, NormalRunWinsTheFirstBossLayerAndWritesItsRecordWhichTheNex
   ASSERT_NE(boss, nullptr);
   EXPECT_EQ(engine::numbers::FormatInt(boss->ID), bossForm) << "the record's hero in its boss form";
   EXPECT_TRUE(boss->CompareTag("enemy"));
-  ASSERT_TRUE(StepUntil([&] { return bot && !bot->report().layers.empty() && bot->report().layers.back().layer == 15; },
-                        2000))
+  ASSERT_TRUE(
+      StepUntil([&] { return bot && !bot->report().layers.empty() && bot->report().layers.back().layer == 15; }, 2000))
       << "the record boss's fight was not decided";
 }
 
@@ -101,6 +101,7 @@ TEST_F(AutoplayTest, TutorialPlaysItsFiveLayersAndSetsTheFirstTutorialFlag) {
   for (const AutoplayLayer& layer : report.layers)
     EXPECT_EQ(layer.gold, 9 + 40) << "the tutorial pays exactly 9 gold a layer, whatever was left";
   EXPECT_TRUE(Shop()->gameObject()->GetComponent<TutorialProgressManager>()->GetBool(0));
+  EXPECT_TRUE(HasRecord(report, "tutorial flag 0", "true"));
 }
 
 TEST_F(AutoplayTest, RunWithoutAShopOpeningStopsWithAMessage) {
@@ -126,7 +127,8 @@ TEST(AutoplayCommandLineTest, RefusesValuesThatDoNotFitTheRunWithAMessage) {
       {{"--autoplay", "--mode", "fast", "--hero", "druid", "--difficulty", "5", "--bot-gold", "30"}, ""},
       {{"--autoplay", "--mode", "battle", "--hero", "knight"}, "normal, fast or tutorial"},
       {{"--autoplay", "--mode", "normal"}, "needs --hero NAME"},
-      {{"--autoplay", "--mode", "normal", "--hero", "knight", "--difficulty", "2"}, "--difficulty goes with --mode fast"},
+      {{"--autoplay", "--mode", "normal", "--hero", "knight", "--difficulty", "2"},
+       "--difficulty goes with --mode fast"},
       {{"--autoplay", "--mode", "fast", "--hero", "knight", "--difficulty", "6"}, "a whole number from 1 to 5"},
       {{"--autoplay", "--hero", "knight", "--bot-gold", "-1"}, "a whole number from 0 to 100000"},
       {{"--hero", "knight"}, "go with --autoplay"},
@@ -152,7 +154,8 @@ TEST(AutoplayCommandLineTest, AnUnknownHeroIsRefusedNamingTheHeroesOfTheTalentTa
   std::optional<FightRefusal> refusal = CheckAutoplaySetup(setup, config);
   ASSERT_TRUE(refusal);
   EXPECT_FALSE(refusal->brokenTables);
-  for (const char* hero : {"knight", "ranger", "pyromancer", "frostwitch", "stormcaller", "beastmaster", "berserker", "druid"})
+  for (const char* hero :
+       {"knight", "ranger", "pyromancer", "frostwitch", "stormcaller", "beastmaster", "berserker", "druid"})
     EXPECT_NE(refusal->message.find(hero), std::string::npos) << hero;
   EXPECT_EQ(refusal->message.find("tutorial"), std::string::npos) << "the tutorial's hero is not a pick";
   EXPECT_TRUE(CheckAutoplaySetup(RunOf("normal", "tutorial"), config)) << "the tutorial hero outside the tutorial";

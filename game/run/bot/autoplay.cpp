@@ -14,6 +14,7 @@
 #include "game/meta/pref_keys.h"
 #include "game/meta/save_manager.h"
 #include "game/meta/start_interface.h"
+#include "game/meta/tutorial_progress_manager.h"
 #include "game/run/generate_npc.h"
 #include "game/run/map_config.h"
 #include "game/run/shop_actions.h"
@@ -33,9 +34,7 @@ constexpr int32_t kBotTimeScale = 4;
 // The last layer of mode "fast" (the run driver's fastMode_Boss).
 constexpr int32_t kFastLastLayer = 30;
 
-double WallNow() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double WallNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 bool Shown(const engine::Ref<GameObject>& window) { return window && window->activeInHierarchy(); }
 
@@ -71,13 +70,18 @@ std::vector<std::pair<std::string, std::string>> Records(const ShopConfig& shop,
   std::vector<std::pair<std::string, std::string>> records;
   if (const PlayerPrefEx* slot = shop.playerPrefEx.get()) {
     for (int32_t layer : MapConfig::kBossLayers)
-      if (auto value = slot->GetString(pref_keys::BossPlayerKey(layer))) records.emplace_back(pref_keys::BossPlayerKey(layer), *value);
+      if (auto value = slot->GetString(pref_keys::BossPlayerKey(layer)))
+        records.emplace_back(pref_keys::BossPlayerKey(layer), *value);
     for (std::string_view key : {pref_keys::kMaxLayer.name, pref_keys::kGameOver.name})
       if (auto value = slot->GetString(std::string(key))) records.emplace_back(std::string(key), *value);
   }
   if (const auto* progress = shop.gameObject()->GetComponent<SaveManager>(); progress && progress->characterProgress)
     for (const auto& [name, difficulty] : *progress->characterProgress)
       if (name == hero) records.emplace_back("character progress " + name, engine::numbers::FormatInt(difficulty));
+  // The first tutorial flag: set once the tutorial's last layer is won.
+  if (const auto* tutorial = shop.gameObject()->GetComponent<TutorialProgressManager>();
+      tutorial && hero == pref_keys::kModeTutorial)
+    records.emplace_back("tutorial flag 0", tutorial->GetBool(0) ? "true" : "false");
   return records;
 }
 
@@ -226,10 +230,10 @@ void Autoplay::Finish(std::string end, bool stalled) {
 }
 
 std::string Autoplay::LayerLine(const AutoplayLayer& layer) const {
-  return "layer " + engine::numbers::FormatInt(layer.layer) + " of " + engine::numbers::FormatInt(LastLayerOf(setup.mode)) +
-         ": gold " + engine::numbers::FormatInt(layer.gold) + ", shop level " + engine::numbers::FormatInt(layer.shopLevel) +
-         ", cards " + CardList(layer.cards) + ", " + (layer.won ? "won" : "lost") + ", fight " +
-         Seconds(layer.fightSeconds);
+  return "layer " + engine::numbers::FormatInt(layer.layer) + " of " +
+         engine::numbers::FormatInt(LastLayerOf(setup.mode)) + ": gold " + engine::numbers::FormatInt(layer.gold) +
+         ", shop level " + engine::numbers::FormatInt(layer.shopLevel) + ", cards " + CardList(layer.cards) + ", " +
+         (layer.won ? "won" : "lost") + ", fight " + Seconds(layer.fightSeconds);
 }
 
 void Autoplay::Print(const std::string& line) const {

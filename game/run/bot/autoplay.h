@@ -23,8 +23,8 @@ class ShopConfig;
 
 struct AutoplayLayer {
   int32_t layer = 0;
-  int32_t gold = 0;       // the purse when the shop opened (help included)
-  int32_t shopLevel = 0;  // when the fight started
+  int32_t gold = 0;            // the purse when the shop opened (help included)
+  int32_t shopLevel = 0;       // when the fight started
   std::vector<int32_t> cards;  // the deployed row, first card first
   bool won = false;
   double fightSeconds = 0;  // game time from the start button to the decision

@@ -94,7 +94,8 @@ std::optional<AutoplaySetup> AutoplayCommandLine::Setup(std::string& error) cons
 
 std::optional<FightRefusal> CheckAutoplaySetup(const AutoplaySetup& setup, const GameManager& config) {
   if (config.talentList.empty() || config.npcList.empty())
-    return FightRefusal{true, "the run cannot start: table Talent or NpcConfig is missing, broken or empty (the log says how)"};
+    return FightRefusal{
+        true, "the run cannot start: table Talent or NpcConfig is missing, broken or empty (the log says how)"};
   const std::string hero = AutoplayHero(setup);
   const std::size_t row = config.talentList.RowOf(hero);
   // The tutorial's hero is not one a player picks.

@@ -22,9 +22,9 @@ struct AutoplaySetup {
   // Save slot values set just before the run starts (a benchmark gives every boss layer a record so that a
   // normal run can go on to layer 100).
   std::vector<std::pair<std::string, std::string>> slotValues;
-  bool quitWhenOver = false;    // end the program when the run ends (the command line)
-  bool printLines = true;       // per-layer lines and the summary on standard output
-  float stallSeconds = 900;     // game time without a shop opening after which the bot gives up
+  bool quitWhenOver = false;  // end the program when the run ends (the command line)
+  bool printLines = true;     // per-layer lines and the summary on standard output
+  float stallSeconds = 900;   // game time without a shop opening after which the bot gives up
 };
 
 // The hero a run of `setup` plays: "tutorial" in the tutorial, else the setup's hero.

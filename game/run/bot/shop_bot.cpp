@@ -145,16 +145,16 @@ ShopBot::Step ShopBot::Next(ShopConfig& shop) {
 
   const std::vector<Slot> offers = Cards(shop.shopCards);
   const Slot* offer = Best(offers, [&](const Slot& c) { return Want(shop, c.card, deployed); });
-  const bool canBuy = !buyRefused_ && offer && Want(shop, offer->card, deployed) > 0 &&
-                      shop.myGold >= shop.cardPrice_Buy;
+  const bool canBuy =
+      !buyRefused_ && offer && Want(shop, offer->card, deployed) > 0 && shop.myGold >= shop.cardPrice_Buy;
   const bool rowShort = rowSize + static_cast<int32_t>(playable.size()) < shop.myCardNum;
   if (canBuy && (Wanted(shop, offer->card, deployed) || rowShort)) {
     const ShopActionResult bought = rowSize < shop.myCardNum ? ShopActions::BuyToRow(shop, offer->slot, rowSize)
                                                              : ShopActions::BuyToBench(shop, offer->slot);
     return Took(Done(bought), buyRefused_);
   }
-  const bool canRefresh = !refreshRefused_ && refreshes_ < kMaxRefreshes &&
-                          shop.myGold >= shop.cardPrice_Refresh + shop.cardPrice_Buy;
+  const bool canRefresh =
+      !refreshRefused_ && refreshes_ < kMaxRefreshes && shop.myGold >= shop.cardPrice_Refresh + shop.cardPrice_Buy;
   if (canRefresh && rowShort) return Refreshed(shop);
   if (!levelRefused_ && shop.shopLevel < ShopConfig::kMaxShopLevel && shop.myGold >= shop.shopPrice_Update)
     return Took(Done(ShopActions::LevelUp(shop)), levelRefused_);

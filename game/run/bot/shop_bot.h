@@ -29,8 +29,8 @@ class ShopBot {
 
  private:
   // Each is set when the shop refused that kind of action, so the bot does not ask again in this shop.
-  bool chooseRefused_ = false, buyRefused_ = false, deployRefused_ = false, sellRefused_ = false,
-       levelRefused_ = false, refreshRefused_ = false;
+  bool chooseRefused_ = false, buyRefused_ = false, deployRefused_ = false, sellRefused_ = false, levelRefused_ = false,
+       refreshRefused_ = false;
   int refreshes_ = 0;
 
   Step Took(bool acted, bool& refusedFlag);
@@ -40,9 +40,9 @@ class ShopBot {
 // What the bot weighs in a card (its tables' rows).
 struct BotCard {
   int32_t id = 0;
-  int32_t tier = 0;      // the shop tier whose pool lists its family; 0 when no pool does (no card, helpers)
-  int32_t strength = 0;  // its star weight: "star" x (grade + 1)
-  bool reward = false;   // a reward card ("attackType" "threeEven"), consumed rather than deployed
+  int32_t tier = 0;                // the shop tier whose pool lists its family; 0 when no pool does (no card, helpers)
+  int32_t strength = 0;            // its star weight: "star" x (grade + 1)
+  bool reward = false;             // a reward card ("attackType" "threeEven"), consumed rather than deployed
   std::vector<std::string> bonds;  // "kizuna1".."kizuna3", empty cells left out
 };
 BotCard DescribeCard(int32_t id);

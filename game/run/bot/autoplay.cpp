@@ -106,7 +106,9 @@ int32_t Autoplay::LastLayerOf(const std::string& mode) {
 
 void Autoplay::Update() {
   if (phase_ == Phase::Over) return;
-  ShopConfig* shop = FindShop();
+  // The shop object lives for the whole program run; it is looked up again only if it is gone.
+  if (!shop_) shop_ = FindShop();
+  ShopConfig* shop = shop_.get();
   if (phase_ == Phase::Booting) {
     if (shop && engine::SceneManager::GetActiveScene().name() == kMainScreenScene) StartRun();
     return;
@@ -136,8 +138,10 @@ void Autoplay::Play(ShopConfig& shop) {
     return Finish("stalled: no shop opened for " + Seconds(now - lastProgress_) + " of game time after layer " +
                       engine::numbers::FormatInt(report_.lastLayer),
                   true);
-  MapConfig* map = FindMap();
-  if (map && map != map_.get()) {  // a freshly loaded map scene: a new layer, or the same one after a revive
+  // Each layer is a new map scene, and the last one's driver is gone with it: a driver found again is a new layer,
+  // or the same layer after a revive.
+  MapConfig* map = map_.get();
+  if (!map && (map = FindMap())) {
     map_ = map;
     layerState_ = LayerState::WaitingForShop;
   }

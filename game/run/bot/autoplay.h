@@ -76,6 +76,7 @@ class Autoplay : public engine::Component {
 
   Phase phase_ = Phase::Booting;
   LayerState layerState_ = LayerState::WaitingForShop;
+  engine::Ref<ShopConfig> shop_;
   engine::Ref<MapConfig> map_;
   ShopBot bot_;
   AutoplayLayer current_;

@@ -1,7 +1,8 @@
 // The bot playing whole runs headless through the shop actions: a normal run to the first boss record and a
 // second run on the same slot that meets it, a fast run of 30 layers, the tutorial's 5 layers, a stalled run;
-// and the bot's command line.
+// the bot's choices in one shop; and the bot's command line.
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "game/meta/pref_keys.h"
 #include "game/meta/tutorial_progress_manager.h"
 #include "game/run/bot/autoplay_setup.h"
+#include "game/run/bot/shop_bot.h"
 #include "support/run_fixture.h"
+#include "support/shop_rows.h"
 
 namespace game {
 namespace {
@@ -112,6 +115,49 @@ TEST_F(AutoplayTest, RunWithoutAShopOpeningStopsWithAMessage) {
   EXPECT_TRUE(Autoplay::LastRunStalled());
   EXPECT_NE(report.end.find("stalled: no shop opened"), std::string::npos) << report.end;
 }
+
+// ---- one shop ----
+
+struct ShopCase {
+  const char* what;
+  std::vector<int32_t> deployed, bench, offers;
+  int32_t gold, rowLength;
+  std::vector<int32_t> row, benchAfter, offersLeft;  // when the bot is done
+};
+void PrintTo(const ShopCase& c, std::ostream* os) { *os << c.what; }
+
+class ShopBotTest : public testing::ShopRowsTest, public ::testing::WithParamInterface<ShopCase> {};
+
+TEST_P(ShopBotTest, BuysWhatMergesOrFitsABondBeforeAHigherTierAndDeploysItsStrongestCards) {
+  const ShopCase& c = GetParam();
+  for (int32_t id : c.deployed) Deployed(id);
+  for (int32_t id : c.bench) OnBench(id);
+  for (int32_t id : c.offers) Offer(id);
+  shop->myGold = c.gold;
+  shop->myCardNum = c.rowLength;
+  ShopBot bot;
+  bot.Open();
+  int steps = 0;
+  for (ShopBot::Step step = bot.Next(*shop); step != ShopBot::Step::Done && steps < 1000; step = bot.Next(*shop)) {
+    if (step == ShopBot::Step::Waiting) Step();
+    ++steps;
+  }
+  EXPECT_LT(steps, 1000) << "the bot did not finish";
+  EXPECT_EQ(Ids(shop->myCards), c.row);
+  EXPECT_EQ(Ids(shop->headCards), c.benchAfter);
+  EXPECT_EQ(Ids(shop->shopCards), c.offersLeft);
+}
+
+// 10010 fire and 10020 frost are tier 1, star 1; 10030 lightning tier 1; 10070 combat and 10480 lightning tier 3.
+INSTANTIATE_TEST_SUITE_P(
+    Shops, ShopBotTest,
+    ::testing::Values(
+        ShopCase{"AMergeBeatsAHigherTier", {10480}, {10010}, {10070, 10010}, 3, 1, {10480}, {10010, 10010}, {10070}},
+        ShopCase{"ABondOfTheRowBeatsAHigherTier", {10480}, {}, {10070, 10030}, 3, 5, {10480, 10030}, {}, {10070}},
+        ShopCase{"ElseTheHighestTier", {}, {}, {10020, 10480}, 3, 5, {10480}, {}, {10020}},
+        ShopCase{"AStrongerBenchCardTakesTheWeakestPlace", {10020}, {10480}, {}, 0, 1, {10480}, {}, {}},
+        ShopCase{"WithoutGoldOnlyTheBenchCardIsDeployed", {}, {10020}, {10480}, 0, 5, {10020}, {}, {10480}}),
+    [](const ::testing::TestParamInfo<ShopCase>& param) { return std::string(param.param.what); });
 
 // ---- command line ----
 

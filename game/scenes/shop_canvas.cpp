@@ -41,6 +41,7 @@ const Color kGuide{1, 1, 1, 0.08f};
 
 constexpr int kLanguageReadyRow = 128;
 constexpr int kGoldPips = 10;
+constexpr float kSkillBarWidth = 1140;  // nine cards of 120 with gaps of 6
 
 // Anchored at one of the canvas's corners or edges: `anchor` is both anchor and pivot.
 Place At(Vector2 anchor, Vector2 position, Vector2 size) { return {anchor, anchor, anchor, position, size}; }
@@ -119,10 +120,13 @@ void BuildRows(ShopConfig& shop, Transform* root) {
                          ->gameObject();
   shop.kizunaList = ui::MakeNode("KizunaList", root, At(kTopLeft, {20, -350}, {260, 380}));
   shop.kizunaText = Hidden(ui::MakeImage("KizunaText", root, At(kTopLeft, {290, -350}, {460, 300}), kWindow)->gameObject());
-  shop.skillCards = Hidden(Row("SkillCards", root, At(kBottomLeft, {20, 20}, {900, 180}), 6));
-  shop.rivalSkillCards = Hidden(Row("RivalSkillCards", root, At(kBottomRight, {-20, 20}, {900, 180}), 6));
+  // The fight's skill bars, wide enough for a full deployed row side by side: the hero's along the bottom, a
+  // rival's above it on the right, each with its caption over its cards.
+  shop.skillCards = Hidden(Row("SkillCards", root, At(kBottomLeft, {20, 20}, {kSkillBarWidth, 180}), 6));
+  shop.rivalSkillCards = Hidden(Row("RivalSkillCards", root, At(kBottomRight, {-20, 260}, {kSkillBarWidth, 180}), 6));
   for (const Ref<GameObject>* bar : {&shop.skillCards, &shop.rivalSkillCards})
-    ui::MakeText("Name", (*bar)->transform(), At(kTop, {0, 50}, {900, 50}), "", 32);
+    (*bar)->GetComponent<RowLayout>()->ignored =
+        ui::MakeText("Name", (*bar)->transform(), At(kTop, {0, 50}, {kSkillBarWidth, 50}), "", 32)->transform();
 }
 
 void BuildShopPanel(ShopConfig& shop) {
@@ -158,7 +162,8 @@ void BuildGoldBars(ShopConfig& shop, Transform* root) {
 
 void BuildTopBar(ShopConfig& shop, Transform* root) {
   ShopConfig* self = &shop;
-  shop.layer = ui::MakeText("Layer", root, At(kTop, {0, -15}, {400, 60}), "", 48, kAccent)->gameObject();
+  // Between the level-up button and the refresh button, over the offers.
+  shop.layer = ui::MakeText("Layer", root, At(kTop, {0, -15}, {240, 60}), "", 48, kAccent)->gameObject();
   shop.boss_Timer_Damage = Hidden(ui::MakeNode("Boss_Timer_Damage", root, At(kTop, {0, -80}, {600, 50})));
   ui::MakeText("Text", shop.boss_Timer_Damage->transform(), Place::Fill(), "", 36, Color(1, 0.35f, 0.3f));
   shop.skipLayerText = ui::MakeText("SkipLayerText", root, At(kTop, {0, -140}, {200, 40}), "", 24);
@@ -264,11 +269,34 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
   }
 }
 
-// The end-of-run panels: each shows a title and its buttons.
+// Goes on each end window: while one is shown, the shade behind them dims the canvas and takes its clicks,
+// so the window's buttons are the only ones left to press.
+class EndWindowShade : public engine::Component {
+ public:
+  Ref<GameObject> shade;
+
+  bool takesUpdates() const override { return false; }
+  void OnEnable() override {
+    if (shade) shade->SetActive(true);
+  }
+  void OnDisable() override {
+    if (shade && !OtherWindowShown()) shade->SetActive(false);
+  }
+
+ private:
+  bool OtherWindowShown() const {
+    for (Transform* window : shade->transform()->parent()->children())
+      if (window != transform() && window != shade->transform() && window->gameObject()->activeSelf()) return true;
+    return false;
+  }
+};
+
+// The end-of-run panels: each shows a title and its buttons over the shade.
 void BuildEndPanels(ShopConfig& shop, Transform* root) {
   ShopConfig* self = &shop;
   shop.overGame = ui::MakeNode("OverGame", root, Place::Fill());
   Transform* over = shop.overGame->transform();
+  GameObject* shade = Hidden(ui::MakeImage("Shade", over, Place::Fill(), kDim)->gameObject());
   struct EndButton {
     const char* caption;
     Action action;
@@ -281,6 +309,7 @@ void BuildEndPanels(ShopConfig& shop, Transform* root) {
            b.action);
       x += 340;
     }
+    p->AddComponent<EndWindowShade>()->shade = shade;
     return p;
   };
   const EndButton restart{"Main screen", &ShopConfig::OnClickRestar};
@@ -336,28 +365,70 @@ void SetTutorialTexts(ShopConfig& shop) {
 
 }  // namespace
 
-void RowLayout::Arrange() {
-  auto* row = dynamic_cast<engine::RectTransform*>(transform());
-  if (!row) return;
-  std::vector<engine::RectTransform*> items;
-  float widths = 0;
-  for (Transform* child : row->children()) {
-    auto* item = dynamic_cast<engine::RectTransform*>(child);
-    if (!item || !item->gameObject()->activeSelf() || item->gameObject()->destroying()) continue;
-    items.push_back(item);
-    widths += item->rect().w * item->localScale().x;
+namespace {
+
+const Vector2 kRowAnchor{0, 0.5f};
+
+// A width as the rect layout gives it (its share of the parent's width plus its own), times its scale.
+float LaidOutWidth(const engine::RectTransform& rect, float parentWidth) {
+  return ((rect.anchorMax().x - rect.anchorMin().x) * parentWidth + rect.sizeDelta().x) * rect.localScale().x;
+}
+
+}  // namespace
+
+engine::RectTransform* RowLayout::Placeable(Transform* child) const {
+  if (child == ignored || !child->gameObject()->activeSelf() || child->gameObject()->destroying()) return nullptr;
+  return dynamic_cast<engine::RectTransform*>(child);
+}
+
+// Whether every child is still where the last layout put it, at the width it had.
+bool RowLayout::UpToDate(float rowWidth) const {
+  if (rowWidth != rowWidth_) return false;
+  size_t next = 0;
+  for (Transform* child : transform()->children()) {
+    engine::RectTransform* item = Placeable(child);
+    if (!item) continue;
+    if (next == placed_.size()) return false;
+    const Placed& placed = placed_[next++];
+    if (placed.item != item || placed.width != LaidOutWidth(*item, rowWidth) || item->anchorMin() != kRowAnchor ||
+        item->anchorMax() != kRowAnchor ||
+        item->anchoredPosition() != Vector2{placed.left + placed.width * item->pivot().x, 0})
+      return false;
   }
-  if (items.empty()) return;
-  const float available = row->rect().w;
+  return next == placed_.size();
+}
+
+void RowLayout::LateUpdate() {
+  if (!UpToDate(RowWidth())) Arrange();
+}
+
+float RowLayout::RowWidth() const {
+  const auto* row = dynamic_cast<const engine::RectTransform*>(transform());
+  if (!row) return 0;
+  // A row of fixed width needs no walk up the hierarchy to know it.
+  return row->anchorMin().x == row->anchorMax().x ? row->sizeDelta().x : row->rect().w;
+}
+
+void RowLayout::Arrange() {
+  rowWidth_ = RowWidth();
+  placed_.clear();
+  float widths = 0;
+  for (Transform* child : transform()->children())
+    if (engine::RectTransform* item = Placeable(child)) {
+      if (item->anchorMin() != kRowAnchor || item->anchorMax() != kRowAnchor) item->SetAnchors(kRowAnchor, kRowAnchor);
+      placed_.push_back({item, LaidOutWidth(*item, rowWidth_), 0});
+      widths += placed_.back().width;
+    }
+  if (placed_.empty()) return;
   float gap = spacing;
-  if (items.size() > 1 && widths + spacing * static_cast<float>(items.size() - 1) > available)
-    gap = (available - widths) / static_cast<float>(items.size() - 1);  // negative: the children overlap
+  if (placed_.size() > 1 && widths + spacing * static_cast<float>(placed_.size() - 1) > rowWidth_)
+    gap = (rowWidth_ - widths) / static_cast<float>(placed_.size() - 1);  // negative: the children overlap
   float x = 0;
-  for (engine::RectTransform* item : items) {
-    const float width = item->rect().w * item->localScale().x;
-    item->SetAnchors({0, 0.5f}, {0, 0.5f});
-    item->set_anchoredPosition({x + width * item->pivot().x, 0});
-    x += width + gap;
+  for (Placed& placed : placed_) {
+    placed.left = x;
+    const Vector2 position{x + placed.width * placed.item->pivot().x, 0};
+    if (placed.item->anchoredPosition() != position) placed.item->set_anchoredPosition(position);
+    x += placed.width + gap;
   }
 }
 

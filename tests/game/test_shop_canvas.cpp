@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "engine/ui/text.h"
 #include "game/run/cards/skill_card.h"
 #include "game/scenes/ui_factory.h"
+#include "game/scenes/shop_canvas.h"
 #include "support/run_fixture.h"
+#include "support/scene_fixture.h"
 
 namespace game {
 namespace {
@@ -174,6 +177,57 @@ TEST_F(ShopCanvasTest, AnEndWindowDimsWhatIsBehindItAndTakesItsClicks) {
   MapConfig::HideChildren(shop.overGame);
   Step();
   EXPECT_EQ(TopmostAt(settings), settings) << "the shade stays after the end window closed";
+}
+
+// A row keeps its slots in sibling order whatever changes them between two frames.
+class RowLayoutTest : public engine::testing::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    GameObject* canvas = ui::MakeCanvas("Canvas");
+    row = ui::MakeNode("Row", canvas->transform(), ui::Place::Centered({0, 0}, {1000, 200}));
+    row->AddComponent<RowLayout>()->spacing = 10;
+    for (const char* name : {"a", "b", "c"})
+      slots.push_back(ui::MakeNode(name, row->transform(), ui::Place::Centered({0, 0}, {100, 100})));
+    Step();
+  }
+  // Each slot's left edge, in canvas units from the row's left edge, in sibling order.
+  std::vector<float> Lefts() const {
+    std::vector<float> lefts;
+    const RectF r = ui::RectOf(row)->GetCanvasRect();
+    for (engine::Transform* child : row->transform()->children())
+      lefts.push_back(ui::RectOf(child->gameObject())->GetCanvasRect().x - r.x);
+    return lefts;
+  }
+
+  GameObject* row = nullptr;
+  std::vector<GameObject*> slots;
+};
+
+TEST_F(RowLayoutTest, SlotsFollowEveryChangeOfTheRow) {
+  struct Case {
+    const char* change;
+    std::function<void(std::vector<GameObject*>&)> apply;
+    std::vector<float> lefts;
+  };
+  const Case cases[] = {
+      {"first laid out", [](auto&) {}, {0, 110, 220}},
+      {"reordered", [](auto& s) { s[2]->transform()->SetAsFirstSibling(); }, {0, 110, 220}},
+      {"moved away", [](auto& s) { s[0]->transform()->set_localPosition({300, 40, 0}); }, {0, 110, 220}},
+      {"widened", [](auto& s) { ui::RectOf(s[0])->set_sizeDelta({200, 100}); }, {0, 110, 320}},  // c a b
+      {"hidden", [](auto& s) { s[0]->SetActive(false); }, {0, 0, 110}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply(slots);
+    Step();
+    const std::vector<float> lefts = Lefts();
+    ASSERT_EQ(lefts.size(), c.lefts.size());
+    for (size_t i = 0; i < lefts.size(); ++i)
+      if (row->transform()->GetChild(static_cast<int>(i))->gameObject()->activeSelf()) {
+        EXPECT_NEAR(lefts[i], c.lefts[i], 0.01f) << "slot " << i;
+      }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "engine/platform/app_runner.h"
 #include "game/data/game_manager.h"
+#include "game/run/bot/autoplay.h"
+#include "game/run/bot/autoplay_setup.h"
 #include "game/scenes/fight_scene.h"
 #include "game/scenes/scenes.h"
 
@@ -12,10 +14,11 @@ namespace {
 
 // A broken install is not a bad command line: it gets the general failure status.
 constexpr int kStatusBrokenTables = 1;
+// The bot's run stalled (it says where); not a bad command line either.
+constexpr int kStatusStalled = 1;
 
-// Refuses a fight the tables cannot give, before anything is spawned or printed on standard output.
-int CheckFight(const game::FightSetup& fight) {
-  const std::optional<game::FightRefusal> refusal = game::CheckFightSetup(fight, game::GameManager::config());
+// Refuses what the tables cannot give, before anything is spawned or printed on standard output.
+int Refuse(const std::optional<game::FightRefusal>& refusal) {
   if (!refusal) return 0;
   std::cerr << "brawnel: " << refusal->message << "\n";
   return refusal->brokenTables ? kStatusBrokenTables : engine::kStatusCannotStart;
@@ -26,11 +29,16 @@ int CheckFight(const game::FightSetup& fight) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   game::FightCommandLine fightLine;
-  const std::vector<engine::AppOption> fightOptions = fightLine.Options();
+  game::AutoplayCommandLine botLine;
+  std::vector<engine::AppOption> more = fightLine.Options();
+  for (engine::AppOption& option : botLine.Options()) more.push_back(std::move(option));
   std::string error;
-  std::optional<engine::AppOptions> options = engine::ParseAppOptions(args, error, fightOptions);
+  std::optional<engine::AppOptions> options = engine::ParseAppOptions(args, error, more);
   const std::optional<game::FightSetup> fight = options ? fightLine.Setup(error) : std::nullopt;
-  const std::string usage = engine::AppUsage("brawnel", fightOptions, game::kFightUsageNotes);
+  const std::optional<game::AutoplaySetup> bot = options && error.empty() ? botLine.Setup(error) : std::nullopt;
+  if (fight && bot) error = "--fight and --autoplay cannot go together";
+  const std::string usage =
+      engine::AppUsage("brawnel", more, std::string(game::kFightUsageNotes) + game::kAutoplayUsageNotes);
   if (!options || !error.empty()) {
     std::cerr << "brawnel: " << error << "\n" << usage;
     return engine::kStatusCannotStart;
@@ -40,9 +48,19 @@ int main(int argc, char** argv) {
     return 0;
   }
   game::RegisterScenes();
+  if (bot) {
+    const int status = engine::RunApp(*options, [&] {
+      if (const int refused = Refuse(game::CheckAutoplaySetup(*bot, game::GameManager::config())); refused != 0)
+        return refused;
+      game::Autoplay::Create(*bot);
+      return 0;
+    });
+    return status == 0 && game::Autoplay::LastRunStalled() ? kStatusStalled : status;
+  }
   if (!fight) return engine::RunApp(*options);
   game::SetFightSetup(*fight);
   options->startScene = game::kFightScene;
-  const int status = engine::RunApp(*options, [&] { return CheckFight(*fight); });
+  const int status =
+      engine::RunApp(*options, [&] { return Refuse(game::CheckFightSetup(*fight, game::GameManager::config())); });
   return status == 0 && game::FightAbandoned() ? kStatusBrokenTables : status;
 }

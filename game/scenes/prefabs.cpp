@@ -7,6 +7,9 @@
 #include "engine/core/game_object.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/world/world_visual.h"
 #include "game/battle/units/ai_control.h"
 #include "game/battle/skills/attack_control.h"
@@ -19,6 +22,11 @@
 #include "game/battle/pools/sound_vfx.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/world_slider.h"
+#include "game/run/cards/head_card.h"
+#include "game/run/cards/my_card.h"
+#include "game/run/cards/shop_card.h"
+#include "game/run/cards/skill_card.h"
+#include "game/scenes/ui_factory.h"
 
 namespace game {
 
@@ -39,13 +47,39 @@ engine::PrefabBuilder Shape(WorldVisual::Shape shape, engine::Vector2 size, Colo
 }
 
 // A card slot: the slot is the pooled object, its first child the body that follows the pointer, and the
-// card widget goes on the body's first child.
-void CardSlot(GameObject& root) {
-  GameObject* body = GameObject::Create("Body", root.transform());
-  GameObject::Create("Widget", body->transform());
+// card widget goes on the body's first child. Until the card art comes, the body is a plain card and the
+// widget's label names the card.
+template <class Widget>
+Widget* CardSlot(GameObject& root) {
+  ui::RectOf(&root)->set_sizeDelta({120, 160});
+  engine::Image* body = ui::MakeImage("Body", root.transform(), ui::Place::Fill(), Color(0.16f, 0.18f, 0.24f));
+  engine::Text* label = ui::MakeText("Widget", body->transform(), ui::Place::Fill(), "", 18);
+  return label->gameObject()->AddComponent<Widget>();
+}
+
+// A deployed, bench or skill-bar slot: the card alone.
+template <class Widget>
+void PlainCardSlot(GameObject& root) {
+  CardSlot<Widget>(root);
+}
+
+// An offer also carries the frozen overlay over its body, hidden until the offers are frozen.
+void OfferSlot(GameObject& root) {
+  auto* card = CardSlot<ShopCard>(root);
+  engine::Image* overlay =
+      ui::MakeImage("Frozen", card->transform()->parent(), ui::Place::Fill(), Color(0.55f, 0.8f, 1, 0.45f));
+  overlay->raycastTarget = false;
+  overlay->gameObject()->SetActive(false);
+  card->frozen = overlay->gameObject();
 }
 
 void PlainObject(GameObject&) {}
+
+// A held revive on the shop canvas: a small heart-red square until the icon art comes.
+void ReviveIcon(GameObject& root) {
+  ui::RectOf(&root)->set_sizeDelta({40, 40});
+  root.AddComponent<engine::Image>()->color = Color(0.9f, 0.2f, 0.3f);
+}
 
 // The number is the visual's label; the shape itself is empty.
 void DamageNumber(GameObject& root) {
@@ -195,6 +229,14 @@ engine::PrefabBuilder EffectPrefab(std::string_view path) {
   return Shape(WorldVisual::Shape::Circle, {diameter, diameter}, colour);
 }
 
+// The light the map camera keeps over the hero: the engine draws no lighting, so it shows as a warm glow on
+// the floor under the hero, 15 units below the light.
+void PlayerLight(GameObject& root) {
+  GameObject* glow = GameObject::Create("Glow", root.transform());
+  glow->transform()->set_localPosition({0, -15, 0});
+  Shape(WorldVisual::Shape::Disc, {3.5f, 3.5f}, Color(1, 0.93f, 0.7f, 0.16f))(*glow);
+}
+
 }  // namespace
 
 engine::PrefabBuilder SoundPrefab(engine::AudioClip clip) {
@@ -222,14 +264,17 @@ void RegisterPrefabs() {
   Prefabs::Register("VFX_New/Shield_Fire_1",
                     [](GameObject& root) { ShieldEffect(root, Color(1, 0.3f, 0.05f, 0.6f), 0.6f); });
   Prefabs::Register("Prefabs/DamageText", DamageNumber);
-  Prefabs::Register("Prefabs/ShopCard", CardSlot);
-  Prefabs::Register("Prefabs/MyCard", CardSlot);
-  Prefabs::Register("Prefabs/HeadCard", CardSlot);
-  Prefabs::Register("Prefabs/SkillCard", PlainObject);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/ShopCard", OfferSlot);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/MyCard", PlainCardSlot<MyCard>);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/HeadCard", PlainCardSlot<HeadCard>);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/SkillCard", PlainCardSlot<SkillCard>);
   Prefabs::Register("Prefabs/KizunaIcon", PlainObject);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/Revive", ReviveIcon);
   Prefabs::Register("Prefabs/Corpse", CorpseTemplate);
   Prefabs::Register("VFX/Death", DeathEffect);
   for (std::string_view path : kEffectPrefabPaths) Prefabs::Register(std::string(path), EffectPrefab(path));
+  Prefabs::Register("Prefabs/PlayerLight", PlayerLight);
+  Prefabs::Register("VFX/Demonizing", Shape(WorldVisual::Shape::Disc, {3, 3}, Color(0.55f, 0.05f, 0.12f, 0.6f)));
 }
 
 }  // namespace game

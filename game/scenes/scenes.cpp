@@ -1,6 +1,7 @@
 #include "game/scenes/scenes.h"
 
 #include "game/scenes/fight_scene.h"
+#include "game/scenes/map_scenes.h"
 #include "game/scenes/prefabs.h"
 #include "game/scenes/startup_scenes.h"
 
@@ -10,6 +11,7 @@ void RegisterScenes() {
   RegisterStartupScenes();  // the splash is registered first: the program starts there
   RegisterMainScreenScene();
   RegisterFightScene();
+  RegisterMapScenes();
   RegisterPrefabs();
 }
 

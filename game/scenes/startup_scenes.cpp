@@ -2,16 +2,12 @@
 // lives for the whole program), then the main screen.
 #include "game/scenes/startup_scenes.h"
 
-#include "engine/audio/audio_source.h"
-#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/data/dont_destory.h"
 #include "game/data/initialize.h"
-#include "game/run/shop_config.h"
+#include "game/scenes/shop_canvas.h"
 #include "game/scenes/ui_factory.h"
 #include "game/sdk/z_splash_screen.h"
 
@@ -35,36 +31,6 @@ void BuildSplash() {
   auto* splash = GameObject::Create("Splash")->AddComponent<ZSplashScreen>();
   splash->startSceneName = kLoadingScene;
   splash->loadingTime = 1.5f;
-}
-
-// The shop object: tagged "shopConfig", kept across every scene load, carrying the shop controller and the
-// music. Its canvas holds the shop's panels (filled in by the shop itself).
-void BuildShopObject() {
-  GameObject* shopObject = GameObject::CreateWith<engine::RectTransform>("ShopConfig");
-  shopObject->set_tag("shopConfig");
-  shopObject->AddComponent<engine::Canvas>()->sortingOrder = 10;
-  // Invisible until a run starts and shows it.
-  auto* group = shopObject->AddComponent<engine::CanvasGroup>();
-  group->alpha = 0;
-  group->interactable = false;
-  group->blocksRaycasts = false;
-  shopObject->AddComponent<DontDestory>();
-  auto* shop = shopObject->AddComponent<ShopConfig>();
-  engine::Transform* root = shopObject->transform();
-  shop->shop = ui::MakeImage("Shop", root, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 420}},
-                             Color(0.1f, 0.08f, 0.06f, 0.92f))->gameObject();
-  shop->startGame = ui::MakeButton("StartGame", root, {{1, 0}, {1, 0}, {1, 0}, {-40, 440}, {300, 100}}, "Fight",
-                                   kAccent)->gameObject();
-  shop->shopCards = ui::MakeNode("ShopCards", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 300}, {1400, 200}});
-  shop->myCards = ui::MakeNode("MyCards", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 540}, {1400, 200}});
-  shop->headCards = ui::MakeNode("HeadCards", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 80}, {1400, 200}});
-  shop->kizunaList = ui::MakeNode("KizunaList", root, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {260, 700}});
-
-  auto* music = GameObject::Create("Music", root)->AddComponent<engine::AudioSource>();
-  music->clip = engine::AudioClip::SynthesizeMusic("Music/Main", 32);
-  music->loop = true;
-  music->volume = 0.4f;
-  music->playOnAwake = true;
 }
 
 void BuildLoading() {

@@ -375,6 +375,24 @@ TEST_F(AiMoveTest, AHealerNeverPicksItselfAndAloneFindsNoFriend) {
   EXPECT_EQ(Move(healer).m_currentSkillsList, nullptr) << "a search without a skill has no row";
 }
 
+TEST_F(AiMoveTest, AHealerAloneOnItsSidePassesOverItsHealAndAttacks) {
+  StatusInfo& hero = Unit("friend", {0, 0, 0}, {100, 101});
+  GameObject& foe = Body("enemy", {0, 0, 2});
+  Step();
+  std::vector<testing::SeenCast> casts = Casts();
+  ASSERT_EQ(casts.size(), 1u) << "with no friend to heal the unit must still fight";
+  EXPECT_EQ(casts[0].target, &foe);
+  EXPECT_EQ(casts[0].slot, 0);
+
+  // With a friend beside it the heal above the attack is chosen again.
+  hero.atkTimer = 0;
+  GameObject& friendly = Body("friend", {1, 0, 0});
+  hero.FindNextSkill();
+  EXPECT_TRUE(hero.skillReady);
+  EXPECT_EQ(hero.nextSkillNum, 1);
+  EXPECT_EQ(Move(hero).TargetFinding(hero.nextSkillNum, hero.targetType), &friendly);
+}
+
 TEST_F(AiMoveTest, ATotemSearchesWithItsMastersSlotAndItsSelfCardsLandOnTheMaster) {
   StatusInfo& master = Unit("friend", {0, 0, 0}, {100, 103});
   StatusInfo& totem = Unit("friend", {2, 0, 0}, {1});

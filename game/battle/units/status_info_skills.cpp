@@ -29,6 +29,15 @@ constexpr std::string_view kTotem = "spellTotem";
 
 bool IsTotem(const StatusInfo& unit) { return unit.NPCtype == kTotem; }
 
+// Whether the unit's own side holds another unit for a skill aimed at friends.
+bool HasFriendToAim(const StatusInfo& unit) {
+  const GameManager& config = GameManager::config();
+  const auto& side = unit.CompareTag("enemy") ? config.enemyList : config.friendList;
+  return std::any_of(side.begin(), side.end(), [&unit](const engine::Ref<engine::GameObject>& other) {
+    return other.get() && other.get() != unit.gameObject();
+  });
+}
+
 template <class T>
 const T* EntryAt(const std::vector<T>& list, std::size_t slot) {
   return slot < list.size() ? &list[slot] : nullptr;
@@ -294,6 +303,9 @@ bool StatusInfo::TrySlot(int32_t slotNumber, bool checkCooldown) {
     const std::string_view findType = specialType == "corpseExplosion" ? "corpseExplosion" : "corpse";
     if (!FindCorpse(skill.id, skill.row, findType, false, transform()->position(), nullptr)) return false;
   }
+  // A skill aimed at friends is passed over while the unit has none: taken, it would find no target, be taken
+  // again every frame, and the slots below it, the basic attack among them, would never be cast.
+  if (kind == "friend" && !HasFriendToAim(*this)) return false;
   if (skill.owner) {
     if (Cell(skill.row, "attackType") == "summon" && specialType != kTotem && !HasRoomForPets(skill, specialType))
       return false;

@@ -1,0 +1,148 @@
+#include "game/meta/start_interface.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/core/numbers.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/io/prefs.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
+#include "game/data/game_manager.h"
+#include "game/meta/player_pref_ex.h"
+#include "game/meta/pref_keys.h"
+#include "game/meta/save_manager.h"
+#include "game/meta/saved_values.h"
+#include "game/run/map_config.h"
+#include "game/run/shop_config.h"
+#include "game/sdk/z_tracking_manager.h"
+
+namespace game {
+
+namespace {
+
+using engine::PlayerPrefs;
+
+constexpr std::size_t kAccessCodeLength = 11;
+constexpr int32_t kHighestDifficulty = 5;
+
+void Show(const engine::Ref<engine::GameObject>& object) {
+  if (object) object->SetActive(true);
+}
+
+bool IsAccessCode(const std::string& code) {
+  return code.size() == kAccessCodeLength &&
+         std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+}  // namespace
+
+void StartInterface::Initialized() {
+  shopCanvas = engine::GameObject::FindWithTag("shopConfig");
+  if (shopCanvas) {
+    shopConfig = shopCanvas->GetComponent<ShopConfig>();
+    playerPrefEx = shopCanvas->GetComponent<PlayerPrefEx>();
+  }
+  for (std::string* map : {&m_Map1, &m_Map2, &m_Map3, &m_Map4, &m_Map5, &m_Map6, &m_Map7})
+    *map = MapConfig::kDefaultMap;
+}
+
+bool StartInterface::IsNumberic(const std::string& text) { return MapConfig::IsNumberic(text); }
+
+int32_t StartInterface::StartLayerOf(const std::string& text) {
+  if (!IsNumberic(text)) return 1;
+  const int32_t layer = engine::numbers::ParseInt32(text);
+  if (layer > MapConfig::kNormalLastLayer) return MapConfig::kNormalLastLayer;
+  return layer < 2 ? 1 : layer;
+}
+
+std::string StartInterface::AccessCode() {
+  const char* configured = std::getenv(kAccessCodeVariable);
+  if (!configured) return kDefaultAccessCode;
+  if (IsAccessCode(configured)) return configured;
+  engine::Debug::LogWarning(std::string(kAccessCodeVariable) +
+                            " is not eleven lowercase letters: the default access code stays in force");
+  return kDefaultAccessCode;
+}
+
+void StartInterface::RandomMap() {
+  m_Maps = {m_Map2, m_Map3, m_Map4, m_Map5, m_Map6, m_Map7};
+  if (!playerPrefEx) return;
+  playerPrefEx->SetString(pref_keys::MapKey(1), m_Map1);
+  for (int32_t block = 2; block <= kMapBlocks; ++block) {
+    const auto i = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(m_Maps.size())));
+    playerPrefEx->SetString(pref_keys::MapKey(block), m_Maps[i]);
+    m_Maps.erase(m_Maps.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+  playerPrefEx->SaveByJson();
+}
+
+void StartInterface::StartGame() {
+  if (playerName != selectPlayerName) {
+    Show(window_BG);
+    Show(Dialog_SelectDragon);
+    return;
+  }
+  RandomMap();
+  PlayerPrefs::SetString(pref_keys::kPlayer, playerName);
+  const int32_t layer = InitialLayer ? StartLayerOf(InitialLayer->text()) : 1;
+  if (mysteriousCode_Text && mysteriousCode_Text->text() == AccessCode() && shopConfig)
+    Show(shopConfig->goldenFinger);
+  PlayerPrefs::SetInt(pref_keys::kLayer, layer);
+  if (shopConfig) {
+    shopConfig->Initialized();
+    shopConfig->RemoveNonuseCards();
+  }
+  if (shopCanvas)
+    if (auto* group = shopCanvas->GetComponent<engine::CanvasGroup>()) group->alpha = 1;
+  if (shopConfig) {
+    shopConfig->ConcealShop();
+    shopConfig->ConcealHP_UI();
+  }
+  GameManager& config = GameManager::config();
+  config.m_PetList.petList.clear();
+  config.m_PetList.petNameList.clear();
+  config.pet_PetList.clear();
+  config.startFighting = false;
+  PlayerPrefs::SetString(pref_keys::kStartFightingBattle, "true");
+
+  const std::string mode = PlayerPrefs::GetString(pref_keys::kMode);
+  ZTrackingManager* tracking = ZTrackingManager::Instance();
+  if (mode == pref_keys::kModeFast || mode == pref_keys::kModeBattle) {
+    engine::SceneManager::LoadScene(MapConfig::kFastMap);
+  } else if (mode == pref_keys::kModeTutorial) {
+    if (tracking) tracking->TrackTutorial(1, "1", 0, "Start");
+    engine::SceneManager::LoadScene(MapConfig::kFastMap);
+  } else if (mode == pref_keys::kModeNormal || mode == pref_keys::kModeChallenge) {
+    if (mode == pref_keys::kModeNormal && tracking) tracking->TrackLevelStart(0, std::string(pref_keys::kModeNormal));
+    const std::string first = playerPrefEx ? playerPrefEx->GetString(pref_keys::MapKey(1)).value_or(m_Map1) : m_Map1;
+    engine::SceneManager::LoadScene(saved_values::IsScene(pref_keys::MapKey(1), first) ? first
+                                                                                       : MapConfig::kDefaultMap);
+  }
+}
+
+void StartInterface::OnClickStartGame() {
+  if (PlayerPrefs::GetString(pref_keys::kMode) == pref_keys::kModeFast) {
+    Show(window_BG);
+    Show(difficulty_Level);
+    return;
+  }
+  StartGame();
+}
+
+bool StartInterface::DifficultyAccepted(int32_t n, int32_t highestProgress) {
+  return n >= 1 && n <= kHighestDifficulty && (n == 1 || highestProgress >= n - 1);
+}
+
+void StartInterface::OnClick_Difficulty_Level(int32_t n) {
+  const SaveManager* progress = shopCanvas ? shopCanvas->GetComponent<SaveManager>() : nullptr;
+  // Difficulty 1 needs no progress, so it is asked for only above it (the lookup warns when nothing is stored).
+  if (!DifficultyAccepted(n, n == 1 ? 0 : (progress ? progress->GetHighestProgress() : 0))) return;
+  PlayerPrefs::SetInt(pref_keys::kDifficultyLevel, n);
+  StartGame();
+}
+
+}  // namespace game

@@ -1,0 +1,74 @@
+// The start screen's run start: it writes a run's parameters to the preferences (hero, start layer), the
+// run's map scenes to the save slot store, resets the shop and the carried pets and loads the first map
+// scene. The screen's side windows come with the menus; for now the component can live on any object, and
+// the bot starts its runs through StartGame.
+//
+// The access code that shows the cheat panel is read from the environment value BRAWNEL_ACCESS_CODE when it
+// holds eleven lowercase letters, else it is kDefaultAccessCode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class ShopConfig;
+class PlayerPrefEx;
+
+class StartInterface : public engine::Component {
+ public:
+  static constexpr const char* kDefaultAccessCode = "qotrimzabex";
+  static constexpr const char* kAccessCodeVariable = "BRAWNEL_ACCESS_CODE";
+  static constexpr int32_t kMapBlocks = 7;
+
+  // Scene names of the seven layer bands (layers 1-15, 16-30, ..., 91-100).
+  std::string m_Map1, m_Map2, m_Map3, m_Map4, m_Map5, m_Map6, m_Map7;
+  std::vector<std::string> m_Maps;  // work list of the map shuffle
+  engine::Ref<engine::GameObject> shopCanvas;  // the shop object (tagged "shopConfig")
+  engine::Ref<ShopConfig> shopConfig;
+  engine::Ref<PlayerPrefEx> playerPrefEx;
+  engine::Ref<engine::GameObject> window_BG;  // dimming background behind the screen's windows
+  std::string playerName;        // hero the run is played with
+  std::string selectPlayerName;  // hero selected in the hero list
+  engine::Ref<engine::Text> InitialLayer;  // the typed start layer; may be missing
+  engine::Ref<engine::GameObject> mysteriousCode;
+  engine::Ref<engine::Text> mysteriousCode_Text;
+  engine::Ref<engine::GameObject> Dialog_SelectDragon;  // the selected hero stands as a boss record
+  engine::Ref<engine::GameObject> difficulty_Level;      // fast-mode difficulty window
+
+  void Start() override { Initialized(); }
+
+  // Finds the shop object and its controllers and resets the seven map names to "2001".
+  void Initialized();
+  // Starts a run with the screen's hero, start layer and code (nothing when the selected hero cannot play).
+  void StartGame();
+  // Writes "Map1" = m_Map1 and "Map2".."Map7" = m_Map2..m_Map7 shuffled, then saves the slot store.
+  void RandomMap();
+  static bool IsNumberic(const std::string& text);
+  // The start layer typed as `text`: 1 unless it is a 32-bit integer; then within 1..100.
+  static int32_t StartLayerOf(const std::string& text);
+  // The access code in force (see the file comment).
+  static std::string AccessCode();
+
+  // The start button: in mode "fast" it opens the difficulty window, else it starts the run.
+  void OnClickStartGame();
+  // Difficulty n (1..5) may be chosen when n is 1 or the highest fast-mode difficulty won is at least n - 1.
+  static bool DifficultyAccepted(int32_t n, int32_t highestProgress);
+  // The difficulty button n: an accepted press stores "Difficulty_Level" = n and starts the run.
+  void OnClick_Difficulty_Level(int32_t n);
+  void OnClick_Difficulty_Level_1() { OnClick_Difficulty_Level(1); }
+  void OnClick_Difficulty_Level_2() { OnClick_Difficulty_Level(2); }
+  void OnClick_Difficulty_Level_3() { OnClick_Difficulty_Level(3); }
+  void OnClick_Difficulty_Level_4() { OnClick_Difficulty_Level(4); }
+  void OnClick_Difficulty_Level_5() { OnClick_Difficulty_Level(5); }
+};
+
+}  // namespace game

@@ -1,0 +1,113 @@
+#include "game/run/bot/autoplay_setup.h"
+
+#include "engine/core/numbers.h"
+#include "game/data/game_manager.h"
+#include "game/meta/pref_keys.h"
+
+namespace game {
+
+namespace {
+
+constexpr const char* kModesNeed = "normal, fast or tutorial";
+
+bool IsBotMode(const std::string& mode) {
+  return mode == pref_keys::kModeNormal || mode == pref_keys::kModeFast || mode == pref_keys::kModeTutorial;
+}
+
+std::string TakeWhole(const std::string& value, int32_t min, int32_t max, const char* needs, int32_t& out) {
+  int32_t number = 0;
+  if (!engine::numbers::TryParseInt32(value, number) || number < min || number > max) return needs;
+  out = number;
+  return {};
+}
+
+// The heroes a player can pick: the Talent rows other than the tutorial's.
+std::vector<std::string> HeroNames(const GameManager& config) {
+  std::vector<std::string> names;
+  for (const std::vector<std::string>& row : config.talentList.rows())
+    if (!row.empty() && row[0] != pref_keys::kModeTutorial) names.push_back(row[0]);
+  return names;
+}
+
+}  // namespace
+
+std::string AutoplayHero(const AutoplaySetup& setup) {
+  return setup.mode == pref_keys::kModeTutorial ? std::string(pref_keys::kModeTutorial) : setup.hero;
+}
+
+const char* const kAutoplayUsageNotes =
+    "The bot plays a whole run through the shop as a player would (buys what merges or fits a bond, levels the\n"
+    "shop, deploys its strongest cards, uses revives), printing one line per layer and the records at the end.\n"
+    "  Example: brawnel --autoplay --mode normal --hero knight --seed 1 --headless\n"
+    "--bot-gold is for tests and measuring: it lets a run go further than the bot's play would.\n";
+
+std::vector<engine::AppOption> AutoplayCommandLine::Options() {
+  return {
+      {"--autoplay", "", "let the bot play a whole run, print each layer, quit when the run ends",
+       [this](const std::string&) {
+         autoplay_ = true;
+         return std::string();
+       }},
+      {"--mode", "MODE", "the bot's game mode: normal, fast or tutorial (with --autoplay; default normal)",
+       [this](const std::string& value) {
+         botOptionSeen_ = true;
+         setup_.mode = value;
+         return IsBotMode(value) ? std::string() : std::string(kModesNeed);
+       }},
+      {"--hero", "NAME", "the hero the bot plays, a Talent row such as knight (with --autoplay)",
+       [this](const std::string& value) {
+         botOptionSeen_ = heroSeen_ = true;
+         setup_.hero = value;
+         return value.empty() ? std::string("a hero name") : std::string();
+       }},
+      {"--difficulty", "N", "the fast-mode difficulty 1 to 5 (with --autoplay --mode fast; default 1)",
+       [this](const std::string& value) {
+         botOptionSeen_ = difficultySeen_ = true;
+         return TakeWhole(value, 1, 5, "a whole number from 1 to 5", setup_.difficulty);
+       }},
+      {"--bot-gold", "N", "for tests and measuring: N gold more at each shop opening (with --autoplay)",
+       [this](const std::string& value) {
+         botOptionSeen_ = true;
+         return TakeWhole(value, 0, 100000, "a whole number from 0 to 100000", setup_.botGold);
+       }},
+  };
+}
+
+std::optional<AutoplaySetup> AutoplayCommandLine::Setup(std::string& error) const {
+  if (!autoplay_) {
+    if (botOptionSeen_) error = "--mode, --hero, --difficulty and --bot-gold go with --autoplay";
+    return std::nullopt;
+  }
+  const bool tutorial = setup_.mode == pref_keys::kModeTutorial;
+  if (!heroSeen_ && !tutorial) {
+    error = "--autoplay --mode " + setup_.mode + " needs --hero NAME";
+    return std::nullopt;
+  }
+  if (difficultySeen_ && setup_.mode != pref_keys::kModeFast) {
+    error = "--difficulty goes with --mode fast";
+    return std::nullopt;
+  }
+  AutoplaySetup setup = setup_;
+  setup.quitWhenOver = true;
+  return setup;
+}
+
+std::optional<FightRefusal> CheckAutoplaySetup(const AutoplaySetup& setup, const GameManager& config) {
+  if (config.talentList.empty() || config.npcList.empty())
+    return FightRefusal{
+        true, "the run cannot start: table Talent or NpcConfig is missing, broken or empty (the log says how)"};
+  const std::string hero = AutoplayHero(setup);
+  const std::size_t row = config.talentList.RowOf(hero);
+  // The tutorial's hero is not one a player picks.
+  if (row == ListTable::npos || (hero == pref_keys::kModeTutorial && setup.mode != pref_keys::kModeTutorial)) {
+    std::string names;
+    for (const std::string& name : HeroNames(config)) names += (names.empty() ? "" : ", ") + name;
+    return FightRefusal{false, "unknown hero \"" + hero + "\": the heroes are the Talent rows " + names};
+  }
+  const std::string& npcId = config.talentList.Cell(row, config.talentList.DataColumnOf("id"));
+  if (!config.npcList.Find(npcId))
+    return FightRefusal{true, "hero \"" + hero + "\": its Talent id \"" + npcId + "\" is not an NpcConfig row"};
+  return std::nullopt;
+}
+
+}  // namespace game

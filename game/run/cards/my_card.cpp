@@ -1,0 +1,7 @@
+#include "game/run/cards/my_card.h"
+
+namespace game {
+
+void MyCard::cardInitialized() { ShowCard(); }
+
+}  // namespace game

@@ -1,0 +1,234 @@
+// What the player sees of the shop canvas while the bot plays a normal run: in the shop, the offers, labels and
+// buttons each in a place of their own; in the fight, the skill bar's cards side by side under its caption; an
+// end window that dims everything behind it and takes its clicks. With BRAWNEL_SHOT_DIR set, each scene is also
+// written there as <scene>_1280.png and <scene>_1920.png (1280x720 and 1920x1080).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/draw_sources.h"
+#include "engine/render/surface_render_backend.h"
+#include "engine/ui/button.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
+#include "engine/ui/text.h"
+#include "game/run/cards/skill_card.h"
+#include "game/scenes/ui_factory.h"
+#include "game/scenes/shop_canvas.h"
+#include "support/run_fixture.h"
+#include "support/scene_fixture.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::RectF;
+
+constexpr float kEdge = 0.01f;  // pixels of rounding allowed where two rectangles meet
+
+RectF Rect(GameObject* go) { return ui::RectOf(go)->GetWorldRect(); }
+bool Overlap(const RectF& a, const RectF& b) {
+  return a.x + kEdge < b.x + b.w && b.x + kEdge < a.x + a.w && a.y + kEdge < b.y + b.h && b.y + kEdge < a.y + a.h;
+}
+bool Inside(const RectF& inner, const RectF& outer) {
+  return inner.x >= outer.x - kEdge && inner.y >= outer.y - kEdge && inner.x + inner.w <= outer.x + outer.w + kEdge &&
+         inner.y + inner.h <= outer.y + outer.h + kEdge;
+}
+engine::Vector2 ScreenCentre(GameObject* go) {
+  const RectF r = ui::RectOf(go)->GetScreenRect();
+  return {r.x + r.w / 2, r.y + r.h / 2};
+}
+// The topmost raycast target at the centre of `go`, or null.
+GameObject* TopmostAt(GameObject* go) {
+  const std::vector<engine::RaycastResult> hits = engine::EventSystem::RaycastAll(ScreenCentre(go));
+  return hits.empty() ? nullptr : hits.front().gameObject.get();
+}
+
+class ShopCanvasTest : public testing::RunTest {
+ protected:
+  // The bot plays a normal run with gold to spare; steps until the shop of `layer` is open with at least
+  // `deployed` cards in the row.
+  void PlayToShop(int32_t layer, size_t deployed) {
+    AutoplaySetup setup;
+    setup.hero = "knight";
+    setup.botGold = 100;
+    StartBot(setup);
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          const ShopConfig* shop = Shop();
+          return Map() && Map()->m_Layer == layer && shop->shop->activeSelf() &&
+                 ShopConfig::Slots(shop->myCards).size() >= deployed;
+        },
+        600))
+        << "the bot did not open the shop of layer " << layer << " with " << deployed << " cards";
+  }
+  // Then on until its fight has run for a second.
+  void PlayToFight(int32_t layer) {
+    PlayToShop(layer, 0);
+    ASSERT_TRUE(StepUntil([] { return GameManager::config().startFighting; }, 60)) << "the fight did not start";
+    StepUntil([] { return false; }, 1);
+  }
+
+  // With BRAWNEL_SHOT_DIR set, the frame as drawn at 1280x720 and at 1920x1080.
+  void Shot(const std::string& scene) {
+    const char* dir = std::getenv("BRAWNEL_SHOT_DIR");
+    if (!dir) return;
+    for (auto [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+      engine::Screen::SetSize(width, height);  // the canvases follow it as they draw
+      engine::SurfaceRenderBackend backend(width, height);
+      engine::DrawList frame;
+      engine::DrawSources::DrawAll(frame, engine::Screen::size());
+      backend.Present(frame);
+      const std::string path = std::string(dir) + "/" + scene + "_" + std::to_string(width) + ".png";
+      EXPECT_TRUE(backend.SaveScreenshot(path)) << backend.LastError();
+    }
+    engine::Screen::SetSize(1280, 720);
+  }
+};
+
+TEST_F(ShopCanvasTest, TheShopsPartsEachHaveTheirOwnPlace) {
+  PlayToShop(3, 3);
+  Shot("shop");
+  ShopConfig& shop = *Shop();
+  std::vector<std::pair<std::string, GameObject*>> parts = {
+      {"offers", shop.shopCards.get()},
+      {"shop level", shop.shopStar->gameObject()},
+      {"experience bar", shop.shopExpBar->gameObject()},
+      {"level-up button", shop.updateButton.get()},
+      {"level-up price", shop.updateGold->gameObject()},
+      {"refresh price", shop.refreshGold->gameObject()},
+      {"refresh button", shop.refreshGold->transform()->parent()->gameObject()},
+      {"gold bar", shop.goldBar.get()},
+      {"layer", shop.layer.get()},
+      {"speed button", shop.TimeScale.get()},
+      {"settings button", shop.set_Button.get()},
+      {"deployed row", shop.myCards.get()},
+      {"bench", shop.headCards.get()},
+      {"fight button", shop.startGame.get()},
+      {"card count", shop.useCardsNum.get()},
+  };
+  for (engine::Transform* child : shop.shop->transform()->children())
+    if (child->name() == "Frozen") parts.emplace_back("freeze button", child->gameObject());
+  ASSERT_EQ(parts.size(), 16u) << "the freeze button is missing";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_TRUE(parts[i].second->activeInHierarchy()) << parts[i].first;
+    for (size_t j = 0; j < i; ++j)
+      EXPECT_FALSE(Overlap(Rect(parts[i].second), Rect(parts[j].second)))
+          << parts[i].first << " overlaps " << parts[j].first;
+  }
+  const RectF offers = Rect(shop.shopCards.get());
+  ASSERT_FALSE(ShopConfig::Slots(shop.shopCards).empty());
+  for (GameObject* offer : ShopConfig::Slots(shop.shopCards)) EXPECT_TRUE(Inside(Rect(offer), offers));
+}
+
+TEST_F(ShopCanvasTest, TheSkillBarShowsItsCardsSideBySideUnderItsCaption) {
+  PlayToFight(1);
+  ShopConfig& shop = *Shop();
+  ASSERT_TRUE(shop.status);
+  shop.GetRivalSkillCards(*shop.status, "Rival");
+  Step();
+  Shot("fight");
+  for (const engine::Ref<GameObject>* bar : {&shop.skillCards, &shop.rivalSkillCards}) {
+    SCOPED_TRACE((*bar)->name());
+    std::vector<RectF> cards;
+    GameObject* caption = nullptr;
+    for (GameObject* slot : ShopConfig::Slots(*bar))
+      if (SlotWidget<SkillCard>(slot))
+        cards.push_back(Rect(slot));
+      else
+        caption = slot;
+    ASSERT_GE(cards.size(), 2u);
+    ASSERT_TRUE(caption);
+    const RectF row = Rect(bar->get());
+    for (size_t i = 0; i < cards.size(); ++i) {
+      EXPECT_TRUE(Inside(cards[i], row)) << "card " << i;
+      EXPECT_FALSE(Overlap(cards[i], Rect(caption))) << "card " << i;
+      if (i > 0) {
+        EXPECT_GE(cards[i].x, cards[i - 1].x + cards[i - 1].w - kEdge) << "card " << i;
+      }
+    }
+  }
+  EXPECT_FALSE(Overlap(Rect(shop.skillCards.get()), Rect(shop.rivalSkillCards.get())));
+}
+
+TEST_F(ShopCanvasTest, AnEndWindowDimsWhatIsBehindItAndTakesItsClicks) {
+  PlayToFight(1);
+  ShopConfig& shop = *Shop();
+  GameObject* settings = shop.set_Button.get();
+  ASSERT_TRUE(settings->activeInHierarchy());
+  ASSERT_EQ(TopmostAt(settings), settings);
+
+  shop.overGame_Death_Revive->SetActive(true);
+  Step();
+  Shot("end_window");
+  GameObject* blocker = TopmostAt(settings);
+  ASSERT_TRUE(blocker);
+  EXPECT_NE(blocker, settings) << "the settings button can still be pressed beside the end window";
+  EXPECT_TRUE(Inside(Rect(settings), Rect(blocker))) << "the shade behind the end window does not cover the canvas";
+  for (engine::Button* button : shop.overGame_Death_Revive->GetComponentsInChildren<engine::Button>())
+    EXPECT_TRUE(TopmostAt(button->gameObject())->transform()->IsChildOf(button->transform())) << button->gameObject()->name();
+
+  MapConfig::HideChildren(shop.overGame);
+  Step();
+  EXPECT_EQ(TopmostAt(settings), settings) << "the shade stays after the end window closed";
+}
+
+// A row keeps its slots in sibling order whatever changes them between two frames.
+class RowLayoutTest : public engine::testing::SceneTest {
+ protected:
+  void SetUp() override {
+    SceneTest::SetUp();
+    GameObject* canvas = ui::MakeCanvas("Canvas");
+    row = ui::MakeNode("Row", canvas->transform(), ui::Place::Centered({0, 0}, {1000, 200}));
+    row->AddComponent<RowLayout>()->spacing = 10;
+    for (const char* name : {"a", "b", "c"})
+      slots.push_back(ui::MakeNode(name, row->transform(), ui::Place::Centered({0, 0}, {100, 100})));
+    Step();
+  }
+  // Each slot's left edge, in canvas units from the row's left edge, in sibling order.
+  std::vector<float> Lefts() const {
+    std::vector<float> lefts;
+    const RectF r = ui::RectOf(row)->GetCanvasRect();
+    for (engine::Transform* child : row->transform()->children())
+      lefts.push_back(ui::RectOf(child->gameObject())->GetCanvasRect().x - r.x);
+    return lefts;
+  }
+
+  GameObject* row = nullptr;
+  std::vector<GameObject*> slots;
+};
+
+TEST_F(RowLayoutTest, SlotsFollowEveryChangeOfTheRow) {
+  struct Case {
+    const char* change;
+    std::function<void(std::vector<GameObject*>&)> apply;
+    std::vector<float> lefts;
+  };
+  const Case cases[] = {
+      {"first laid out", [](auto&) {}, {0, 110, 220}},
+      {"reordered", [](auto& s) { s[2]->transform()->SetAsFirstSibling(); }, {0, 110, 220}},
+      {"moved away", [](auto& s) { s[0]->transform()->set_localPosition({300, 40, 0}); }, {0, 110, 220}},
+      {"widened", [](auto& s) { ui::RectOf(s[0])->set_sizeDelta({200, 100}); }, {0, 110, 320}},  // c a b
+      {"hidden", [](auto& s) { s[0]->SetActive(false); }, {0, 0, 110}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply(slots);
+    Step();
+    const std::vector<float> lefts = Lefts();
+    ASSERT_EQ(lefts.size(), c.lefts.size());
+    for (size_t i = 0; i < lefts.size(); ++i)
+      if (row->transform()->GetChild(static_cast<int>(i))->gameObject()->activeSelf()) {
+        EXPECT_NEAR(lefts[i], c.lefts[i], 0.01f) << "slot " << i;
+      }
+  }
+}
+
+}  // namespace
+}  // namespace game

@@ -3,11 +3,13 @@
 // and the layer achievements.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/io/data_folder.h"
 #include "engine/io/prefs.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
@@ -294,6 +296,31 @@ TEST_F(BossRecordRunTest, RecordWrittenAtLayerFifteenIsMetByTheNextRun) {
   EXPECT_EQ(boss.skillsList, heroSkills);
   EXPECT_FLOAT_EQ(GameManager::config().pvp_HP_Mul, 20);
   EXPECT_FLOAT_EQ(GameManager::config().boss_weaken_Mul, 0.7f);
+}
+
+// Mode "challenge": the records come from a shared archive and stand in the slot store in memory only. The run
+// meets them as a normal run does, beating one adds a revive and goes on, and the slot file is never read or
+// written.
+TEST_F(BossRecordRunTest, ChallengeMeetsRecordsHeldInMemoryAndNeverTouchesTheSlotFile) {
+  const std::filesystem::path slotFile = engine::DataFolder() / PlayerPrefEx::SlotFileName(0);
+  MapConfig& map = StartRun("challenge", 15, "knight",
+                            {{"player15", "ranger"},
+                             {"Boss_15_skillsList_0", "10010"},
+                             {"Boss_15_skillsList_1", "10020"}});
+  ASSERT_TRUE(map.boss) << "the record held in memory stands as the boss of layer 15";
+  const StatusInfo& boss = *map.boss->GetComponent<StatusInfo>();
+  EXPECT_EQ(boss.ID, 112) << "the ranger's boss form";
+  EXPECT_EQ(boss.skillsList, (std::vector<int32_t>{10010, 10020}));
+  EXPECT_FLOAT_EQ(GameManager::config().pvp_HP_Mul, 20);
+  EXPECT_FLOAT_EQ(GameManager::config().boss_weaken_Mul, 0.7f);
+
+  FightWithoutEnemies();
+  ASSERT_TRUE(StepUntil([] { return PlayerPrefs::GetInt(pref_keys::kLayer) == 16; }, 10))
+      << "a beaten record boss leads on to the next layer";
+  EXPECT_EQ(Shop()->reviveNum, 1) << "beating a record boss earns a revive";
+  EXPECT_EQ(Shop()->playerPrefEx->GetInt("maxLayer"), 15);
+  EXPECT_EQ(Shop()->playerPrefEx->GetString("player15"), std::optional<std::string>("ranger"));
+  EXPECT_FALSE(std::filesystem::exists(slotFile)) << "a challenge run writes no slot file";
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -225,13 +227,16 @@ TEST_F(ShopEconomyTest, BuyingExperienceCostsFourGoldAndLocksTheShopBriefly) {
 
 TEST_F(ShopEconomyTest, TooLittleGoldShowsTheHintAndChangesNothingButTheLock) {
   StartRun(pref_keys::kModeNormal);
-  for (auto button : {&ShopConfig::UpdateShop, &ShopConfig::RefreshShop}) {
+  // Buying experience costs 4 and a refresh 1: one gold too few for each.
+  const std::pair<int32_t, std::function<void()>> buttons[] = {{3, [this] { shop->UpdateShop(); }},
+                                                               {0, [this] { shop->RefreshShop(); }}};
+  for (const auto& [tooLittle, press] : buttons) {
     shop->timer = 0;
-    shop->myGold = button == &ShopConfig::UpdateShop ? 3 : 0;
+    shop->myGold = tooLittle;
     const int32_t gold = shop->myGold;
     shop->RefreshShopCard();
     const IdList offers = Offers();
-    (shop->*button)();
+    press();
     EXPECT_EQ(shop->myGold, gold);
     EXPECT_EQ(shop->shopLevel, 1);
     EXPECT_EQ(shop->shopExp, 0);

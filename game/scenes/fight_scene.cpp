@@ -20,6 +20,7 @@
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 #include "game/data/star_level.h"
+#include "game/run/generate_npc.h"
 
 namespace game {
 
@@ -89,13 +90,8 @@ Vector3 SpawnPoint(Vector3 centre) {
 }
 
 StatusInfo* Spawn(int32_t npcId, Vector3 where, const char* side, const char* levelType, int32_t level) {
-  GameObjectPoolManager* pools = GameObjectPoolManager::poolManager.get();
-  if (!pools) return nullptr;
-  GameObject* unit = pools->GetGameObject("Npc", where, engine::Quaternion::identity());
-  auto* status = unit ? unit->GetComponent<StatusInfo>() : nullptr;
-  if (!status) return nullptr;
-  status->NpcInitialized(npcId, side, levelType, level, nullptr);
-  return unit->activeSelf() ? status : nullptr;  // a unit whose row failed went back to its pool
+  GameObject* unit = TakeUnit(npcId, where, side, levelType, level, nullptr);
+  return unit ? unit->GetComponent<StatusInfo>() : nullptr;
 }
 
 }  // namespace

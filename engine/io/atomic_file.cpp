@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/numbers.h"
 
 namespace engine {
 
@@ -133,6 +134,17 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::erro
   ::close(fd);
   if (error) error->clear();
   return contents;
+}
+
+std::filesystem::path FreeCorruptName(const std::filesystem::path& file) {
+  constexpr int kMaxCopies = 1000;
+  for (int n = 0; n < kMaxCopies; ++n) {
+    std::filesystem::path aside = file;
+    aside += n == 0 ? std::string(".corrupt") : ".corrupt." + numbers::FormatInt(n);
+    std::error_code error;
+    if (std::filesystem::symlink_status(aside, error).type() == std::filesystem::file_type::not_found) return aside;
+  }
+  return {};
 }
 
 }  // namespace engine

@@ -24,6 +24,11 @@ bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content
 // system's reason.
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::error_code* error = nullptr);
 
+// The first of "<file>.corrupt", "<file>.corrupt.1", "<file>.corrupt.2", ... that nothing holds (not even a
+// dangling link), where a file that cannot be taken in is moved aside so every such copy is kept; empty when
+// all of them are taken.
+std::filesystem::path FreeCorruptName(const std::filesystem::path& file);
+
 namespace testing_hooks {
 // Fault injection for tests. Called with the target path after the temporary file is written and synced;
 // returning false stops the write there, as if the process died just before the rename: the ".tmp" file stays

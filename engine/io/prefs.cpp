@@ -86,19 +86,6 @@ std::string ReadInto(PrefsState& state, const std::string& text) {
   return {};
 }
 
-// The first of "<file>.corrupt", "<file>.corrupt.1", "<file>.corrupt.2", ... that nothing holds (not even a
-// dangling link), so every corrupt file moved aside is kept; empty when all of them are taken.
-std::filesystem::path FreeCorruptName(const std::filesystem::path& file) {
-  constexpr int kMaxCopies = 1000;
-  for (int n = 0; n < kMaxCopies; ++n) {
-    std::filesystem::path aside = file;
-    aside += n == 0 ? std::string(".corrupt") : ".corrupt." + numbers::FormatInt(n);
-    std::error_code error;
-    if (std::filesystem::symlink_status(aside, error).type() == std::filesystem::file_type::not_found) return aside;
-  }
-  return {};
-}
-
 void WarnNotSaved(PrefsState& state, const std::string& why) {
   state.mustNotOverwrite = true;
   Debug::LogWarning(PrintableText("Preferences file " + state.file.string() + " " + why +

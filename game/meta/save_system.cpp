@@ -42,21 +42,10 @@ std::optional<std::string> ReadValid(const fs::path& path, const SaveSystem::Rea
   return text;
 }
 
-// The first of "<file>.corrupt", "<file>.corrupt.1", ... that nothing holds; empty when all are taken.
-fs::path FreeAsideName(const fs::path& file) {
-  constexpr int kMaxCopies = 1000;
-  for (int n = 0; n < kMaxCopies; ++n) {
-    fs::path aside = file;
-    aside += n == 0 ? std::string(".corrupt") : ".corrupt." + std::to_string(n);
-    if (!Exists(aside)) return aside;
-  }
-  return {};
-}
-
 // Moves a file that cannot be taken in out of the way, so nothing written later can replace it. Returns the
 // name it now has, or empty (logged) when it could not be moved: it is then kept from being written over.
 fs::path MoveAside(const fs::path& file, const std::string& problem) {
-  const fs::path aside = FreeAsideName(file);
+  const fs::path aside = engine::FreeCorruptName(file);
   std::error_code error;
   if (!aside.empty()) fs::rename(file, aside, error);
   if (aside.empty() || error) {

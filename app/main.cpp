@@ -14,8 +14,8 @@ namespace {
 
 // A broken install is not a bad command line: it gets the general failure status.
 constexpr int kStatusBrokenTables = 1;
-// The bot's run stalled (it says where); not a bad command line either.
-constexpr int kStatusStalled = 1;
+// The bot gave up (its run stalled or its room was lost; it says which); not a bad command line either.
+constexpr int kStatusBotFailed = 1;
 
 // Refuses what the tables cannot give, before anything is spawned or printed on standard output.
 int Refuse(const std::optional<game::FightRefusal>& refusal) {
@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
       game::Autoplay::Create(*bot);
       return 0;
     });
-    return status == 0 && game::Autoplay::LastRunStalled() ? kStatusStalled : status;
+    return status == 0 && game::Autoplay::LastRunFailed() ? kStatusBotFailed : status;
   }
   if (!fight) return engine::RunApp(*options);
   game::SetFightSetup(*fight);

@@ -49,6 +49,16 @@ engine::NetworkContext& NetworkManager::network() {
 void NetworkManager::OnDestroy() {
   StopHost();
   StopClient();
+  RegisterMatch(false);
+}
+
+void NetworkManager::RegisterMatch(bool running) {
+  if (running) {
+    if (!match_) match_ = std::make_unique<OnlineMatch>(network());
+    BattleMatch::SetCurrent(match_.get());
+  } else if (match_ && BattleMatch::Current() == match_.get()) {
+    BattleMatch::SetCurrent(nullptr);
+  }
 }
 
 bool NetworkManager::StartHost() {
@@ -61,6 +71,7 @@ bool NetworkManager::StartHost() {
   const std::optional<uint32_t> bound = engine::ParseIpv4(bindAddress);
   engine::NetAddress reach{bound && *bound != 0 ? *bound : kLoopback, network_->port()};
   if (engine::RoomRegistry(roomFolder).Publish(profile.userId, reach)) publishedId_ = profile.userId;
+  RegisterMatch(true);
   engine::Debug::Log("Hosting room " + std::to_string(profile.userId) + " for " + std::to_string(maxConnections) +
                      " players on port " + std::to_string(reach.port) + ".");
   return true;
@@ -92,17 +103,25 @@ bool NetworkManager::StartClient() {
     engine::Debug::LogError("Cannot join \"" + shown + "\": not an address a.b.c.d:port nor a room id.");
     return false;
   }
-  return network().StartClient(engine::FormatNetAddress(*address), {profile.userId, profile.displayName});
+  if (!network().StartClient(engine::FormatNetAddress(*address), {profile.userId, profile.displayName})) return false;
+  RegisterMatch(true);
+  return true;
 }
 
 void NetworkManager::StopHost() {
   if (publishedId_ != 0) engine::RoomRegistry(roomFolder).Withdraw(publishedId_);
   publishedId_ = 0;
-  if (network_ && network_->isServer()) network_->Stop();
+  if (network_ && network_->isServer()) {
+    network_->Stop();
+    RegisterMatch(false);
+  }
 }
 
 void NetworkManager::StopClient() {
-  if (network_ && network_->isActive() && !network_->isServer()) network_->Stop();
+  if (network_ && network_->isActive() && !network_->isServer()) {
+    network_->Stop();
+    RegisterMatch(false);
+  }
 }
 
 }  // namespace game

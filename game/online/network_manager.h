@@ -19,6 +19,7 @@
 #include "engine/core/component.h"
 #include "engine/net/network_context.h"
 #include "engine/services/local_profile.h"
+#include "game/online/online_match.h"
 
 namespace game {
 
@@ -54,7 +55,11 @@ class NetworkManager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // Registers this room's match (or none) as the one the battle mode's run talks to.
+  void RegisterMatch(bool running);
+
   std::unique_ptr<engine::NetworkContext> network_;
+  std::unique_ptr<OnlineMatch> match_;
   uint64_t publishedId_ = 0;  // the registry entry this host wrote, 0 for none
 };
 

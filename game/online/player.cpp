@@ -12,8 +12,11 @@
 #include "engine/io/prefs.h"
 #include "engine/net/net_codec.h"
 #include "engine/render/utf8.h"
+#include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
+#include "game/meta/pref_keys.h"
+#include "game/run/shop_config.h"
 
 namespace game {
 
@@ -54,17 +57,6 @@ using FieldType = std::remove_reference_t<decltype(std::declval<Player&>().*std:
 constexpr uint64_t Bit(int bit) { return uint64_t{1} << bit; }
 constexpr uint64_t kCardBits = ((Bit(9) - 1) << 8);
 
-bool KnownHero(int32_t id) {
-  return id > 0 && MyReadCSV::FindInDictionary(GameManager::config().npcList, id) != nullptr;
-}
-
-// 0 (an empty place) or a card the tables hold.
-bool KnownCardOrEmpty(int32_t id) {
-  if (id == 0) return true;
-  return id > 0 && CardId::Grade(id) <= 2 &&
-         MyReadCSV::FindInDictionary(GameManager::config().CardTable(id), id) != nullptr;
-}
-
 }  // namespace
 
 // ---- the commands as the host runs them. Each reads all its arguments before it changes anything.
@@ -90,12 +82,12 @@ struct PlayerCommands {
     if (!args.Finished()) return CommandResult::Malformed;
     Player& p = Of(r);
     const uint64_t fields = Bit(7) | kCardBits | Bit(26) | Bit(29);
-    if (!KnownHero(hero)) return Refuse(p, "CmdSendCards", "hero " + std::to_string(hero) + " is not a hero", fields);
+    if (!IsPeerHero(hero)) return Refuse(p, "CmdSendCards", "hero " + std::to_string(hero) + " is not a hero", fields);
     if (level < 1 || level > Player::kMaxShopLevel)
       return Refuse(p, "CmdSendCards", "shop level " + std::to_string(level) + " is not 1 to 6", fields);
     if (layer < 0) return Refuse(p, "CmdSendCards", "layer " + std::to_string(layer) + " is negative", fields);
     for (const int32_t id : ids)
-      if (!KnownCardOrEmpty(id))
+      if (id != 0 && !IsPeerCard(id))
         return Refuse(p, "CmdSendCards", "card " + std::to_string(id) + " is not a card", fields);
     std::string line = "Received card IDs from client: " + std::to_string(layer);
     for (const int32_t id : ids) line += ", " + std::to_string(id);
@@ -366,6 +358,26 @@ void Player::CmdCurrentCombatRound(int32_t m_currentCombatRound, const Player* m
   CallCommand(kCurrentCombatRound, args);
 }
 
+// ---- the local player's cards
+
+void Player::SendCards() {
+  engine::GameObject* shopObject = engine::GameObject::FindWithTag("shopConfig");
+  auto* shop = shopObject ? shopObject->GetComponent<ShopConfig>() : nullptr;
+  if (!shop) return;
+  shop->ResetSkill();
+  if (shop->status) shop->status->SetPet();
+  set_NetworkplayerId(shop->playerID);
+  set_Networkround(engine::PlayerPrefs::GetInt(pref_keys::kLayer));
+  set_NetworkshopLevel(shop->shopLevel);
+  for (int k = 1; k <= kCardPlaces; ++k) set_NetworkcardId(k, 0);
+  if (const StatusInfo* hero = shop->status.get())
+    for (int k = 1; k <= kCardPlaces && static_cast<std::size_t>(k) < hero->skillsList.size(); ++k)
+      set_NetworkcardId(k, hero->skillsList[static_cast<std::size_t>(k)]);
+  int32_t ids[kCardPlaces];
+  for (int k = 1; k <= kCardPlaces; ++k) ids[k - 1] = NetworkcardId(k);
+  CmdSendCards(playerId, round, shopLevel, ids);
+}
+
 // ---- lists and queries
 
 PlayerLists& Player::Lists(engine::NetworkContext& network) { return *network.Attachment<PlayerLists>(); }
@@ -406,7 +418,7 @@ void Player::Start() {
   // The host's own record carries the preparation time the host chose for the room. Only that record is the
   // host's to command, so it is the only one that sends it.
   Player* local = GetLocalPlayer(*context());
-  if (local == this && m_isServer) CmdPreparationTime(engine::PlayerPrefs::GetInt("battlePreparationTime", 0));
+  if (local == this && m_isServer) CmdPreparationTime(engine::PlayerPrefs::GetInt(pref_keys::kBattlePreparationTime));
 }
 
 void Player::Update() {
@@ -420,6 +432,17 @@ void Player::OnDestroy() {
   if (!lists_) return;
   std::erase_if(lists_->allPlayers, [this](const engine::Ref<Player>& p) { return !p || p.get() == this; });
   std::erase_if(lists_->combatPlayers, [this](const engine::Ref<Player>& p) { return !p || p.get() == this; });
+}
+
+// ---- what a peer may name
+
+bool IsPeerHero(int32_t id) {
+  return id > 0 && MyReadCSV::FindInDictionary(GameManager::config().npcList, id) != nullptr;
+}
+
+bool IsPeerCard(int32_t id) {
+  return id > 0 && CardId::Grade(id) <= 2 &&
+         MyReadCSV::FindInDictionary(GameManager::config().CardTable(id), id) != nullptr;
 }
 
 // ---- names

@@ -107,6 +107,11 @@ class Player : public engine::NetworkRecord {
   // Picks a rival for the local player among the other players of the match and keeps it in `rivalPlayer`.
   static Player* GetNonLocalPlayer(engine::NetworkContext& network);
 
+  // The local player's cards for this layer: rebuilds the hero from the shop (skills, pets), fills the hero, the
+  // layer as `round`, the shop level and the nine card places from the hero's skills after its basic attack,
+  // and sends them to the host.
+  void SendCards();
+
   // ---- commands, called on this process's own record; the host runs them on its copy
   void CmdSendCards(int32_t m_playerId, int32_t m_round, int32_t m_shopLevel, const int32_t (&ids)[kCardPlaces]);
   void CmdSendShowCards();
@@ -154,6 +159,12 @@ class Player : public engine::NetworkRecord {
   // The lists this record joined when it started (kept: its layer may have stopped by the time it goes).
   std::shared_ptr<PlayerLists> lists_;
 };
+
+// What a peer may name, checked by the host when it takes a command and again by whoever builds a unit from
+// another player's record: a hero is an NpcConfig row; a card a table's card of grade 0 to 2 (a card merges at
+// most twice).
+bool IsPeerHero(int32_t id);
+bool IsPeerCard(int32_t id);
 
 // A display name as the room shows it: control characters and bytes that are not UTF-8 dropped, spaces at the ends
 // trimmed, at most kMaxPlayerNameBytes bytes (whole characters), "Player" when nothing is left.

@@ -6,6 +6,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+
+namespace engine {
+class NetworkContext;
+}
 
 namespace game {
 
@@ -22,12 +27,17 @@ class BattleMatch {
   // Registers the match (null: none). The caller keeps it alive while it is registered.
   static void SetCurrent(BattleMatch* match);
 
+  // The room's networking instance, whose player records the battle list shows; null when the match is not
+  // played over one (a test's).
+  virtual engine::NetworkContext* Network() const = 0;
   // The local player watches the others (it is out of the fight).
   virtual bool IsSpectating() const = 0;
   // Players still fighting.
   virtual int32_t CombatPlayerCount() const = 0;
   // The hero NpcConfig id to spawn for a spectator (the watched player's), or nothing when nobody is watched.
   virtual std::optional<int32_t> SpectatedHeroId() const = 0;
+  // The watched player's name for the hero's skill bar while spectating, else empty.
+  virtual std::string SpectatedPlayerName() const = 0;
 
   // Layer start: the local player tells the room its layer and waits for every player to reach it.
   virtual void EnterLayer(int32_t layer) = 0;

@@ -225,7 +225,10 @@ void ShopConfig::StartGame_BattleUpdate() {
   if (BattleMatch* match = BattleMatch::Current()) match->ShopStep(*this);
 }
 
-void ShopConfig::GetSkillCards() { FillSkillBar(skillCards.get(), status.get(), ""); }
+void ShopConfig::GetSkillCards() {
+  const BattleMatch* match = InBattleMode() ? BattleMatch::Current() : nullptr;
+  FillSkillBar(skillCards.get(), status.get(), match ? match->SpectatedPlayerName() : "");
+}
 
 void ShopConfig::GetRivalSkillCards(StatusInfo& record, const std::string& playerName) {
   FillSkillBar(rivalSkillCards.get(), &record, playerName);

@@ -26,6 +26,7 @@
 #include "game/run/cards/my_card.h"
 #include "game/run/cards/shop_card.h"
 #include "game/run/cards/skill_card.h"
+#include "game/scenes/battle_rows.h"
 #include "game/scenes/ui_factory.h"
 
 namespace game {
@@ -269,6 +270,7 @@ void RegisterPrefabs() {
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/HeadCard", PlainCardSlot<HeadCard>);
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/SkillCard", PlainCardSlot<SkillCard>);
   Prefabs::Register("Prefabs/KizunaIcon", PlainObject);
+  RegisterBattleRowPrefab();
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/Revive", ReviveIcon);
   Prefabs::Register("Prefabs/Corpse", CorpseTemplate);
   Prefabs::Register("VFX/Death", DeathEffect);

@@ -16,6 +16,7 @@
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/save_manager.h"
 #include "game/meta/tutorial_progress_manager.h"
+#include "game/online/battle_list.h"
 #include "game/run/boss_tips.h"
 #include "game/run/shop_config.h"
 #include "game/scenes/ui_factory.h"
@@ -206,7 +207,13 @@ void BuildTopBar(ShopConfig& shop, Transform* root) {
 }
 
 void BuildBattleParts(ShopConfig& shop, Transform* root) {
-  shop.BattleList = Hidden(ui::MakeImage("BattleList", root, At(kLeft, {20, -300}, {260, 300}), kPanel)->gameObject());
+  GameObject* list = ui::MakeImage("BattleList", root, At(kLeft, {20, -300}, {260, 300}), kPanel)->gameObject();
+  auto* battleList = list->AddComponent<BattleList>();
+  battleList->shopConfig = &shop;
+  battleList->content = ui::MakeNode("Content", list->transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -5}, {-10, 0}});
+  engine::Text* victory = ui::MakeText("VictoryText", root, Place::Centered({0, 260}, {1200, 160}), "Victory!", 110, kGold);
+  battleList->victoryText = Hidden(victory->gameObject());
+  shop.BattleList = Hidden(list);
   engine::Text* ready = ui::MakeText("ReadyText", root, Place::Centered({0, 120}, {600, 80}), "", 56, kAccent);
   ready->gameObject()->AddComponent<Language>()->languageID = kLanguageReadyRow;
   shop.ReadyText = Hidden(ready->gameObject());

@@ -6,7 +6,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/data/dont_destory.h"
 #include "game/data/initialize.h"
+#include "game/online/network_manager.h"
 #include "game/scenes/shop_canvas.h"
 #include "game/scenes/ui_factory.h"
 #include "game/sdk/z_splash_screen.h"
@@ -33,6 +35,14 @@ void BuildSplash() {
   splash->loadingTime = 1.5f;
 }
 
+// The networking manager of online rooms: it lives for the whole program run, as a room's players do.
+void BuildNetworkManager() {
+  GameObject* manager = GameObject::Create("NetworkManager");
+  manager->set_tag(std::string(NetworkManager::kTag));
+  manager->AddComponent<DontDestory>();
+  manager->AddComponent<NetworkManager>();
+}
+
 void BuildLoading() {
   GameObject* canvas = ui::MakeCanvas("Canvas");
   engine::Transform* root = canvas->transform();
@@ -48,6 +58,7 @@ void BuildLoading() {
   init->percentageText = percent;
   init->percentageImageFill = fill;
   BuildShopObject();
+  BuildNetworkManager();
 }
 
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(AutoplayTest, RunWithoutAShopOpeningStopsWithAMessage) {
   setup.stallSeconds = 0.25f;
   const AutoplayReport report = PlayRun(setup, 60);
   EXPECT_TRUE(report.stalled);
-  EXPECT_TRUE(Autoplay::LastRunStalled());
+  EXPECT_TRUE(Autoplay::LastRunFailed());
   EXPECT_NE(report.end.find("stalled: no shop opened"), std::string::npos) << report.end;
 }
 

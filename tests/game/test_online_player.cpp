@@ -5,7 +5,9 @@
 #include "engine/core/random.h"
 #include "engine/io/prefs.h"
 #include "game/data/game_manager.h"
+#include "game/online/online_match.h"
 #include "game/online/player.h"
+#include "game/online/room_rules.h"
 #include "support/net_fixture.h"
 
 namespace game {
@@ -238,6 +240,90 @@ TEST_F(OnlinePlayer, ADeltaCarriesOnlyTheChangedFields) {
   ASSERT_TRUE(Everywhere(*alice, [&](const Player& p) { return p.NetworkrivalPlayer_Server() != nullptr; }));
   // To each of the two guests: the type, the record's id, the mask, and the reference (id and component index).
   EXPECT_EQ(host->traffic().bytesSent - bytes, 2u * (1 + 4 + 8 + 4 + 1));
+}
+
+// ---- the room and the match
+
+TEST_F(OnlinePlayer, TheHostStartsOnceEveryGuestIsReadyAndTheReadyFollowIntoTheMatch) {
+  EXPECT_FALSE(RoomRules::StartRuleHolds(*host)) << "no guest is ready";
+  EXPECT_FALSE(RoomRules::StartMatch(*host));
+  EXPECT_TRUE(RoomRules::ToggleReady(*alice));
+  ASSERT_TRUE(Everywhere(*alice, [](const Player& p) { return p.ready; }));
+  EXPECT_FALSE(RoomRules::StartRuleHolds(*host)) << "bob is not ready; the host's own flag plays no part";
+  EXPECT_FALSE(RoomRules::StartMatch(*alice)) << "only the host starts";
+  EXPECT_TRUE(RoomRules::ToggleReady(*bob));
+  ASSERT_TRUE(Everywhere(*bob, [](const Player& p) { return p.ready; }));
+  EXPECT_TRUE(RoomRules::StartRuleHolds(*host));
+
+  ASSERT_TRUE(RoomRules::StartMatch(*host));
+  std::array<bool, 3> entered{};
+  const std::array<NetworkContext*, 3> all = {host.get(), alice.get(), bob.get()};
+  ASSERT_TRUE(PumpUntil([&] {
+    for (std::size_t i = 0; i < all.size(); ++i) entered[i] = entered[i] || RoomRules::FollowIntoMatch(*all[i]);
+    return entered[0] && entered[1] && entered[2];
+  }));
+  for (NetworkContext* c : all) ASSERT_TRUE(Everywhere(*c, [](const Player& p) { return p.combat && !p.ready; }));
+  EXPECT_EQ(On(*host, *bob)->health, Player::kStartHealth);
+  EXPECT_FALSE(RoomRules::StartRuleHolds(*host)) << "a room already in a match cannot start another";
+}
+
+TEST_F(OnlinePlayer, AGuestNoLongerReadyWhenTheMatchStartsStaysInTheRoom) {
+  RoomRules::ToggleReady(*alice);
+  RoomRules::ToggleReady(*bob);
+  ASSERT_TRUE(Everywhere(*bob, [](const Player& p) { return p.ready; }));
+  EXPECT_FALSE(RoomRules::ToggleReady(*bob)) << "pressed again, it asks to be unready";
+  ASSERT_TRUE(RoomRules::StartMatch(*host)) << "the host has not heard bob's second press yet";
+  ASSERT_TRUE(PumpUntil([&] { return !On(*host, *bob)->ready && !Me(*bob)->ready; }));
+  bool aliceIn = false, bobIn = false;
+  Settle(60, [&] {
+    aliceIn = RoomRules::FollowIntoMatch(*alice) || aliceIn;
+    bobIn = RoomRules::FollowIntoMatch(*bob) || bobIn;
+  });
+  EXPECT_TRUE(aliceIn);
+  EXPECT_FALSE(bobIn);
+  EXPECT_FALSE(On(*host, *bob)->combat);
+  EXPECT_TRUE(On(*host, *alice)->combat);
+}
+
+TEST(OnlineMatchLoss, IsTheRivalsShopLevelPlusTheLayerAboveTen) {
+  struct Case {
+    int32_t damage, layer, loss;
+  };
+  for (const Case& c : {Case{3, 1, 3}, Case{3, 10, 3}, Case{3, 11, 4}, Case{6, 25, 21}})
+    EXPECT_EQ(OnlineMatch::LossOf(c.damage, c.layer), c.loss) << c.damage << " at layer " << c.layer;
+}
+
+TEST_F(OnlinePlayer, ALossEqualToTheHealthLeftTakesThePlayerOutOfTheMatch) {
+  for (NetworkContext* c : {alice.get(), bob.get()}) {
+    Me(*c)->Combat(true);
+    Me(*c)->CmdHealth(Player::kStartHealth);
+  }
+  Me(*alice)->CmdDamage(19);
+  Me(*bob)->CmdDamage(20);
+  for (NetworkContext* c : {alice.get(), bob.get()})
+    ASSERT_TRUE(Everywhere(*c, [](const Player& p) { return p.damage >= 19 && p.health == Player::kStartHealth; }));
+  OnlineMatch aliceMatch(*alice), bobMatch(*bob);
+  EXPECT_TRUE(aliceMatch.SurvivesLoss(20)) << "29 of 30";
+  EXPECT_FALSE(bobMatch.SurvivesLoss(20)) << "30 of 30";
+  ASSERT_TRUE(Everywhere(*alice, [](const Player& p) { return p.health == 1 && p.combat; }));
+  ASSERT_TRUE(Everywhere(*bob, [](const Player& p) { return p.health == 0 && !p.combat; }));
+}
+
+TEST_F(OnlinePlayer, APlayerWhoLeavesNoLongerHoldsUpTheLayer) {
+  for (NetworkContext* c : {host.get(), alice.get(), bob.get()}) Me(*c)->Combat(true);
+  ASSERT_TRUE(PumpUntil([&] { return Player::combatPlayers(*host).size() == 3; }));
+  OnlineMatch hostMatch(*host);
+  for (NetworkContext* c : {host.get(), alice.get()}) {
+    Me(*c)->CmdCurrentRound(2);
+    Me(*c)->CmdSendCards(kHero, 2, 1, {kCard, 0, 0, 0, 0, 0, 0, 0, 0});
+  }
+  ASSERT_TRUE(Everywhere(*alice, [](const Player& p) { return p.round == 2; }));
+  EXPECT_FALSE(hostMatch.EveryoneEntered(2));
+  EXPECT_FALSE(hostMatch.EveryoneSentCards(2));
+  bob->Stop();  // in the middle of the preparation
+  ASSERT_TRUE(PumpUntil([&] { return Player::combatPlayers(*host).size() == 2; }));
+  EXPECT_TRUE(hostMatch.EveryoneEntered(2));
+  EXPECT_TRUE(hostMatch.EveryoneSentCards(2));
 }
 
 // The full form is every field in bit order: a peer of another make reads it by this order alone.

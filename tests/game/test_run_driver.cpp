@@ -297,6 +297,8 @@ class FakeMatch : public BattleMatch {
   bool IsSpectating() const override { return false; }
   int32_t CombatPlayerCount() const override { return combatPlayers; }
   std::optional<int32_t> SpectatedHeroId() const override { return std::nullopt; }
+  engine::NetworkContext* Network() const override { return nullptr; }
+  std::string SpectatedPlayerName() const override { return {}; }
   void EnterLayer(int32_t layer) override { enteredLayer = layer; }
   bool SurvivesLoss(int32_t layer) override {
     lossLayer = layer;

@@ -329,6 +329,8 @@ class WatchingMatch : public BattleMatch {
   bool IsSpectating() const override { return true; }
   int32_t CombatPlayerCount() const override { return 2; }
   std::optional<int32_t> SpectatedHeroId() const override { return watched; }
+  engine::NetworkContext* Network() const override { return nullptr; }
+  std::string SpectatedPlayerName() const override { return {}; }
   void EnterLayer(int32_t) override {}
   bool SurvivesLoss(int32_t) override { return true; }
   void LeaveRounds() override {}

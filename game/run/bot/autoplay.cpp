@@ -15,6 +15,7 @@
 #include "game/meta/save_manager.h"
 #include "game/meta/start_interface.h"
 #include "game/meta/tutorial_progress_manager.h"
+#include "game/online/battle_list.h"
 #include "game/run/generate_npc.h"
 #include "game/run/map_config.h"
 #include "game/run/shop_actions.h"
@@ -27,10 +28,13 @@ namespace {
 
 using engine::GameObject;
 
-bool g_lastRunStalled = false;
+bool g_lastRunFailed = false;
 
 // The speed factor the bot fights at, as a player who wants the run over soon picks it.
 constexpr int32_t kBotTimeScale = 4;
+// In a match the bot waits on the other players, whose frames run at their own pace: the stall is judged in real
+// seconds, longer than the room's timeout for a silent player.
+constexpr double kOnlineStallSeconds = 120;
 // The last layer of mode "fast" (the run driver's fastMode_Boss).
 constexpr int32_t kFastLastLayer = 30;
 
@@ -92,13 +96,14 @@ Autoplay* Autoplay::Create(AutoplaySetup setup) {
   go->AddComponent<DontDestory>();
   auto* bot = go->AddComponent<Autoplay>();
   bot->setup = std::move(setup);
-  g_lastRunStalled = false;
+  g_lastRunFailed = false;
   return bot;
 }
 
-bool Autoplay::LastRunStalled() { return g_lastRunStalled; }
+bool Autoplay::LastRunFailed() { return g_lastRunFailed; }
 
 int32_t Autoplay::LastLayerOf(const std::string& mode) {
+  if (mode == pref_keys::kModeBattle) return 0;
   if (mode == pref_keys::kModeTutorial) return MapConfig::kTutorialLastLayer;
   if (mode == pref_keys::kModeFast) return kFastLastLayer;
   return MapConfig::kNormalLastLayer;
@@ -110,11 +115,35 @@ void Autoplay::Update() {
   if (!shop_) shop_ = FindShop();
   ShopConfig* shop = shop_.get();
   if (phase_ == Phase::Booting) {
-    if (shop && engine::SceneManager::GetActiveScene().name() == kMainScreenScene) StartRun();
+    if (!shop || engine::SceneManager::GetActiveScene().name() != kMainScreenScene) return;
+    if (!Online()) return StartRun();
+    std::string error;
+    if (!room_.Open(*setup.online, error)) return Finish(error, true);
+    phase_ = Phase::Room;
+    return;
+  }
+  if (phase_ == Phase::Room) return StepRoom();
+  if (phase_ == Phase::Closing) {
+    if (room_.MayQuit()) {
+      room_.Leave();
+      phase_ = Phase::Over;
+      engine::Application::Quit();
+    }
     return;
   }
   if (!shop) return Finish("the shop object is gone", true);
   Play(*shop);
+}
+
+double Autoplay::ProgressNow() const { return Online() ? WallNow() : engine::Time::timeAsDouble(); }
+
+void Autoplay::StepRoom() {
+  std::string error;
+  const bool begins = room_.Step(error);
+  if (!error.empty()) return Finish(error, true);
+  if (!begins) return;
+  Print("the match begins");
+  StartRun();
 }
 
 void Autoplay::StartRun() {
@@ -128,29 +157,45 @@ void Autoplay::StartRun() {
     for (const auto& [key, value] : setup.slotValues) shop->playerPrefEx->SetString(key, value);
   screen->StartGame();
   phase_ = Phase::Playing;
-  runStart_ = lastProgress_ = engine::Time::timeAsDouble();
+  runStart_ = engine::Time::timeAsDouble();
+  lastProgress_ = ProgressNow();
   layerWallStart_ = WallNow();
 }
 
 void Autoplay::Play(ShopConfig& shop) {
-  const double now = engine::Time::timeAsDouble();
-  if (now - lastProgress_ > setup.stallSeconds)
-    return Finish("stalled: no shop opened for " + Seconds(now - lastProgress_) + " of game time after layer " +
+  const double sinceProgress = ProgressNow() - lastProgress_;
+  if (sinceProgress > (Online() ? kOnlineStallSeconds : setup.stallSeconds))
+    return Finish("stalled: no shop opened for " + Seconds(sinceProgress) + (Online() ? " of real" : " of game") +
+                      " time after layer " +
                       engine::numbers::FormatInt(report_.lastLayer),
                   true);
   // Each layer is a new map scene, and the last one's driver is gone with it: a driver found again is a new layer,
   // or the same layer after a revive.
+  if (Online() && !room_.Connected())
+    return Finish("the room was lost after layer " + engine::numbers::FormatInt(report_.lastLayer), true);
   MapConfig* map = map_.get();
   if (!map && (map = FindMap())) {
     map_ = map;
-    layerState_ = LayerState::WaitingForShop;
+    if (layerState_ == LayerState::Spectating)
+      lastProgress_ = ProgressNow();  // a watched layer: no shop opens
+    else
+      layerState_ = LayerState::WaitingForShop;
   }
   switch (layerState_) {
     case LayerState::WaitingForShop:
       if (map && shop.shop && shop.shop->activeSelf() && !GameManager::config().startFighting) OpenShop(shop, *map);
       break;
     case LayerState::Shopping:
-      if (bot_.Next(shop) == ShopBot::Step::Done) StartFight(shop);
+      // In a match the countdown sends the cards, whether the bot is done or not.
+      if (Online() && (Shown(shop.ReadyText) || GameManager::config().startFighting)) StartFight(shop);
+      else if (bot_.Next(shop) == ShopBot::Step::Done) StartFight(shop);
+      break;
+    case LayerState::WaitingForFight:
+      if (GameManager::config().startFighting) layerState_ = LayerState::Fighting;
+      AnswerMatchWindows(shop);
+      break;
+    case LayerState::Spectating:
+      AnswerMatchWindows(shop);
       break;
     case LayerState::Fighting:
       if (map && map->overGame_Bool) Decide(*map);
@@ -169,7 +214,7 @@ void Autoplay::OpenShop(ShopConfig& shop, const MapConfig& map) {
   current_ = AutoplayLayer{};
   current_.layer = map.m_Layer;
   current_.gold = shop.myGold;
-  lastProgress_ = engine::Time::timeAsDouble();
+  lastProgress_ = ProgressNow();
   bot_.Open();
   layerState_ = LayerState::Shopping;
 }
@@ -179,8 +224,12 @@ void Autoplay::StartFight(ShopConfig& shop) {
   for (int press = 0; press < 3 && shop.m_TimeScale != kBotTimeScale; ++press) shop.OnClickTimeScale();
   current_.shopLevel = shop.shopLevel;
   current_.cards = shop.DeployedCards();
-  ShopActions::StartFight(shop);
   fightStart_ = engine::Time::timeAsDouble();
+  if (Online()) {
+    layerState_ = LayerState::WaitingForFight;
+    return;
+  }
+  ShopActions::StartFight(shop);
   layerState_ = LayerState::Fighting;
 }
 
@@ -197,11 +246,15 @@ void Autoplay::Decide(const MapConfig& map) {
   if (current_.won) report_.layerReached = std::max(report_.layerReached, current_.layer);
   report_.layers.push_back(current_);
   Print(LayerLine(current_));
-  lastProgress_ = engine::Time::timeAsDouble();
+  lastProgress_ = ProgressNow();
   layerState_ = LayerState::Decided;
 }
 
 void Autoplay::AnswerEndWindows(ShopConfig& shop) {
+  if (Online()) {
+    AnswerMatchWindows(shop);
+    return;
+  }
   const std::string layer = engine::numbers::FormatInt(report_.lastLayer);
   if (Shown(shop.overGame_Death_Revive)) {
     ++report_.revivesUsed;
@@ -217,27 +270,50 @@ void Autoplay::AnswerEndWindows(ShopConfig& shop) {
   }
 }
 
+bool Autoplay::AnswerMatchWindows(ShopConfig& shop) {
+  const std::string layer = engine::numbers::FormatInt(report_.lastLayer);
+  if (Shown(shop.overGame_Death_Spectating)) {
+    Print("  out of the match at layer " + layer + ": watching the others");
+    shop.OnClickSpectating();
+    layerState_ = LayerState::Spectating;
+    lastProgress_ = ProgressNow();
+  } else if (Shown(shop.overGame_Death) || Shown(shop.overGame_Death_Revive)) {
+    Finish("out of the match at layer " + layer + ", the last but one");
+  } else if (Shown(shop.overGame_GameOver)) {
+    const auto* list = shop.BattleList ? shop.BattleList->GetComponent<BattleList>() : nullptr;
+    const bool won = list && list->victoryText && list->victoryText->activeSelf();
+    Finish(won ? "won the match after layer " + layer : "the match is over after layer " + layer);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void Autoplay::Finish(std::string end, bool stalled) {
-  phase_ = Phase::Over;
+  phase_ = Online() && setup.quitWhenOver ? Phase::Closing : Phase::Over;
   report_.end = std::move(end);
   report_.stalled = stalled;
-  g_lastRunStalled = stalled;
+  g_lastRunFailed = stalled;
   report_.gameSeconds = engine::Time::timeAsDouble() - runStart_;
   if (const ShopConfig* shop = FindShop()) report_.records = Records(*shop, AutoplayHero(setup));
   if (stalled) engine::Debug::LogError("autoplay: " + report_.end);
-  Print("run over: " + report_.end + "; layer reached " + engine::numbers::FormatInt(report_.layerReached) + " of " +
-        engine::numbers::FormatInt(LastLayerOf(setup.mode)) + ", " + Seconds(report_.gameSeconds) + " of game time");
+  Print("run over: " + report_.end + "; layer reached " + engine::numbers::FormatInt(report_.layerReached) +
+        OfLast() + ", " + Seconds(report_.gameSeconds) + " of game time");
   std::string records;
   for (const auto& [key, value] : report_.records) records += (records.empty() ? "" : ", ") + key + " = " + value;
   Print("records: " + (records.empty() ? std::string("none") : records));
-  if (setup.quitWhenOver) engine::Application::Quit();
+  if (setup.quitWhenOver && phase_ == Phase::Over) engine::Application::Quit();
 }
 
 std::string Autoplay::LayerLine(const AutoplayLayer& layer) const {
-  return "layer " + engine::numbers::FormatInt(layer.layer) + " of " +
-         engine::numbers::FormatInt(LastLayerOf(setup.mode)) + ": gold " + engine::numbers::FormatInt(layer.gold) +
+  return "layer " + engine::numbers::FormatInt(layer.layer) + OfLast() + ": gold " + engine::numbers::FormatInt(layer.gold) +
          ", shop level " + engine::numbers::FormatInt(layer.shopLevel) + ", cards " + CardList(layer.cards) + ", " +
          (layer.won ? "won" : "lost") + ", fight " + Seconds(layer.fightSeconds);
+}
+
+std::string Autoplay::OfLast() const {
+  const int32_t last = LastLayerOf(setup.mode);
+  return last > 0 ? " of " + engine::numbers::FormatInt(last) : std::string();
 }
 
 void Autoplay::Print(const std::string& line) const {

@@ -4,6 +4,10 @@
 // a player would and presses start; on the end windows it uses a revive when one is held, else the run is over.
 // It prints one line per layer (layer n of N, gold, shop level, deployed cards, outcome, game time of the fight)
 // and at the end the layer reached and the records the run wrote, and stops with a message when the run stalls.
+//
+// In an online match (mode "battle", `setup.online`) it first opens or joins the room (RoomBot); on each layer it
+// shops until the room's countdown sends its cards, watches the others once it is out while some still fight,
+// and ends when the match is over for it: won, out, or the room lost (a failure, like a stall).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +18,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "game/run/bot/autoplay_setup.h"
+#include "game/run/bot/room_bot.h"
 #include "game/run/bot/shop_bot.h"
 
 namespace game {
@@ -49,20 +54,22 @@ class Autoplay : public engine::Component {
 
   // The persistent bot object ("Autoplay") playing `setup`, made before the first scene loads.
   static Autoplay* Create(AutoplaySetup setup);
-  // True when the last bot of this program run gave up because the run stalled.
-  static bool LastRunStalled();
+  // True when the last bot of this program run gave up: the run stalled or its online room was lost.
+  static bool LastRunFailed();
 
   void Update() override;
 
   bool over() const { return phase_ == Phase::Over; }
   const AutoplayReport& report() const { return report_; }
 
-  // The last layer of the run in `mode`.
+  // The last layer of the run in `mode` (0 in a match: it goes on until one player is left).
   static int32_t LastLayerOf(const std::string& mode);
 
  private:
-  enum class Phase { Booting, Playing, Over };
-  enum class LayerState { WaitingForShop, Shopping, Fighting, Decided };
+  enum class Phase { Booting, Room, Playing, Closing, Over };
+  // A battle-mode layer waits after shopping for the countdown to send the cards; a player out of the match
+  // watches the others.
+  enum class LayerState { WaitingForShop, Shopping, WaitingForFight, Fighting, Decided, Spectating };
 
   void StartRun();
   void Play(ShopConfig& shop);
@@ -70,15 +77,24 @@ class Autoplay : public engine::Component {
   void StartFight(ShopConfig& shop);
   void Decide(const MapConfig& map);
   void AnswerEndWindows(ShopConfig& shop);
+  // The end windows of a battle-mode layer; false when none is shown yet.
+  bool AnswerMatchWindows(ShopConfig& shop);
+  void StepRoom();
+  bool Online() const { return setup.online.has_value(); }
+  // The clock stalls are judged by: game time, or real time in a match.
+  double ProgressNow() const;
   void Finish(std::string end, bool stalled = false);
   void Print(const std::string& line) const;
   std::string LayerLine(const AutoplayLayer& layer) const;
+  // " of N" after a layer number, for the modes with a last layer.
+  std::string OfLast() const;
 
   Phase phase_ = Phase::Booting;
   LayerState layerState_ = LayerState::WaitingForShop;
   engine::Ref<ShopConfig> shop_;
   engine::Ref<MapConfig> map_;
   ShopBot bot_;
+  RoomBot room_;
   AutoplayLayer current_;
   AutoplayReport report_;
   double runStart_ = 0, lastProgress_ = 0, fightStart_ = 0, layerWallStart_ = 0;

@@ -39,7 +39,11 @@ const char* const kAutoplayUsageNotes =
     "The bot plays a whole run through the shop as a player would (buys what merges or fits a bond, levels the\n"
     "shop, deploys its strongest cards, uses revives), printing one line per layer and the records at the end.\n"
     "  Example: brawnel --autoplay --mode normal --hero knight --seed 1 --headless\n"
-    "--bot-gold is for tests and measuring: it lets a run go further than the bot's play would.\n";
+    "--bot-gold is for tests and measuring: it lets a run go further than the bot's play would.\n"
+    "Online (mode battle, rooms on one machine or a LAN; the traffic is plain and unauthenticated):\n"
+    "  brawnel --autoplay --host 3 --port 7777 --hero knight --seed 1 --headless\n"
+    "  brawnel --autoplay --join 127.0.0.1:7777 --hero mage --seed 2 --headless\n"
+    "Each prints its layers and the match's end, and exits 0 once the match is over for it.\n";
 
 std::vector<engine::AppOption> AutoplayCommandLine::Options() {
   return {
@@ -50,7 +54,7 @@ std::vector<engine::AppOption> AutoplayCommandLine::Options() {
        }},
       {"--mode", "MODE", "the bot's game mode: normal, fast or tutorial (with --autoplay; default normal)",
        [this](const std::string& value) {
-         botOptionSeen_ = true;
+         botOptionSeen_ = modeSeen_ = true;
          setup_.mode = value;
          return IsBotMode(value) ? std::string() : std::string(kModesNeed);
        }},
@@ -70,17 +74,56 @@ std::vector<engine::AppOption> AutoplayCommandLine::Options() {
          botOptionSeen_ = true;
          return TakeWhole(value, 0, 100000, "a whole number from 0 to 100000", setup_.botGold);
        }},
+      {"--host", "N", "open an online room of N players (2 to 8) on 127.0.0.1 and play the match (with --autoplay)",
+       [this](const std::string& value) {
+         botOptionSeen_ = true;
+         return TakeWhole(value, 2, 8, "a whole number from 2 to 8", online_.hostPlayers);
+       }},
+      {"--port", "P", "the port the room of --host listens on (default 7777)",
+       [this](const std::string& value) {
+         botOptionSeen_ = portSeen_ = true;
+         int32_t port = 0;
+         const std::string error = TakeWhole(value, 1, 65535, "a port from 1 to 65535", port);
+         if (error.empty()) online_.port = static_cast<uint16_t>(port);
+         return error;
+       }},
+      {"--join", "ADDR", "join the online room at a.b.c.d:port (or a room id) and play the match (with --autoplay)",
+       [this](const std::string& value) {
+         botOptionSeen_ = true;
+         online_.join = value;
+         return value.empty() ? std::string("an address a.b.c.d:port or a room id") : std::string();
+       }},
+      {"--prep", "S", "the host's preparation time per layer in seconds (with --host; default 5)",
+       [this](const std::string& value) {
+         botOptionSeen_ = prepSeen_ = true;
+         return TakeWhole(value, 0, 600, "a whole number of seconds from 0 to 600", online_.preparationSeconds);
+       }},
   };
 }
 
 std::optional<AutoplaySetup> AutoplayCommandLine::Setup(std::string& error) const {
   if (!autoplay_) {
-    if (botOptionSeen_) error = "--mode, --hero, --difficulty and --bot-gold go with --autoplay";
+    if (botOptionSeen_)
+      error = "--mode, --hero, --difficulty, --bot-gold, --host, --join, --port and --prep go with --autoplay";
+    return std::nullopt;
+  }
+  const bool hosting = online_.hosting(), joining = !online_.join.empty();
+  if (hosting && joining) {
+    error = "--host and --join cannot go together";
+    return std::nullopt;
+  }
+  if ((portSeen_ || prepSeen_) && !hosting) {
+    error = "--port and --prep go with --host";
+    return std::nullopt;
+  }
+  if ((hosting || joining) && modeSeen_) {
+    error = "an online match is played in its own mode: leave --mode out with --host or --join";
     return std::nullopt;
   }
   const bool tutorial = setup_.mode == pref_keys::kModeTutorial;
   if (!heroSeen_ && !tutorial) {
-    error = "--autoplay --mode " + setup_.mode + " needs --hero NAME";
+    error = (hosting || joining ? std::string("an online match") : "--autoplay --mode " + setup_.mode) +
+            " needs --hero NAME";
     return std::nullopt;
   }
   if (difficultySeen_ && setup_.mode != pref_keys::kModeFast) {
@@ -88,6 +131,10 @@ std::optional<AutoplaySetup> AutoplayCommandLine::Setup(std::string& error) cons
     return std::nullopt;
   }
   AutoplaySetup setup = setup_;
+  if (hosting || joining) {
+    setup.mode = pref_keys::kModeBattle;
+    setup.online = online_;
+  }
   setup.quitWhenOver = true;
   return setup;
 }

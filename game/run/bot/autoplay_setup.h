@@ -1,6 +1,7 @@
 // What the bot plays: the mode, the hero and the help it gets, from the command line
-// (`brawnel --autoplay --mode normal|fast|tutorial --hero NAME --seed N [--headless]`) or set by a test or a
-// benchmark. The hero is checked against the Talent table before anything starts.
+// (`brawnel --autoplay --mode normal|fast|tutorial --hero NAME --seed N [--headless]`, or an online match with
+// `--host N --port P` or `--join ADDR` in place of the mode) or set by a test or a benchmark. The hero is checked
+// against the Talent table before anything starts.
 #pragma once
 
 #include <cstdint>
@@ -10,18 +11,20 @@
 #include <vector>
 
 #include "engine/platform/app_options.h"
+#include "game/run/bot/room_bot.h"
 #include "game/scenes/fight_scene.h"
 
 namespace game {
 
 struct AutoplaySetup {
-  std::string mode = "normal";  // "normal", "fast" or "tutorial"
+  std::string mode = "normal";  // "normal", "fast", "tutorial", or "battle" with `online`
   std::string hero;             // a Talent row key; the tutorial always plays "tutorial"
   int32_t difficulty = 1;       // "Difficulty_Level" of mode "fast", 1 to 5
   int32_t botGold = 0;          // gold added at each shop opening (tests and measuring only)
   // Save slot values set just before the run starts (a benchmark gives every boss layer a record so that a
   // normal run can go on to layer 100).
   std::vector<std::pair<std::string, std::string>> slotValues;
+  std::optional<OnlineSetup> online;  // the room of a battle-mode match
   bool quitWhenOver = false;  // end the program when the run ends (the command line)
   bool printLines = true;     // per-layer lines and the summary on standard output
   float stallSeconds = 900;   // game time without a shop opening after which the bot gives up
@@ -46,6 +49,8 @@ class AutoplayCommandLine {
   bool botOptionSeen_ = false;
   bool heroSeen_ = false;
   bool difficultySeen_ = false;
+  bool modeSeen_ = false, portSeen_ = false, prepSeen_ = false;
+  OnlineSetup online_;
 };
 
 // Usage lines after the options.

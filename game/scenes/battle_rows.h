@@ -1,0 +1,8 @@
+// The object template of a battle list row ("Prefabs/PlayerShowBattle").
+#pragma once
+
+namespace game {
+
+void RegisterBattleRowPrefab();
+
+}  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/screen.h"
 
 namespace engine {
@@ -66,7 +67,11 @@ void Canvas::OnDisable() {
   DrawSources::Remove(this);
 }
 
-void Canvas::LateUpdate() { DriveRootRect(); }
+void Canvas::LateUpdate() {
+  if (!isRootCanvas()) return;
+  DriveRootRect();
+  LayoutRebuilder::RebuildLayoutsUnder(*transform());
+}
 
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> roots;

@@ -16,6 +16,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/core/routine.h"
 
 namespace engine {
@@ -141,6 +142,13 @@ class ShopConfig : public engine::Component {
   void SetStar();
   // The used-cards counter: `deployed` cards against the row length.
   void ShowUsedCards(int32_t deployed);
+  // ---- the bond column and tooltip (bonds/shop_bonds.cpp) ----
+  // Rebuilds the bond column: an icon from pool "KizunaIcon" per bond the hero has deployed cards of.
+  void SetKizunaIcon();
+  // Opens the bond tooltip for `kizunaName` beside `position` (a world point), `scale` the horizontal world
+  // scale of what was clicked.
+  void ShowKizunaText(const std::string& kizunaName, engine::Vector3 position, float scale);
+  void ConcealKizunaText();
   // The gold cap of the current level: the level row's "gold" plus the hero record's goldMax.
   int32_t LevelGoldMax() const;
   void ShowShop();

@@ -1,66 +1,217 @@
 #include "engine/ui/input_field.h"
 
+#include <cmath>
+#include <vector>
+
+#include "engine/core/game_object.h"
 #include "engine/core/input.h"
+#include "engine/core/time.h"
+#include "engine/render/font_library.h"
 #include "engine/render/utf8.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine {
 
 namespace {
 
-// The field that has the keyboard: one at a time.
-Ref<InputField>& Focused() {
-  static Ref<InputField> focused;
-  return focused;
+bool Printable(char32_t c) { return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0); }
+bool Digit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+std::size_t CodePoints(std::string_view text) { return DecodeUtf8(text).size(); }
+
+// Byte offset of code point `index` (the end for an index past the last).
+std::size_t ByteOffset(std::string_view text, std::size_t index) {
+  const std::vector<DecodedCodePoint> points = DecodeUtf8(text);
+  return index < points.size() ? points[index].offset : text.size();
 }
 
-std::size_t CharacterCount(std::string_view text) { return DecodeUtf8(text).size(); }
-
-bool Printable(char32_t c) { return c >= 0x20 && c != 0x7F && !(c >= 0x80 && c < 0xA0); }
+// Width of a line of text in canvas units, as the label measures it.
+float LineWidth(const Text& label, const std::string& line) {
+  if (line.empty()) return 0;
+  return SharedFontLibrary().Layout(line, label.fontSize, label.language, 0).width;
+}
 
 }  // namespace
 
-void InputField::set_text(std::string value) {
-  text_ = std::move(value);
+void InputField::set_text(std::string value) { ChangeText(std::move(value), true); }
+
+void InputField::SetTextWithoutNotify(std::string value) { ChangeText(std::move(value), false); }
+
+void InputField::ChangeText(std::string value, bool notify) {
+  const std::string before = text_;
+  text_.clear();
+  caret_ = 0;
+  Insert(value);  // what typing it would give
+  if (notify && text_ != before) onValueChanged.Invoke(text_);
   Show();
 }
 
-bool InputField::isFocused() const { return Focused().get() == this; }
+void InputField::set_caretPosition(std::size_t position) {
+  caret_ = std::min(position, CodePoints(text_));
+  blinkStart_ = Time::unscaledTime();
+  Show();
+}
 
-void InputField::OnPointerClick(PointerEventData&) {
-  if (isActiveAndEnabled() && IsInteractable()) Focused() = Ref<InputField>(this);
+bool InputField::Insert(const std::string& typed) {
+  std::size_t count = CodePoints(text_);
+  bool taken = false;
+  for (const DecodedCodePoint& c : DecodeUtf8(typed)) {
+    if (characterLimit != 0 && count >= characterLimit) break;
+    if (Utf8SequenceLength(typed, c.offset) == 0 || !Printable(c.value)) continue;
+    if (contentType == ContentType::IntegerNumber) {
+      // Digits anywhere but before a minus; one minus, at the start.
+      const bool minusAhead = caret_ < count && text_[ByteOffset(text_, caret_)] == '-';
+      const bool minusOk = c.value == U'-' && caret_ == 0 && !minusAhead;
+      if (!(Digit(c.value) && !minusAhead) && !minusOk) continue;
+    }
+    text_.insert(ByteOffset(text_, caret_), typed, c.offset, c.length);
+    ++caret_;
+    ++count;
+    taken = true;
+  }
+  return taken;
+}
+
+bool InputField::Erase(bool beforeCaret) {
+  const std::vector<DecodedCodePoint> points = DecodeUtf8(text_);
+  if (beforeCaret ? caret_ == 0 : caret_ >= points.size()) return false;
+  if (beforeCaret) --caret_;
+  const DecodedCodePoint& gone = points[caret_];
+  text_.erase(gone.offset, gone.length);
+  return true;
+}
+
+void InputField::ActivateInputField() {
+  if (EventSystem* es = EventSystem::current()) {
+    es->SetSelectedGameObject(gameObject());
+  } else {
+    BeginEdit();
+  }
+}
+
+void InputField::DeactivateInputField() {
+  EventSystem* es = EventSystem::current();
+  if (es && es->currentSelectedGameObject() == gameObject()) {
+    es->SetSelectedGameObject(nullptr);  // deselects, which ends the edit
+  } else {
+    EndEdit();
+  }
+}
+
+void InputField::OnSelect(BaseEventData&) { BeginEdit(); }
+
+void InputField::OnDeselect(BaseEventData&) { EndEdit(); }
+
+void InputField::BeginEdit() {
+  if (focused_ || !isActiveAndEnabled() || !IsInteractable()) return;
+  focused_ = true;
+  textBeforeEdit_ = text_;
+  caret_ = CodePoints(text_);
+  blinkStart_ = Time::unscaledTime();
+  Show();
+  Input::StartTextInput(Caret() ? Caret()->rectTransform()->GetScreenRect() : RectF{});
+}
+
+void InputField::EndEdit() {
+  if (!focused_) return;
+  focused_ = false;
+  composition_.clear();
+  Input::StopTextInput();
+  Show();
+  onEndEdit.Invoke(text_);
 }
 
 void InputField::Update() {
   Selectable::Update();
-  if (!isFocused()) return;
-  if (!IsInteractable() || Input::GetKeyDown(keys::Return) || Input::GetKeyDown(keys::Escape)) {
-    Focused() = {};
+  if (!focused_) return;
+  if (!IsInteractable()) {
+    DeactivateInputField();
     return;
   }
-  bool changed = false;
-  if (Input::GetKeyDown(keys::Backspace) && !text_.empty()) {
-    text_.erase(DecodeUtf8(text_).back().offset);
-    changed = true;
+  HandleKeys();
+}
+
+void InputField::HandleKeys() {
+  if (Input::GetKeyDown(keys::Return) || Input::GetKeyDown(keys::KeypadEnter)) {
+    onSubmit.Invoke(text_);
+    DeactivateInputField();
+    return;
   }
-  const std::string& typed = Input::inputString();
-  std::size_t count = CharacterCount(text_);
-  for (const DecodedCodePoint& c : DecodeUtf8(typed)) {
-    if (characterLimit != 0 && count >= characterLimit) break;
-    if (Utf8SequenceLength(typed, c.offset) == 0 || !Printable(c.value)) continue;
-    text_.append(typed, c.offset, c.length);
-    ++count;
-    changed = true;
+  if (Input::GetKeyDown(keys::Escape)) {
+    ChangeText(textBeforeEdit_, true);  // the edit is taken back
+    DeactivateInputField();
+    return;
   }
-  if (changed) Show();
+  const std::string before = text_;
+  const std::size_t caretBefore = caret_;
+  composition_ = Input::compositionString();
+  // While the input method composes, the editing keys are its own.
+  if (composition_.empty()) {
+    if (Input::GetKeyDownOrRepeat(keys::Backspace)) Erase(true);
+    if (Input::GetKeyDownOrRepeat(keys::Delete)) Erase(false);
+    if (Input::GetKeyDownOrRepeat(keys::Left) && caret_ > 0) --caret_;
+    if (Input::GetKeyDownOrRepeat(keys::Right) && caret_ < CodePoints(text_)) ++caret_;
+    if (Input::GetKeyDown(keys::Home)) caret_ = 0;
+    if (Input::GetKeyDown(keys::End)) caret_ = CodePoints(text_);
+  }
+  Insert(Input::inputString());
+  if (text_ != before || caret_ != caretBefore) blinkStart_ = Time::unscaledTime();
+  if (text_ != before) onValueChanged.Invoke(text_);
+  Show();
+  if (Image* caret = Caret()) Input::StartTextInput(caret->rectTransform()->GetScreenRect());
 }
 
 void InputField::OnDisable() {
-  if (isFocused()) Focused() = {};
+  if (focused_) DeactivateInputField();
   Selectable::OnDisable();
 }
 
 void InputField::Show() {
-  if (textComponent) textComponent->set_text(text_);
+  Text* label = textComponent.get();
+  if (label) {
+    std::string shown = text_;
+    shown.insert(ByteOffset(shown, caret_), composition_);
+    label->set_text(std::move(shown));
+  }
+  if (Graphic* hint = placeholder.get()) hint->set_enabled(text_.empty() && composition_.empty());
+  PlaceCaret();
+}
+
+Image* InputField::Caret() {
+  if (Image* caret = caretImage_.get()) return caret;
+  Text* label = textComponent.get();
+  if (!label || !focused_) return nullptr;
+  GameObject* go = GameObject::CreateWith<RectTransform>("Caret", label->gameObject()->transform());
+  auto* rect = static_cast<RectTransform*>(go->transform());
+  rect->SetAnchors({0, 0}, {0, 0});
+  Image* caret = go->AddComponent<Image>();
+  caret->raycastTarget = false;
+  caretImage_ = caret;
+  return caret;
+}
+
+void InputField::PlaceCaret() {
+  Image* caret = Caret();
+  Text* label = textComponent.get();
+  if (!caret || !label) return;
+  const float sinceEdit = Time::unscaledTime() - blinkStart_;
+  const bool blinkOn = caretBlinkRate <= 0 || std::fmod(sinceEdit * caretBlinkRate, 1.0f) < 0.5f;
+  caret->set_enabled(focused_ && blinkOn);
+  caret->color = caretColor;
+  RectTransform* box = label->rectTransform();
+  if (!box) return;
+  // The caret stands after the typed text and the composition before it, on the label's one line.
+  const std::string shown = label->text();
+  const std::size_t caretByte = ByteOffset(text_, caret_) + composition_.size();
+  const RectF r = box->rect();
+  const TextLayout line = SharedFontLibrary().Layout(shown, label->fontSize, label->language, 0);
+  const float lineHeight = line.lineHeight > 0 ? line.lineHeight : label->fontSize * 1.2f;
+  const float x = HorizontalAnchor(label->alignment) * (r.w - line.width) + LineWidth(*label, shown.substr(0, caretByte));
+  const float y = r.h - VerticalAnchor(label->alignment) * (r.h - lineHeight) - lineHeight / 2;
+  RectTransform* rect = caret->rectTransform();
+  rect->set_sizeDelta({caretWidth, lineHeight});
+  rect->set_anchoredPosition({x, y});
 }
 
 }  // namespace engine

@@ -35,6 +35,11 @@ struct DrawCommand {
   // Sprite: a named image, drawn from a resource file when one exists, else generated from the name.
   std::string sprite;
   RectF uv{0, 0, 1, 1};   // part of the sprite to draw, in [0, 1] from its top left (image fill amounts)
+  // For an icon sprite ("icon:<name>"): the shape drawn instead, in fallbackRect with fallbackColor, when the
+  // icon set is not there or lacks the icon (Sprite: a badge generated from the name, as for other sprites).
+  DrawShape iconFallback = DrawShape::Sprite;
+  RectF fallbackRect;
+  Color fallbackColor;
   // Polygon: a filled convex polygon through these points, in order (floors seen in perspective).
   std::vector<Vector2> points;
   // Optional clip rectangle (scroll views); w <= 0 means no clip.

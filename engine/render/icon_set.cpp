@@ -64,6 +64,16 @@ std::filesystem::path DefaultIconDirectory(const std::function<const char*(const
   return {};
 }
 
+int IconRasterSize(float drawnPixels) {
+  int size = 16;
+  while (size < IconSet::kMaxRasterSize && static_cast<float>(size) < drawnPixels) {
+    const int between = size + size / 2;
+    if (static_cast<float>(between) >= drawnPixels) return between;
+    size *= 2;
+  }
+  return size;
+}
+
 IconSet::IconSet(const std::filesystem::path& directory) { Read(directory); }
 
 void IconSet::Read(const std::filesystem::path& directory) {

@@ -30,6 +30,11 @@ std::optional<std::string_view> IconNameOf(std::string_view spriteName);
 // when none of them is usable.
 std::filesystem::path DefaultIconDirectory(const std::function<const char*(const char*)>& getenv = &std::getenv);
 
+// The side an icon drawn `drawnPixels` wide is rasterised at: the next of 16, 24, 32, 48, 64, 96, ... (powers of
+// two and the steps halfway between) at or above it, at most IconSet::kMaxRasterSize. A few sizes serve every
+// zoom, and an icon is never stretched up by more than a pixel.
+int IconRasterSize(float drawnPixels);
+
 class IconSet {
  public:
   static constexpr std::uintmax_t kMaxFileBytes = 32u << 20;  // the whole set is about 6.5 MB

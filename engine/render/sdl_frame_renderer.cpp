@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <vector>
+
+#include "engine/render/icon_set.h"
 
 namespace engine {
 
@@ -16,6 +20,12 @@ void Tint(SDL_Texture* texture, Color c) {
   const SDL_Color tint = ToSdl(c);
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
+}
+
+// Whether a sprite that may be an icon can be drawn from the icon set; plain sprites always can.
+bool IconDrawable(const std::string& sprite) {
+  const std::optional<std::string_view> icon = IconNameOf(sprite);
+  return !icon || IconSet::Shared().Has(*icon);
 }
 
 }  // namespace
@@ -32,17 +42,21 @@ void SdlFrameRenderer::Draw(const DrawList& list) {
   for (const DrawCommand& cmd : list.commands) {
     if (cmd.clip.w > 0 && cmd.clip.h <= 0) continue;  // clipped away entirely
     SetClip(cmd.clip);
-    switch (cmd.shape) {
-      case DrawShape::Rect: FillRect(cmd.rect, cmd.color); break;
-      case DrawShape::RectOutline: DrawOutline(cmd); break;
-      case DrawShape::Ellipse: DrawEllipse(cmd); break;
-      case DrawShape::Line: DrawLine(cmd); break;
-      case DrawShape::Sprite: DrawSprite(cmd); break;
-      case DrawShape::Text: DrawText(cmd); break;
-      case DrawShape::Polygon: DrawPolygon(cmd); break;
-    }
+    DrawShapeOf(cmd);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlFrameRenderer::DrawShapeOf(const DrawCommand& cmd) {
+  switch (cmd.shape) {
+    case DrawShape::Rect: FillRect(cmd.rect, cmd.color); break;
+    case DrawShape::RectOutline: DrawOutline(cmd); break;
+    case DrawShape::Ellipse: DrawEllipse(cmd); break;
+    case DrawShape::Line: DrawLine(cmd); break;
+    case DrawShape::Sprite: DrawSprite(cmd); break;
+    case DrawShape::Text: DrawText(cmd); break;
+    case DrawShape::Polygon: DrawPolygon(cmd); break;
+  }
 }
 
 void SdlFrameRenderer::SetClip(const RectF& clip) {
@@ -135,7 +149,15 @@ void SdlFrameRenderer::DrawSprite(const DrawCommand& cmd) {
     FillRect(cmd.rect, cmd.color);
     return;
   }
-  SDL_Texture* texture = sprites_.Get(cmd.sprite);
+  if (cmd.iconFallback != DrawShape::Sprite && !IconDrawable(cmd.sprite)) {
+    DrawCommand fallback;
+    fallback.shape = cmd.iconFallback;
+    fallback.rect = cmd.fallbackRect;
+    fallback.color = cmd.fallbackColor;
+    DrawShapeOf(fallback);
+    return;
+  }
+  SDL_Texture* texture = sprites_.Get(cmd.sprite, std::max(cmd.rect.w, cmd.rect.h));
   int tw = 0, th = 0;
   if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
   auto edge = [](float uv, int size) {

@@ -22,6 +22,7 @@ class SdlFrameRenderer {
 
  private:
   void SetClip(const RectF& clip);
+  void DrawShapeOf(const DrawCommand& cmd);
   void FillRect(const RectF& r, Color c);
   void DrawOutline(const DrawCommand& cmd);
   void DrawEllipse(const DrawCommand& cmd);

@@ -20,6 +20,11 @@ class WorldVisual : public Component {
   Vector2 size{1, 1};       // world units, width and height (multiplied by the object's world scale)
   Vector3 offset;           // from the object's position, world units
   std::string sprite;       // for Shape::Sprite
+  // A Sprite showing an icon ("icon:<name>") draws this shape instead, of fallbackSize and fallbackColor, when the
+  // icon set is not there (Sprite: the badge generated from the name). Units keep their plain shapes that way.
+  Shape iconFallback = Shape::Sprite;
+  Vector2 fallbackSize{1, 1};
+  Color fallbackColor = Color::white();
   std::string label;
   Color labelColor = Color::white();
   float labelSize = 0.4f;   // height in the object's own units (times its world scale)

@@ -1,7 +1,5 @@
 #include "engine/ui/layout_rebuilder.h"
 
-#include <vector>
-
 #include "engine/core/game_object.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
@@ -15,37 +13,38 @@ bool Walkable(const Transform& t) {
   return go->activeSelf() && !go->destroying() && dynamic_cast<const RectTransform*>(&t);
 }
 
-template <class I>
-std::vector<I*> Live(const Transform& t) {
-  std::vector<I*> found;
+// Calls `fn` on every live component of `t` that implements I (no allocation: this runs every frame).
+template <class I, class Fn>
+void ForEachLive(const Transform& t, const Fn& fn) {
   for (Component* c : t.gameObject()->components())
-    if (auto* i = dynamic_cast<I*>(c); i && c->isActiveAndEnabled() && !c->destroying()) found.push_back(i);
-  return found;
+    if (auto* i = dynamic_cast<I*>(c); i && c->isActiveAndEnabled() && !c->destroying()) fn(*i);
 }
 
-bool HasController(const Transform& t) { return !Live<ILayoutController>(t).empty(); }
+template <class I>
+bool AnyLive(const Transform& t) {
+  bool any = false;
+  ForEachLive<I>(t, [&any](I&) { any = true; });
+  return any;
+}
 
 // Inputs are gathered children first: a parent's readings are made of its children's.
 template <class Fn>
 void CalculateInputs(Transform& t, const Fn& calculate) {
   if (!Walkable(t)) return;
-  const std::vector<ILayoutElement*> elements = Live<ILayoutElement>(t);
-  if (elements.empty() && !HasController(t)) return;  // nothing to ask here, nor below through here
+  if (!AnyLive<ILayoutElement>(t) && !AnyLive<ILayoutController>(t)) return;  // nothing here, nor below through here
   for (Transform* child : t.children()) CalculateInputs(*child, calculate);
-  for (ILayoutElement* e : elements) calculate(*e);
+  ForEachLive<ILayoutElement>(t, calculate);
 }
 
 // Sizes are set parents first: a child's cell comes from its parent's size. An object's own fitter runs before
 // its group, so the group lays its children out in the fitted rectangle.
 template <class Fn>
 void Control(Transform& t, const Fn& set) {
-  if (!Walkable(t)) return;
-  const std::vector<ILayoutController*> controllers = Live<ILayoutController>(t);
-  if (controllers.empty()) return;
-  for (ILayoutController* c : controllers)
-    if (dynamic_cast<ILayoutSelfController*>(c)) set(*c);
-  for (ILayoutController* c : controllers)
-    if (!dynamic_cast<ILayoutSelfController*>(c)) set(*c);
+  if (!Walkable(t) || !AnyLive<ILayoutController>(t)) return;
+  ForEachLive<ILayoutSelfController>(t, set);
+  ForEachLive<ILayoutController>(t, [&set](ILayoutController& c) {
+    if (!dynamic_cast<ILayoutSelfController*>(&c)) set(c);
+  });
   for (Transform* child : t.children()) Control(*child, set);
 }
 
@@ -59,7 +58,7 @@ void Rebuild(Transform& root) {
 // `covered`: the parent was laid out as part of a rebuild that goes on through controllers below it.
 void RebuildRoots(Transform& t, bool covered) {
   if (!Walkable(t)) return;
-  const bool controlled = HasController(t);
+  const bool controlled = AnyLive<ILayoutController>(t);
   if (controlled && !covered) Rebuild(t);
   for (Transform* child : t.children()) RebuildRoots(*child, controlled);
 }

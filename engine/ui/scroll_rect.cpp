@@ -114,7 +114,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
   if (!Ready()) return;
   dragging_ = true;
   velocity_ = {};
-  pointerStart_ = LocalPoint(eventData.position);
+  // From where the press began, so the content keeps to the pointer from the first pixel of the drag.
+  pointerStart_ = LocalPoint(eventData.pressPosition);
   contentStart_ = content->anchoredPosition();
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
 #include "support/scene_fixture.h"
@@ -32,6 +33,18 @@ class LayoutTest : public SceneTest {
     Rect(go)->set_anchoredPosition(position);
     return go;
   }
+  static Vector2 CentreOf(GameObject* go) {
+    const RectF r = Rect(go)->GetScreenRect();
+    return {r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+  }
+  EventSystem* MakeEventSystem() {
+    events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    return events;
+  }
+  // Steps until every queued simulated pointer frame has been taken.
+  void StepPointer() {
+    while (events && events->queuedPointerFrames() > 0) Step();
+  }
   // `child`'s rectangle from `box`'s upper left corner, y down, in canvas units.
   static RectF Within(GameObject* child, GameObject* box) {
     const RectF c = Rect(child)->GetWorldRect();
@@ -47,6 +60,7 @@ class LayoutTest : public SceneTest {
   }
 
   GameObject* canvas = nullptr;
+  EventSystem* events = nullptr;
 };
 
 }  // namespace engine::testing

@@ -115,11 +115,15 @@ CardFace* CardFace::Fill(GameObject* widget, int32_t id, CardSize size, int32_t 
 void CardFace::Build(CardSize size) {
   // A face of the other size goes first: only what this builder made, never the widget's own children.
   if (faceRoot_) engine::Object::Destroy(faceRoot_.get());
+  explain = nullptr;
+  cost = nullptr;
+  cd = nullptr;
   size_ = size;
   built_ = true;
   engine::Transform* widget = transform();
   const bool large = size == CardSize::Large;
-  const float drawnHeight = ui::RectOf(gameObject())->rect().h;
+  const auto* rect = dynamic_cast<const engine::RectTransform*>(widget);
+  const float drawnHeight = rect ? rect->rect().h : 0;
   const float height = drawnHeight > 0 ? drawnHeight : 160;  // font sizes follow the card's height
 
   if (!widget->Find("RaycastTarget")) ui::MakeImage("RaycastTarget", widget, ui::Place::Fill(), Color::clear());
@@ -144,6 +148,7 @@ void CardFace::Build(CardSize size) {
     explain = ui::MakeText("Explain", root, Span({0.06f, 0.04f}, {0.94f, 0.36f}), "", height * 0.045f,
                            Color::white(), engine::TextAlign::UpperLeft);
     engine::Image* badge = ui::MakeImage("CD", root, Span({0.6f, 0.88f}, {0.98f, 0.99f}), Color::white());
+    badge->raycastTarget = false;
     ui::MakeText("Text", badge->transform(), ui::Place::Fill(), "", height * 0.05f);
     cd = badge->gameObject();
   } else {
@@ -152,7 +157,6 @@ void CardFace::Build(CardSize size) {
   }
   for (engine::Image* image : {frame.get(), card.get(), star.get()}) image->raycastTarget = false;
   for (const auto& mark : kizuna) mark->GetComponent<engine::Image>()->raycastTarget = false;
-  if (cd) cd->GetComponent<engine::Image>()->raycastTarget = false;
 }
 
 void CardFace::Show(int32_t id, int32_t price) {

@@ -31,7 +31,7 @@ bool IconDrawable(const std::string& sprite) {
 }  // namespace
 
 SdlFrameRenderer::SdlFrameRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer, fonts_), texts_(renderer, fonts_) {}
+    : renderer_(renderer), fonts_(SharedFontLibrary()), sprites_(renderer, fonts_), texts_(renderer, fonts_) {}
 
 void SdlFrameRenderer::Draw(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -180,7 +180,7 @@ void SdlFrameRenderer::DrawText(const DrawCommand& cmd) {
   const float x = std::round(cmd.rect.x + (cmd.rect.w - static_cast<float>(text.width)) * HorizontalAnchor(cmd.align));
   const float y = std::round(cmd.rect.y + (cmd.rect.h - static_cast<float>(text.height)) * VerticalAnchor(cmd.align));
   const SDL_Rect target{static_cast<int>(x), static_cast<int>(y), text.width, text.height};
-  Tint(text.texture.get(), cmd.color);
+  Tint(text.texture.get(), text.tinted ? cmd.color : Color::white().WithAlpha(cmd.color.a));
   SDL_RenderCopy(renderer_, text.texture.get(), nullptr, &target);
 }
 

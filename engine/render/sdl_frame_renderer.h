@@ -32,7 +32,7 @@ class SdlFrameRenderer {
   void DrawPolygon(const DrawCommand& cmd);
 
   SDL_Renderer* renderer_;
-  FontLibrary fonts_;
+  const FontLibrary& fonts_;  // the shared one, so labels measure with the fonts drawn here
   SpriteCache sprites_;
   TextTextureCache texts_;
 };

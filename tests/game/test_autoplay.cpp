@@ -1,6 +1,6 @@
 // The bot playing whole runs headless through the shop actions: a normal run to the first boss record and a
-// second run on the same slot that meets it, a fast run of 30 layers, the tutorial's 5 layers, a stalled run;
-// the bot's choices in one shop; and the bot's command line.
+// second run on the same slot that meets it, a fast run of 30 layers, the tutorial's 5 layers, a stalled run, a bot
+// that thinks before each shop action; the bot's choices in one shop; and the bot's command line.
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -116,6 +116,38 @@ TEST_F(AutoplayTest, RunWithoutAShopOpeningStopsWithAMessage) {
   EXPECT_NE(report.end.find("stalled: no shop opened"), std::string::npos) << report.end;
 }
 
+TEST_F(AutoplayTest, ThinkingBotWaitsItsSecondsBeforeEachShopAction) {
+  constexpr float kThink = 0.5f;
+  AutoplaySetup setup = RunOf("normal", "knight", 20);
+  setup.thinkSeconds = kThink;
+  StartBot(setup);
+  ASSERT_TRUE(StepUntil([&] { return Map() && Shop()->shop->activeSelf(); }, 600)) << "no shop opened";
+  // What a watcher sees change: the purse, the shop level and the three rows.
+  auto seen = [] {
+    const ShopConfig& shop = *Shop();
+    return std::vector<size_t>{static_cast<size_t>(shop.myGold), static_cast<size_t>(shop.shopLevel),
+                               ShopConfig::Slots(shop.shopCards).size(), ShopConfig::Slots(shop.myCards).size(),
+                               ShopConfig::Slots(shop.headCards).size()};
+  };
+  std::vector<double> changes{engine::Time::timeAsDouble()};  // the shop's opening, then each action seen
+  Step();  // the bot's help of gold comes as it sees the shop open
+  std::vector<size_t> last = seen();
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (seen() != last) changes.push_back(engine::Time::timeAsDouble());
+        last = seen();
+        return GameManager::config().startFighting;
+      },
+      120))
+      << "the fight did not start";
+  const double fightStart = engine::Time::timeAsDouble();
+  ASSERT_GE(changes.size(), 3u) << "the bot bought and deployed nothing";
+  const double frame = engine::Time::deltaTime();
+  for (size_t i = 1; i < changes.size(); ++i)
+    EXPECT_GE(changes[i] - changes[i - 1], kThink - frame) << "action " << i << " came without its think";
+  EXPECT_GE(fightStart - changes.back(), kThink - frame) << "the start button was pressed without a think";
+}
+
 // ---- one shop ----
 
 struct ShopCase {
@@ -177,6 +209,10 @@ TEST(AutoplayCommandLineTest, RefusesValuesThatDoNotFitTheRunWithAMessage) {
        "--difficulty goes with --mode fast"},
       {{"--autoplay", "--mode", "fast", "--hero", "knight", "--difficulty", "6"}, "a whole number from 1 to 5"},
       {{"--autoplay", "--hero", "knight", "--bot-gold", "-1"}, "a whole number from 0 to 100000"},
+      {{"--autoplay", "--hero", "knight", "--think", "1.5"}, ""},
+      {{"--autoplay", "--hero", "knight", "--think", "-1"}, "seconds from 0 to 60"},
+      {{"--autoplay", "--hero", "knight", "--think", "61"}, "seconds from 0 to 60"},
+      {{"--think", "2"}, "go with --autoplay"},
       {{"--hero", "knight"}, "go with --autoplay"},
   };
   for (const LineCase& c : cases) {

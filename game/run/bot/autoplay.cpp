@@ -150,7 +150,7 @@ void Autoplay::Play(ShopConfig& shop) {
       if (map && shop.shop && shop.shop->activeSelf() && !GameManager::config().startFighting) OpenShop(shop, *map);
       break;
     case LayerState::Shopping:
-      if (bot_.Next(shop) == ShopBot::Step::Done) StartFight(shop);
+      PlayShop(shop);
       break;
     case LayerState::Fighting:
       if (map && map->overGame_Bool) Decide(*map);
@@ -171,7 +171,25 @@ void Autoplay::OpenShop(ShopConfig& shop, const MapConfig& map) {
   current_.gold = shop.myGold;
   lastProgress_ = engine::Time::timeAsDouble();
   bot_.Open();
+  nextActionAt_ = lastProgress_ + setup.thinkSeconds;
   layerState_ = LayerState::Shopping;
+}
+
+void Autoplay::PlayShop(ShopConfig& shop) {
+  const double now = engine::Time::timeAsDouble();
+  if (now < nextActionAt_) return;
+  switch (bot_.Next(shop)) {
+    case ShopBot::Step::Acted:
+      // A long think is not a stall.
+      lastProgress_ = now;
+      nextActionAt_ = now + setup.thinkSeconds;
+      break;
+    case ShopBot::Step::Waiting:
+      break;
+    case ShopBot::Step::Done:
+      StartFight(shop);
+      break;
+  }
 }
 
 void Autoplay::StartFight(ShopConfig& shop) {

@@ -1,7 +1,7 @@
 // The bot that plays a whole run for tests, benchmarks and balance: a component on a persistent object. It
 // boots like the game (splash, loading, main screen), starts the run through the start screen with its mode and
-// hero, and then on every layer waits for the shop to open, plays ShopBot's strategy, sets the speed factor 4 as
-// a player would and presses start; on the end windows it uses a revive when one is held, else the run is over.
+// hero, and then on every layer waits for the shop to open, plays ShopBot's strategy (waiting `thinkSeconds`
+// before each action when the setup asks for it), sets the speed factor 4 as a player would and presses start; on the end windows it uses a revive when one is held, else the run is over.
 // It prints one line per layer (layer n of N, gold, shop level, deployed cards, outcome, game time of the fight)
 // and at the end the layer reached and the records the run wrote, and stops with a message when the run stalls.
 #pragma once
@@ -67,6 +67,7 @@ class Autoplay : public engine::Component {
   void StartRun();
   void Play(ShopConfig& shop);
   void OpenShop(ShopConfig& shop, const MapConfig& map);
+  void PlayShop(ShopConfig& shop);
   void StartFight(ShopConfig& shop);
   void Decide(const MapConfig& map);
   void AnswerEndWindows(ShopConfig& shop);
@@ -82,6 +83,7 @@ class Autoplay : public engine::Component {
   AutoplayLayer current_;
   AutoplayReport report_;
   double runStart_ = 0, lastProgress_ = 0, fightStart_ = 0, layerWallStart_ = 0;
+  double nextActionAt_ = 0;  // game time before which the bot thinks rather than acts
 };
 
 }  // namespace game

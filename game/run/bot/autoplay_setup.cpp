@@ -21,6 +21,14 @@ std::string TakeWhole(const std::string& value, int32_t min, int32_t max, const 
   return {};
 }
 
+std::string TakeSeconds(const std::string& value, float max, float& out) {
+  float seconds = 0;
+  if (!engine::numbers::TryParseFloat(value, seconds) || !(seconds >= 0 && seconds <= max))
+    return "seconds from 0 to " + engine::numbers::FormatDouble(max);
+  out = seconds;
+  return {};
+}
+
 // The heroes a player can pick: the Talent rows other than the tutorial's.
 std::vector<std::string> HeroNames(const GameManager& config) {
   std::vector<std::string> names;
@@ -39,6 +47,8 @@ const char* const kAutoplayUsageNotes =
     "The bot plays a whole run through the shop as a player would (buys what merges or fits a bond, levels the\n"
     "shop, deploys its strongest cards, uses revives), printing one line per layer and the records at the end.\n"
     "  Example: brawnel --autoplay --mode normal --hero knight --seed 1 --headless\n"
+    "--think S makes the bot wait S seconds of game time before each shop action, to watch it in a window or\n"
+    "catch its shop with --frames N --screenshot FILE; it acts at once without it.\n"
     "--bot-gold is for tests and measuring: it lets a run go further than the bot's play would.\n";
 
 std::vector<engine::AppOption> AutoplayCommandLine::Options() {
@@ -65,6 +75,11 @@ std::vector<engine::AppOption> AutoplayCommandLine::Options() {
          botOptionSeen_ = difficultySeen_ = true;
          return TakeWhole(value, 1, 5, "a whole number from 1 to 5", setup_.difficulty);
        }},
+      {"--think", "S", "the bot waits S seconds of game time before each shop action (with --autoplay; default 0)",
+       [this](const std::string& value) {
+         botOptionSeen_ = true;
+         return TakeSeconds(value, kMaxThinkSeconds, setup_.thinkSeconds);
+       }},
       {"--bot-gold", "N", "for tests and measuring: N gold more at each shop opening (with --autoplay)",
        [this](const std::string& value) {
          botOptionSeen_ = true;
@@ -75,7 +90,7 @@ std::vector<engine::AppOption> AutoplayCommandLine::Options() {
 
 std::optional<AutoplaySetup> AutoplayCommandLine::Setup(std::string& error) const {
   if (!autoplay_) {
-    if (botOptionSeen_) error = "--mode, --hero, --difficulty and --bot-gold go with --autoplay";
+    if (botOptionSeen_) error = "--mode, --hero, --difficulty, --think and --bot-gold go with --autoplay";
     return std::nullopt;
   }
   const bool tutorial = setup_.mode == pref_keys::kModeTutorial;

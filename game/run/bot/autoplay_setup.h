@@ -1,6 +1,6 @@
 // What the bot plays: the mode, the hero and the help it gets, from the command line
-// (`brawnel --autoplay --mode normal|fast|tutorial --hero NAME --seed N [--headless]`) or set by a test or a
-// benchmark. The hero is checked against the Talent table before anything starts.
+// (`brawnel --autoplay --mode normal|fast|tutorial --hero NAME --seed N [--think S] [--headless]`) or set by a
+// test or a benchmark. The hero is checked against the Talent table before anything starts.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,9 @@ struct AutoplaySetup {
   std::string hero;             // a Talent row key; the tutorial always plays "tutorial"
   int32_t difficulty = 1;       // "Difficulty_Level" of mode "fast", 1 to 5
   int32_t botGold = 0;          // gold added at each shop opening (tests and measuring only)
+  // Seconds of game time the bot waits before each shop action (the start button included), so that its shop
+  // can be watched or caught in a screenshot; 0 acts at once.
+  float thinkSeconds = 0;
   // Save slot values set just before the run starts (a benchmark gives every boss layer a record so that a
   // normal run can go on to layer 100).
   std::vector<std::pair<std::string, std::string>> slotValues;
@@ -30,7 +33,7 @@ struct AutoplaySetup {
 // The hero a run of `setup` plays: "tutorial" in the tutorial, else the setup's hero.
 std::string AutoplayHero(const AutoplaySetup& setup);
 
-// The bot's part of the command line (--autoplay, --mode, --hero, --difficulty, --bot-gold), read by the app's
+// The bot's part of the command line (--autoplay, --mode, --hero, --difficulty, --think, --bot-gold), read by the app's
 // one option parser together with the engine's options.
 class AutoplayCommandLine {
  public:
@@ -47,6 +50,9 @@ class AutoplayCommandLine {
   bool heroSeen_ = false;
   bool difficultySeen_ = false;
 };
+
+// The longest --think the command line takes.
+inline constexpr float kMaxThinkSeconds = 60;
 
 // Usage lines after the options.
 extern const char* const kAutoplayUsageNotes;

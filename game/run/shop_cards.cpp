@@ -164,7 +164,7 @@ void ShopConfig::ResetSkill() {
   for (const auto& unit : GameManager::config().friendList)
     if (auto* record = unit ? unit->GetComponent<StatusInfo>() : nullptr) record->SetLevelAdd("star", starLevel);
   if (status) status->GetSkillsConfigList();
-  // The bond column is rebuilt here from the record's bond counts once the bond icons exist.
+  SetKizunaIcon();
   ShowUsedCards(static_cast<int32_t>(deployed.size()));
   myGoldMax = LevelGoldMax();
   SetGoldBar();

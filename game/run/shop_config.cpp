@@ -24,6 +24,8 @@
 #include "game/meta/saved_values.h"
 #include "game/run/cards/card_widget.h"
 #include "game/run/cards/shop_card.h"
+#include "game/run/hints/hint.h"
+#include "game/run/hints/tutorial_explain.h"
 #include "game/run/map_config.h"
 #include "game/run/shop_config.h"
 
@@ -154,7 +156,7 @@ void ShopConfig::Start() {
 void ShopConfig::Update() {
   if (timer > 0) timer -= engine::Time::deltaTime();
   StartGame_BattleUpdate();
-  if (kizunaText && kizunaText->activeSelf() && engine::Input::GetMouseButtonDown(0)) Hide(kizunaText);
+  if (kizunaText && kizunaText->activeSelf() && engine::Input::GetMouseButtonDown(0)) ConcealKizunaText();
 }
 
 // ---- run reset ----
@@ -412,21 +414,8 @@ void ShopConfig::ShowReviveIcon() {
 // ---- hints ----
 
 void ShopConfig::ShowHint(const std::string& text, float seconds) {
-  // The shop screen's hint box (with its fade) takes this over; until then the hint object's label shows
-  // the text for its time.
   engine::Debug::Log("hint: " + text);
-  engine::Text* label = LabelOf(hint);
-  if (!label) return;
-  label->set_text(text);
-  Show(hint);
-  if (hintRoutine_) StopCoroutine(hintRoutine_);
-  hintRoutine_ = StartCoroutine(HideHint(seconds));
-}
-
-engine::Routine ShopConfig::HideHint(float seconds) {
-  co_await engine::WaitForSeconds(seconds);
-  Hide(hint);
-  hintRoutine_ = {};
+  if (Hint* box = hint ? hint->GetComponent<Hint>() : nullptr) box->ShowTint(text, seconds);
 }
 
 void ShopConfig::ShowHintRow(int32_t row) { ShowHint(LanguageText(row), kHintSeconds); }
@@ -555,12 +544,10 @@ void ShopConfig::OnClickExplain() {
   const int32_t layerNumber = RunLayer();
   if (layerNumber < 1 || layerNumber > kTutorialLayers || !Explain_Window) return;
   const std::string* texts[kTutorialLayers] = {&tut1, &tut2, &tut3, &tut4, &tut5};
-  // The window's first label is its title, the second its text.
-  std::vector<engine::Text*> labels = Explain_Window->GetComponentsInChildren<engine::Text>(true);
-  if (labels.size() >= 2) {
-    labels[0]->set_text(LanguageText(kExplainTitleRow) + " " + std::to_string(layerNumber) + "/" +
-                        std::to_string(kTutorialLayers));
-    labels[1]->set_text(*texts[layerNumber - 1]);
+  if (const auto* explain = Explain_Window->GetComponent<TutorialExplain>()) {
+    SetText(explain->title, LanguageText(kExplainTitleRow) + " " + std::to_string(layerNumber) + "/" +
+                                std::to_string(kTutorialLayers));
+    SetText(explain->text, *texts[layerNumber - 1]);
   }
   Show(Explain_Window);
   Hide(explain_Window_OnClick_Hint);

@@ -132,6 +132,7 @@ class ShopConfig : public engine::Component {
   void ReviveADD();
   void Revive_Use();
   void ShowReviveIcon();
+  // The hint box's `Hint` shows `text` for `seconds` (logged as "hint: " + text).
   void ShowHint(const std::string& text, float seconds);
   // The display-language text of Language row `row` shown as a hint for kHintSeconds.
   void ShowHintRow(int32_t row);
@@ -190,8 +191,6 @@ class ShopConfig : public engine::Component {
 
  private:
   engine::Routine CancelFrozen();
-  engine::Routine HideHint(float seconds);
-  engine::Coroutine hintRoutine_;  // the running hint's timer
 };
 
 }  // namespace game

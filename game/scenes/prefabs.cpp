@@ -22,6 +22,7 @@
 #include "game/battle/pools/sound_vfx.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/world_slider.h"
+#include "game/run/bonds/bond_templates.h"
 #include "game/run/cards/head_card.h"
 #include "game/run/cards/my_card.h"
 #include "game/run/cards/shop_card.h"
@@ -72,8 +73,6 @@ void OfferSlot(GameObject& root) {
   overlay->gameObject()->SetActive(false);
   card->frozen = overlay->gameObject();
 }
-
-void PlainObject(GameObject&) {}
 
 // A held revive on the shop canvas: a small heart-red square until the icon art comes.
 void ReviveIcon(GameObject& root) {
@@ -268,7 +267,7 @@ void RegisterPrefabs() {
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/MyCard", PlainCardSlot<MyCard>);
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/HeadCard", PlainCardSlot<HeadCard>);
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/SkillCard", PlainCardSlot<SkillCard>);
-  Prefabs::Register("Prefabs/KizunaIcon", PlainObject);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/KizunaIcon", BuildKizunaIcon);
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/Revive", ReviveIcon);
   Prefabs::Register("Prefabs/Corpse", CorpseTemplate);
   Prefabs::Register("VFX/Death", DeathEffect);

@@ -1,7 +1,26 @@
 #include "game/run/cards/my_card.h"
 
+#include "game/run/cards/card_face.h"
+#include "game/run/shop_actions.h"
+
 namespace game {
 
-void MyCard::cardInitialized() { ShowCard(); }
+void MyCard::cardInitialized() {
+  ShowCard();
+  ShowFace();
+}
+
+void MyCard::ShowFace() { CardFace::Fill(gameObject(), ID, CardSize::Small); }
+
+void MyCard::Dragged(ShopConfig& shop, float x, float y) {
+  if (InDeployedBand(shop, y)) MoveCard(x);
+}
+
+void MyCard::Dropped(ShopConfig& shop, float, float y) {
+  if (AboveOffersLowerEdge(shop, y))
+    ShopActions::Sell(shop, cardParent.get());
+  else
+    ShopActions::Reorder(shop, cardParent.get(), currentCardNum);
+}
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/render/utf8.h"
@@ -181,6 +182,8 @@ struct FontLibrary::Impl {
   std::vector<Slot> slots;  // only the files that opened, in fallback order
   // Fonts opened at each pixel size on first use: (slot, face, size, bold) -> font.
   mutable std::map<std::tuple<int, int, int, bool>, TTF_Font*> sized;
+  static constexpr std::size_t kMaxKnownWidths = 8192;
+  mutable std::unordered_map<TTF_Font*, std::unordered_map<std::string, float>> advances;
 
   ~Impl() {
     for (auto& [key, font] : sized) TTF_CloseFont(font);
@@ -257,9 +260,16 @@ struct FontLibrary::Impl {
     return clusters;
   }
 
+  // Widths are asked again and again (every size best fit tries, every label relaid out), so each font keeps
+  // the widths it measured, a bounded number of them.
   float Measure(TTF_Font* font, const std::string& utf8) const {
+    if (!font || utf8.empty()) return 0;
+    auto& known = advances[font];
+    if (auto it = known.find(utf8); it != known.end()) return it->second;
     int w = 0, h = 0;
-    if (!font || utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) w = 0;
+    if (known.size() >= kMaxKnownWidths) known.clear();
+    known.emplace(utf8, static_cast<float>(w));
     return static_cast<float>(w);
   }
 };

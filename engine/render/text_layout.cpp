@@ -214,13 +214,29 @@ void TextGenerator::Populate(const std::string& text, const TextGenerationSettin
   const float boxWidth = s.generationExtents.x * pixelsPerUnit_, boxHeight = s.generationExtents.y * pixelsPerUnit_;
   TextLayout full;
   if (s.resizeTextForBestFit) {
+    auto fitsAt = [&](int size) {
+      full = LayoutAt(styled, s, static_cast<float>(size), s.wrap);
+      return !box || (full.height <= boxHeight + kFitTolerance && full.width <= boxWidth + kFitTolerance);
+    };
     const int largest = std::max(s.resizeTextMinSize, s.resizeTextMaxSize);
     const int smallest = std::max(1, std::min(s.resizeTextMinSize, s.resizeTextMaxSize));
-    for (int size = largest; size >= smallest; --size) {
-      full = LayoutAt(styled, s, static_cast<float>(size), s.wrap);
-      fontSizeUsed_ = static_cast<float>(size);
-      if (!box || (full.height <= boxHeight + kFitTolerance && full.width <= boxWidth + kFitTolerance)) break;
+    // Larger text takes more room, so halving the range finds the largest size that fits; the size above the
+    // one chosen has always been tried and did not fit.
+    int best = largest;
+    if (!fitsAt(largest)) {
+      best = smallest;
+      for (int low = smallest, high = largest - 1; low <= high;) {
+        const int mid = low + (high - low) / 2;
+        if (fitsAt(mid)) {
+          best = mid;
+          low = mid + 1;
+        } else {
+          high = mid - 1;
+        }
+      }
+      full = LayoutAt(styled, s, static_cast<float>(best), s.wrap);
     }
+    fontSizeUsed_ = static_cast<float>(best);
   } else {
     full = LayoutAt(styled, s, s.fontSize, s.wrap);
     fontSizeUsed_ = s.fontSize;

@@ -1,0 +1,59 @@
+// Laying a card's explanation out: once at its size, with best fit over a range of sizes, and asked again
+// unchanged (what a label does every frame).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/render/text_layout.h"
+
+namespace {
+
+const std::string kExplain =
+    "<color=#000000><b>Every 3 s: throws a fire bomb at the nearest enemy, dealing 120% of attack as fire damage "
+    "to all enemies within 2 m and burning them for 3 s.</b></color>";
+
+engine::TextGenerationSettings CardBox(bool bestFit) {
+  engine::TextGenerationSettings s;
+  s.language = "english";
+  s.fontSize = 22;
+  s.pixelsPerUnit = 0.6667f;
+  s.generationExtents = {230, 120};
+  s.truncate = true;
+  s.resizeTextForBestFit = bestFit;
+  s.resizeTextMinSize = 14;
+  s.resizeTextMaxSize = 30;
+  return s;
+}
+
+void BM_TextLayoutOnce(benchmark::State& state) {
+  const engine::TextGenerationSettings s = CardBox(false);
+  for (auto _ : state) {
+    engine::TextGenerator g;
+    g.Populate(kExplain, s);
+    benchmark::DoNotOptimize(g.lineCount());
+  }
+}
+BENCHMARK(BM_TextLayoutOnce);
+
+void BM_TextBestFit(benchmark::State& state) {
+  const engine::TextGenerationSettings s = CardBox(true);
+  for (auto _ : state) {
+    engine::TextGenerator g;
+    g.Populate(kExplain, s);
+    benchmark::DoNotOptimize(g.fontSizeUsedForBestFit());
+  }
+}
+BENCHMARK(BM_TextBestFit);
+
+void BM_TextUnchanged(benchmark::State& state) {
+  const engine::TextGenerationSettings s = CardBox(true);
+  engine::TextGenerator g;
+  g.Populate(kExplain, s);
+  for (auto _ : state) {
+    g.Populate(kExplain, s);
+    benchmark::DoNotOptimize(g.lineCount());
+  }
+}
+BENCHMARK(BM_TextUnchanged);
+
+}  // namespace

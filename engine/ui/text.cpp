@@ -41,6 +41,7 @@ const TextGenerator& Text::Generated(const TextGenerationSettings& settings) con
   if (!generated_.valid || generated_.text != text_ || !(generated_.settings == settings)) {
     GenerateText(generator_, settings);
     generated_ = {true, text_, settings, 0};
+    shown_ = generator_.ShownText();
   }
   return generator_;
 }
@@ -65,7 +66,7 @@ void Text::Populate(DrawList& out, RectF screenRect, float alpha, float /*pixels
   if (text_.empty()) return;
   const TextGenerator& generated = cachedTextGenerator();
   if (generated.lineCount() == 0) return;
-  StyledText shown = generated.ShownText();
+  StyledText shown = shown_;
   // A selectable's tint colours the tagged stretches too; their own alpha multiplies the label's.
   for (TextStyleSpan& span : shown.spans)
     if (span.style.colored) {

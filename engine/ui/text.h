@@ -77,6 +77,7 @@ class Text : public Graphic, public ILayoutElement {
   std::string text_;  // UTF-8
   mutable TextGenerator generator_;
   mutable Measured generated_;  // value unused: the generation itself is in generator_
+  mutable StyledText shown_;    // the generation's lines as handed to the renderer
   mutable Measured preferredWidth_, preferredHeight_;
 };
 

@@ -178,6 +178,22 @@ TEST(TextGenerator, BestFitTakesTheLargestSizeThatShowsEveryCharacter) {
   }
 }
 
+TEST(TextGenerator, ALargerBoxNeverGetsASmallerSize) {
+  float previous = 0;
+  for (Vector2 box : {Vector2{100, 40}, Vector2{150, 60}, Vector2{200, 80}, Vector2{300, 120}, Vector2{600, 240}}) {
+    SCOPED_TRACE(box.x);
+    TextGenerationSettings s = Box(box.x, box.y);
+    s.resizeTextForBestFit = true;
+    s.resizeTextMinSize = 8;
+    s.resizeTextMaxSize = 60;
+    TextGenerator g;
+    g.Populate(kSentence, s);
+    EXPECT_GE(g.fontSizeUsedForBestFit(), previous);
+    previous = g.fontSizeUsedForBestFit();
+  }
+  EXPECT_GT(previous, 8);
+}
+
 TEST(TextGenerator, BestFitAtTheEndsOfItsRange) {
   TextGenerationSettings s = Box(400, 200);
   s.resizeTextForBestFit = true;
@@ -239,6 +255,8 @@ TEST_F(TextLabelTest, PreferredSizesAreTheTextsOwnInCanvasUnits) {
   Screen::SetSize(960, 540);
   EXPECT_NEAR(label->preferredWidth(), oneLine.width, oneLine.width * 0.06f);
   EXPECT_FLOAT_EQ(label->pixelsPerUnit(), 0.5f);
+  Rect(label->gameObject())->set_sizeDelta({label->preferredWidth(), 50});
+  EXPECT_EQ(label->cachedTextGenerator().lineCount(), 1) << "a rectangle as wide as the text holds it";
   label->set_text("");
   EXPECT_EQ(label->preferredWidth(), 0);
   EXPECT_EQ(label->preferredHeight(), 0);
@@ -292,6 +310,11 @@ TEST_F(TextLabelTest, TheRendererGetsTheLinesShownWithTheirStyles) {
   ASSERT_FALSE(cmd.textStyles.empty());
   EXPECT_EQ(cmd.text.substr(cmd.textStyles[0].begin, cmd.textStyles[0].end - cmd.textStyles[0].begin), "Burns");
   EXPECT_EQ(cmd.textStyles[0].style, Colored(kRed));
+
+  label->fontStyle = Text::FontStyle::Bold;
+  const DrawList bold = Draw();
+  ASSERT_EQ(bold.commands.size(), 1u);
+  for (const TextStyleSpan& span : bold.commands[0].textStyles) EXPECT_TRUE(span.style.bold);
 }
 
 // Pixels: a label drawn through the software backend.

@@ -36,10 +36,8 @@ float LayoutGroup::GetAlignmentOnAxis(int axis) const {
   return static_cast<float>(axis == 0 ? anchor % 3 : anchor / 3) * 0.5f;
 }
 
-float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding) const {
+float LayoutGroup::GetStartOffset(int axis, float requiredSpaceWithoutPadding, float available) const {
   const float paddingOnAxis = axis == 0 ? padding.horizontal() : padding.vertical();
-  const RectTransform* self = rectTransform();
-  const float available = self ? (axis == 0 ? self->rect().w : self->rect().h) : 0;
   const float surplus = available - (requiredSpaceWithoutPadding + paddingOnAxis);
   return (axis == 0 ? padding.left : padding.top) + surplus * GetAlignmentOnAxis(axis);
 }
@@ -141,7 +139,7 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
       const ChildSizes s = GetChildSizes(*child, axis, controlSize, forceExpand);
       const float scale = useScale ? ScaleOn(*child, axis) : 1;
       const float cell = std::clamp(innerSize, s.min, std::max(s.min, s.flexible > 0 ? size : s.preferred));
-      place(*child, GetStartOffset(axis, cell * scale), cell, scale);
+      place(*child, GetStartOffset(axis, cell * scale, size), cell, scale);
     }
     return;
   }
@@ -151,7 +149,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   const float surplus = size - GetTotalPreferredSize(axis);
   if (surplus > 0) {
     if (GetTotalFlexibleSize(axis) == 0)
-      pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - (axis == 0 ? padding.horizontal() : padding.vertical()));
+      pos = GetStartOffset(axis, GetTotalPreferredSize(axis) - (axis == 0 ? padding.horizontal() : padding.vertical()),
+                           size);
     else
       flexibleShare = surplus / GetTotalFlexibleSize(axis);
   }

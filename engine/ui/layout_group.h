@@ -57,8 +57,9 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutGroup
   RectTransform* rectTransform() const;
   // 0 at the left / top, 0.5 in the middle, 1 at the right / bottom.
   float GetAlignmentOnAxis(int axis) const;
-  // The offset from the group's left / top edge that places a block of this size by the alignment.
-  float GetStartOffset(int axis, float requiredSpaceWithoutPadding) const;
+  // The offset from the group's left / top edge that places a block of this size by the alignment, in a group
+  // `available` units long on the axis.
+  float GetStartOffset(int axis, float requiredSpaceWithoutPadding, float available) const;
   void SetLayoutInputForAxis(float totalMin, float totalPreferred, float totalFlexible, int axis);
   float GetTotalMinSize(int axis) const { return AxisOf(totalMin_, axis); }
   float GetTotalPreferredSize(int axis) const { return AxisOf(totalPreferred_, axis); }

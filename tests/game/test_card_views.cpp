@@ -163,6 +163,8 @@ TEST_F(CardViewsTest, TheFaceFollowsTheDisplayRulesOfEachCard) {
     CardFace* face = CardFace::Fill(Widget<ShowCard>({0, 0})->gameObject(), c.id, c.size);
     EXPECT_EQ(face->frame->sprite, c.frame);
     EXPECT_EQ(face->card->sprite, c.art);
+    // The family's icon is drawn over the art; a card without art shows none.
+    EXPECT_EQ(face->card->transform()->Find("Icon")->gameObject()->activeSelf(), c.art.find("Deleted") == std::string::npos);
     EXPECT_EQ(face->star->gameObject()->activeSelf(), !c.star.empty());
     if (!c.star.empty()) {
       EXPECT_EQ(face->star->sprite, c.star);
@@ -230,6 +232,7 @@ TEST_F(CardViewsTest, TheShopsBigCardShowsItsContentAfterItsTimerAndClosesBare) 
   EXPECT_TRUE(view->describe_Left->activeSelf());
   EXPECT_FALSE(view->describe_Right->activeSelf());
   EXPECT_EQ(view->describe_Left->GetComponentInChildren<engine::Text>(true)->text(), "A ball of fire");
+  EXPECT_GT(ui::RectOf(view->describe_Left.get())->rect().h, 40.0f);  // as tall as its text, at once
   EXPECT_EQ(view->star->sprite, "Arts/star2");
 }
 

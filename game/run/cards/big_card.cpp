@@ -4,7 +4,10 @@
 #include <string>
 
 #include "engine/core/time.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
@@ -22,15 +25,23 @@ using engine::Transform;
 
 constexpr float kShopRevealSeconds = 0.02f;
 const engine::Color kBoxColor{0.08f, 0.08f, 0.1f, 0.92f};
+constexpr float kBoxWidth = 340, kBoxPadding = 16, kBoxGap = 20;
 
 engine::Text* BoxText(GameObject* box) { return box ? box->GetComponentInChildren<engine::Text>(true) : nullptr; }
 
-// A description box beside the card: a panel with its text, sized by the art.
-GameObject* MakeDescribeBox(const std::string& name, Transform* parent, float x) {
-  engine::Image* box = ui::MakeImage(name, parent, ui::Place::Centered({x, 0}, {340, 300}), kBoxColor);
+// A description box beside the card, its top level with the card's: a panel as tall as its wrapped text.
+GameObject* MakeDescribeBox(const std::string& name, Transform* parent, float x, float top) {
+  const ui::Place place{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 1}, {x, top}, {kBoxWidth, 0}};
+  engine::Image* box = ui::MakeImage(name, parent, place, kBoxColor);
   box->raycastTarget = false;
-  ui::MakeText("Text", box->transform(), ui::Place::Centered({0, 0}, {310, 270}), "", 24, engine::Color::white(),
-               engine::TextAlign::UpperLeft);
+  auto* column = box->gameObject()->AddComponent<engine::VerticalLayoutGroup>();
+  column->padding = {kBoxPadding, kBoxPadding, kBoxPadding, kBoxPadding};
+  column->childControlWidth = column->childControlHeight = true;
+  column->childForceExpandWidth = true;
+  column->childForceExpandHeight = false;
+  box->gameObject()->AddComponent<engine::ContentSizeFitter>()->verticalFit =
+      engine::ContentSizeFitter::FitMode::PreferredSize;
+  ui::MakeText("Text", box->transform(), ui::Place::Fill(), "", 24, engine::Color::white(), engine::TextAlign::UpperLeft);
   box->gameObject()->SetActive(false);
   return box->gameObject();
 }
@@ -92,6 +103,13 @@ void BigCard::Reveal() {
     const engine::Text* text = BoxText(box);
     box->SetActive(box == chosen && text && !text->text().empty());
   }
+  // The shown box takes its text's height now, not a frame later.
+  for (GameObject* box : {describe_Left.get(), describe_Right.get()}) {
+    if (!box) continue;
+    if (box->transform()->childCount() > 0)
+      engine::LayoutRebuilder::ForceRebuildLayoutImmediate(ui::RectOf(box->transform()->GetChild(0)->gameObject()));
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(ui::RectOf(box));
+  }
   for (Transform* child : transform()->children()) {
     GameObject* go = child->gameObject();
     if (go != describe_Left.get() && go != describe_Right.get()) go->SetActive(true);
@@ -102,9 +120,11 @@ BigCard* BuildBigCard(Transform* holder) {
   GameObject* body = ui::MakeNode("BigCard", holder, ui::Place::Fill());
   body->transform()->SetAsFirstSibling();
   auto* bigCard = body->AddComponent<BigCard>();
-  const float half = ui::RectOf(holder->gameObject())->sizeDelta().x * 0.5f;
-  bigCard->describe_Left = MakeDescribeBox("Describe_Left", body->transform(), -half - 180);
-  bigCard->describe_Right = MakeDescribeBox("Describe_Right", body->transform(), half + 180);
+  const auto* rect = dynamic_cast<const engine::RectTransform*>(holder);
+  const float halfWidth = rect ? rect->rect().w * 0.5f : 0, halfHeight = rect ? rect->rect().h * 0.5f : 0;
+  const float beside = halfWidth + kBoxGap + kBoxWidth * 0.5f;
+  bigCard->describe_Left = MakeDescribeBox("Describe_Left", body->transform(), -beside, halfHeight);
+  bigCard->describe_Right = MakeDescribeBox("Describe_Right", body->transform(), beside, halfHeight);
   bigCard->CardInitialized();  // builds the face, so the card is whole before its first opening
   return bigCard;
 }

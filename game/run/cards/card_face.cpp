@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
+#include "game/data/icons.h"
 #include "game/data/my_read_csv.h"
 #include "game/scenes/ui_factory.h"
 
@@ -19,6 +20,7 @@ using engine::Vector2;
 
 constexpr int32_t kNeverCoolsMs = 999000;  // a cooldown of 999 s or more never runs: no badge
 constexpr int32_t kTopTier = 6;
+constexpr float kBackdropShade = 0.35f;  // the art under the icon, darkened so the white icon reads on it
 
 const std::string& Cell(const DictionaryRow* row, std::string_view column) {
   return MyReadCSV::FindInList(row, column);
@@ -28,6 +30,17 @@ std::string GradeColourTag(int32_t grade) { return grade == 0 ? "<color=#000000>
 
 // A part stretched over the fraction [min, max] of the card, so the face scales with any card size.
 ui::Place Span(Vector2 min, Vector2 max) { return {min, max, {0.5f, 0.5f}, {0, 0}, {0, 0}}; }
+
+// The picture drawn over a part: its child named "Icon", or null.
+engine::Image* IconOf(GameObject* part) {
+  engine::Transform* icon = part ? part->transform()->Find("Icon") : nullptr;
+  return icon ? icon->gameObject()->GetComponent<engine::Image>() : nullptr;
+}
+
+// An icon over the whole of `parent`, drawn in white (the set's icons take the image's colour as their tint).
+void MakeIcon(engine::Transform* parent) {
+  ui::MakeImage("Icon", parent, Span({0.08f, 0.08f}, {0.92f, 0.92f}), Color::white())->raycastTarget = false;
+}
 
 void SetShown(GameObject* go, bool shown) {
   if (go) go->SetActive(shown);
@@ -98,6 +111,7 @@ void ShowBondMarks(const std::array<GameObject*, 3>& marks, GameObject* space1, 
     if (bond.empty()) continue;
     ++present;
     if (auto* image = mark->GetComponent<engine::Image>()) image->sprite = "Arts/" + bond;
+    if (engine::Image* icon = IconOf(mark)) icon->sprite = KizunaIconSprite(bond);
   }
   SetShown(space1, present == 2);
   SetShown(space2, present == 3);
@@ -131,6 +145,7 @@ void CardFace::Build(CardSize size) {
   engine::Transform* root = faceRoot_->transform();
   frame = ui::MakeImage("Frame", root, ui::Place::Fill(), Color::white());
   card = ui::MakeImage("Card", root, Span({0.1f, large ? 0.45f : 0.3f}, {0.9f, 0.86f}), Color::white());
+  MakeIcon(card->transform());
   star = ui::MakeImage("Star", root, Span({0.02f, 0.87f}, {0.3f, 0.99f}), Color::white());
   m_name = ui::MakeText("Name", root, Span({0.04f, large ? 0.36f : 0.14f}, {0.96f, large ? 0.45f : 0.3f}), "",
                         height * (large ? 0.06f : 0.1f));
@@ -141,6 +156,7 @@ void CardFace::Build(CardSize size) {
     kizuna[k] = ui::MakeImage("Kizuna" + std::to_string(k + 1), bonds->transform(),
                               Span({0, top - markHeight}, {1, top}), Color::white())
                     ->gameObject();
+    MakeIcon(kizuna[k]->transform());
   }
   space1 = ui::MakeNode("Space1", bonds->transform(), Span({0, 0}, {1, 0}));
   space2 = ui::MakeNode("Space2", bonds->transform(), Span({0, 0}, {1, 0}));
@@ -166,7 +182,13 @@ void CardFace::Show(int32_t id, int32_t price) {
   const int32_t tier = MyReadCSV::FindInList_Int(row, "star");
   frame->sprite = GradeFrameSprite(id, size_);
   frame->color = TierColor(tier);
+  // The art is a dark backdrop in the tier's colour under the family's icon; a card without art shows neither.
   card->sprite = CardArtSprite(row, size_);
+  const Color tint = TierColor(tier);
+  card->color = {tint.r * kBackdropShade, tint.g * kBackdropShade, tint.b * kBackdropShade, 1};
+  engine::Image* icon = IconOf(card->gameObject());
+  icon->sprite = CardIconSprite(id);
+  icon->gameObject()->SetActive(row && !Cell(row, size_ == CardSize::Small ? "cardImage_1" : "cardImage").empty());
   star->sprite = StarSprite(tier);
   star->gameObject()->SetActive(!star->sprite.empty());
   m_name->set_text(LanguageText(Cell(row, "name")));

@@ -192,6 +192,7 @@ void CardFace::Show(int32_t id, int32_t price) {
   star->sprite = StarSprite(tier);
   star->gameObject()->SetActive(!star->sprite.empty());
   m_name->set_text(LanguageText(Cell(row, "name")));
+  m_name->color = grade == 0 ? Color::black() : Color::white();  // as the explanation: dark on the light frame
   m_name->language = config.language;
   if (explain) {
     explain->set_text(ExplainRichText(LanguageText(Cell(row, "explain")), grade));

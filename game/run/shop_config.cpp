@@ -14,6 +14,7 @@
 #include "engine/io/prefs.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/battle/units/status_info.h"
@@ -550,6 +551,12 @@ void ShopConfig::OnClickExplain() {
     SetText(explain->text, *texts[layerNumber - 1]);
   }
   Show(Explain_Window);
+  // The new text re-flows its box and the window around it now, not at the next layout pass.
+  if (auto* box = Explain_Window_Rect ? dynamic_cast<engine::RectTransform*>(Explain_Window_Rect->transform()) : nullptr) {
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(box);
+    if (auto* window = dynamic_cast<engine::RectTransform*>(box->parent()))
+      engine::LayoutRebuilder::ForceRebuildLayoutImmediate(window);
+  }
   Hide(explain_Window_OnClick_Hint);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
+#include "game/data/icons.h"
 #include "game/data/my_read_csv.h"
 #include "game/run/bonds/bond_templates.h"
 #include "game/run/bonds/kizuna.h"
@@ -113,7 +114,7 @@ TEST_F(BondsTest, AnIconShowsTheTierItsCountReachesOrTheCountAgainstTheGoal) {
       EXPECT_EQ(icon->m_Num, c.reachedCount);
       EXPECT_EQ(icon->my_NumText->text(), std::to_string(c.deployed));
       EXPECT_EQ(icon->my_NameText->text(), Row("kizuna_fire_name"));
-      EXPECT_EQ(icon->my_Icon->sprite, std::string("Arts/") + c.bond);
+      EXPECT_EQ(icon->my_Icon->sprite, KizunaIconSprite(c.bond));
       const engine::Text* counts[] = {icon->my_Num1.get(), icon->my_Num2.get(), icon->my_Num3.get()};
       for (size_t k = 0; k < 3; ++k) {
         EXPECT_EQ(counts[k]->gameObject()->activeSelf(), !c.shown[k].empty()) << "count " << k + 1;
@@ -125,7 +126,7 @@ TEST_F(BondsTest, AnIconShowsTheTierItsCountReachesOrTheCountAgainstTheGoal) {
       EXPECT_GE(icon->my_Image->sizeDelta().x, icon->my_NameText->preferredWidth() + KizunaIcon::kReachedPadding);
     } else {
       EXPECT_EQ(icon->not_NeedNum->text(), c.shown[0]);
-      EXPECT_EQ(icon->not_Icon->sprite, std::string("Arts/") + c.bond + "_1");
+      EXPECT_EQ(icon->not_Icon->sprite, KizunaIconSprite(c.bond));
       EXPECT_FLOAT_EQ(icon->not_Image->sizeDelta().x,
                       std::max(icon->not_NameText->preferredWidth(), icon->not_NeedNum->preferredWidth()) +
                           KizunaIcon::kNotReachedPadding);
@@ -169,7 +170,7 @@ TEST_F(BondsTest, AClickOnABondMarkOpensTheTooltipAndItsContentFollowsAfterTheDe
   EXPECT_EQ(tooltip.text3->text(), Grey(Row("29011")));
   EXPECT_EQ(tooltip.text2->text(), White(Row("29012")));  // 5 cards reach the tier of 4
   EXPECT_EQ(tooltip.text1->text(), Grey(Row("29013")));
-  EXPECT_EQ(tooltip.textIcon2->sprite, "Arts/kizunaNum4");
+  EXPECT_EQ(tooltip.textIcon2->GetComponentInChildren<engine::Text>()->text(), "4");  // the tier's badge
   EXPECT_EQ(tooltip.needNum->text(), "5/6");
   EXPECT_TRUE(tooltip.additional->gameObject()->activeSelf());
   EXPECT_EQ(tooltip.additional->text(), Row("kizuna_fire_additional"));

@@ -24,12 +24,18 @@ using ui::Place;
 const Color kBack{0.1f, 0.09f, 0.08f, 0.9f};
 const Color kFrame{0.12f, 0.13f, 0.18f, 0.97f};
 const Color kDimText{0.6f, 0.6f, 0.6f, 1};
+const Color kDimIcon{0.45f, 0.45f, 0.45f, 1};
+const Color kBadge{0.05f, 0.05f, 0.07f, 0.95f};
+const Color kGoldText{1, 0.85f, 0.35f, 1};
 const Vector2 kLeftMiddle{0, 0.5f};
-constexpr float kIconHeight = 64;
+constexpr float kIconHeight = 72;
 constexpr float kIconSide = 54;
 constexpr float kTextLeft = 66;  // texts start right of the icon
 constexpr float kTooltipWidth = 460;
+// The tooltip's padding, head row and spacings make up the frame's height beyond its texts.
+constexpr float kHeadHeight = 64;
 constexpr float kGutter = 84;    // the tooltip's left margin, where the line icons stand
+constexpr float kLineHeight = 1.5f;  // a line's height per font size, with room for accents above and below
 
 Place LeftAt(Vector2 position, Vector2 size) { return {kLeftMiddle, kLeftMiddle, kLeftMiddle, position, size}; }
 
@@ -41,10 +47,28 @@ engine::Text* Label(const std::string& name, Transform* parent, const Place& pla
   return text;
 }
 
+// A one-line label as wide as its text, growing rightwards from its left edge.
+engine::Text* FittedLabel(const std::string& name, Transform* parent, Vector2 position, float size, Color color) {
+  engine::Text* text = Label(name, parent, LeftAt(position, {0, size * kLineHeight}), size, color);
+  text->gameObject()->AddComponent<engine::ContentSizeFitter>()->horizontalFit =
+      engine::ContentSizeFitter::FitMode::PreferredSize;
+  return text;
+}
+
 engine::Image* Icon(const std::string& name, Transform* parent, const Place& place) {
   engine::Image* icon = ui::MakeImage(name, parent, place, Color::white());
   icon->raycastTarget = false;
   return icon;
+}
+
+// A round-cornered dark badge with a centred count; gives the count's label.
+engine::Text* CountBadge(Transform* parent, const Place& place, float fontSize) {
+  engine::Image* badge = ui::MakeImage("Badge", parent, place, kBadge);
+  badge->raycastTarget = false;
+  engine::Text* count = ui::MakeText("Count", badge->transform(), Place::Fill(), "", fontSize, kGoldText);
+  count->raycastTarget = false;
+  count->horizontalOverflow = engine::Text::HorizontalWrapMode::Overflow;
+  return count;
 }
 
 // One look of the icon: a background (which takes the click) and the bond's picture on its left.
@@ -64,9 +88,9 @@ void BuildKizunaIcon(GameObject& root) {
 
   icon->myKizuna = Look("MyKizuna", root.transform(), icon->my_Image, icon->my_Icon);
   Transform* reached = icon->myKizuna->transform();
-  icon->my_NumText = Label("Num", icon->my_Icon->transform(), Place::Fill(), 30, Color::white(), TextAlign::LowerRight);
-  icon->my_NameText = Label("Name", reached, LeftAt({kTextLeft, 14}, {200, 30}), 24);
-  GameObject* counts = ui::MakeNode("NeedNum", reached, LeftAt({kTextLeft, -16}, {0, 26}));
+  icon->my_NumText = CountBadge(icon->my_Icon->transform(), {{1, 0}, {1, 0}, {1, 0}, {0, 0}, {24, 24}}, 18);
+  icon->my_NameText = FittedLabel("Name", reached, {kTextLeft, 15}, 24, Color::white());
+  GameObject* counts = ui::MakeNode("NeedNum", reached, LeftAt({kTextLeft, -18}, {0, 20 * kLineHeight}));
   auto* row = counts->AddComponent<engine::HorizontalLayoutGroup>();
   row->spacing = 10;
   row->childForceExpandWidth = row->childForceExpandHeight = false;
@@ -76,9 +100,10 @@ void BuildKizunaIcon(GameObject& root) {
     *field = Label("Num", counts->transform(), Place::Fill(), 20);
 
   icon->notKizuna = Look("NotKizuna", root.transform(), icon->not_Image, icon->not_Icon);
+  icon->not_Icon->color = kDimIcon;
   Transform* other = icon->notKizuna->transform();
-  icon->not_NameText = Label("Name", other, LeftAt({kTextLeft, 14}, {200, 30}), 24, kDimText);
-  icon->not_NeedNum = Label("NeedNum", other, LeftAt({kTextLeft, -16}, {200, 26}), 20, kDimText);
+  icon->not_NameText = FittedLabel("Name", other, {kTextLeft, 15}, 24, kDimText);
+  icon->not_NeedNum = FittedLabel("NeedNum", other, {kTextLeft, -18}, 20, kDimText);
   icon->notKizuna->SetActive(false);
 }
 
@@ -96,7 +121,7 @@ GameObject* BuildKizunaText(Transform* parent) {
 
   GameObject* head = ui::MakeNode("Head", frame->transform(), Place::Fill());
   auto* headSize = head->AddComponent<engine::LayoutElement>();
-  headSize->set_preferredHeight(kIconHeight);
+  headSize->set_preferredHeight(kHeadHeight);
   tooltip->kizunaIcon = Icon("Icon", head->transform(), LeftAt({-kGutter + 12, 0}, {60, 60}));
   tooltip->headlineText = Label("Headline", head->transform(), Place::Fill(), 32);
   tooltip->needNum = Label("NeedNum", head->transform(), Place::Fill(), 28, Color::white(), TextAlign::MiddleRight);
@@ -111,7 +136,8 @@ GameObject* BuildKizunaText(Transform* parent) {
       {&tooltip->text1, &tooltip->textIcon1}, {&tooltip->text2, &tooltip->textIcon2}, {&tooltip->text3, &tooltip->textIcon3}};
   for (const auto& [text, icon] : tiers) {
     *text = line("Tier", Color::white());
-    *icon = Icon("Icon", (*text)->transform(), LeftAt({-kGutter + 18, 0}, {44, 44}));
+    engine::Text* count = CountBadge((*text)->transform(), LeftAt({-kGutter + 22, 0}, {40, 40}), 24);
+    *icon = count->transform()->parent()->gameObject()->GetComponent<engine::Image>();
   }
   tooltip->additional = line("Additional", Color(0.95f, 0.75f, 0.4f, 1));
 

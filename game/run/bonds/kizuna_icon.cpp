@@ -8,6 +8,7 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/data/icons.h"
 #include "game/run/bonds/bond_tiers.h"
 #include "game/run/bonds/bond_text.h"
 #include "game/run/bonds/kizuna.h"
@@ -40,7 +41,7 @@ void KizunaIcon::KizunaIconInitialized(const std::string& name, int32_t num) {
   const std::string bondName = LanguageRowText(tiers.describe);
 
   if (m_bool) {
-    SetSprite(my_Icon, "Arts/" + name);
+    SetSprite(my_Icon, KizunaIconSprite(name));
     SetLabel(my_NumText, std::to_string(num));
     SetLabel(my_NameText, bondName);
     // The counts stand highest first: my_Num1 shows the row's tier 3, my_Num3 its tier 1.
@@ -58,7 +59,7 @@ void KizunaIcon::KizunaIconInitialized(const std::string& name, int32_t num) {
     transform()->SetAsFirstSibling();
   } else {
     needNum = tiers.FirstGoal();
-    SetSprite(not_Icon, "Arts/" + name + "_1");
+    SetSprite(not_Icon, KizunaIconSprite(name));  // drawn dimmed
     SetLabel(not_NameText, bondName);
     SetLabel(not_NeedNum, std::to_string(num) + " / " + std::to_string(needNum));
     SetWidth(not_Image, std::max(PreferredWidth(not_NameText), PreferredWidth(not_NeedNum)) + kNotReachedPadding);

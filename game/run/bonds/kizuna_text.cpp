@@ -6,8 +6,10 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/data/icons.h"
 #include "game/run/bonds/bond_text.h"
 #include "game/run/bonds/bond_tiers.h"
 #include "game/run/bonds/kizuna.h"
@@ -48,7 +50,7 @@ void KizunaText::KizunaTextInitialized() {
   num2 = tiers.counts[1].value_or(0);
   num3 = tiers.counts[0].value_or(0);
 
-  SetSprite(kizunaIcon, "Arts/" + kizunaName);
+  SetSprite(kizunaIcon, KizunaIconSprite(kizunaName));
   SetLabel(headlineText, LanguageRowText(tiers.describe));
   SetLabel(generalText, LanguageRowText(std::to_string(kGeneralTextRow)));
   if (additional) {
@@ -66,7 +68,9 @@ void KizunaText::KizunaTextInitialized() {
     if (!lines[at]) continue;
     lines[at]->gameObject()->SetActive(count.has_value());
     if (!count) continue;
-    if (icons[at]) icons[at]->sprite = "Arts/kizunaNum" + std::to_string(*count);
+    // The tier's badge shows its card count.
+    if (engine::Text* badge = icons[at] ? icons[at]->GetComponentInChildren<engine::Text>(true) : nullptr)
+      badge->set_text(std::to_string(*count));
     lines[at]->set_text(Coloured(LanguageRowText(tiers.skills[at]), k == reached ? kReachedColour : kOtherTierColour));
   }
 
@@ -76,10 +80,13 @@ void KizunaText::KizunaTextInitialized() {
   // The frame holds the texts: its height is theirs plus its padding, its top at the tooltip's origin. A hidden
   // line takes no room.
   if (!frame) return;
+  // The column gives the texts their widths first, so that the heights read are those of the wrapped texts.
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(frame.get());
   float height = kFramePadding + ShownHeight(generalText.get()) + ShownHeight(additional.get());
   for (const engine::Text* line : lines) height += ShownHeight(line);
   frame->set_sizeDelta({frame->sizeDelta().x, height});
   frame->set_anchoredPosition({frame->anchoredPosition().x, -height / 2});
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(frame.get());
 }
 
 }  // namespace game

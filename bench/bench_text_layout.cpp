@@ -1,5 +1,5 @@
 // Laying a card's explanation out: once at its size, with best fit over a range of sizes, and asked again
-// unchanged (what a label does every frame).
+// unchanged (what a label does every frame); reading the markup of a long hostile text (typed or received).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -55,5 +55,13 @@ void BM_TextUnchanged(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TextUnchanged);
+
+void BM_RichTextHostileMarkup(benchmark::State& state) {
+  std::string markup;
+  while (markup.size() < static_cast<std::size_t>(state.range(0))) markup += "<<b><color=#FF0000><i>";
+  for (auto _ : state) benchmark::DoNotOptimize(engine::ParseRichText(markup).plain.size());
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RichTextHostileMarkup)->Range(1 << 10, 1 << 18)->Complexity();
 
 }  // namespace

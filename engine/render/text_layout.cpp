@@ -38,10 +38,8 @@ std::optional<Color> ParseHexColor(std::string_view hex) {
   return Color{channels[0], channels[1], channels[2], channels[3]};
 }
 
-// The tag starting at markup[at] (a '<'), when it is one this text knows.
-std::optional<Token> ReadTag(std::string_view markup, std::size_t at) {
-  const std::size_t close = markup.find('>', at + 1);
-  if (close == std::string_view::npos) return std::nullopt;
+// The tag from markup[at] (a '<') to markup[close] (the first '>' after it), when it is one this text knows.
+std::optional<Token> ReadTag(std::string_view markup, std::size_t at, std::size_t close) {
   const std::string_view inner = markup.substr(at + 1, close - at - 1);
   Token t;
   t.begin = at;
@@ -71,6 +69,8 @@ std::optional<Token> ReadTag(std::string_view markup, std::size_t at) {
 std::vector<Token> Tokenize(std::string_view markup) {
   std::vector<Token> tokens;
   std::size_t literalStart = 0, at = 0;
+  // The first '>' after the current '<', found again only once passed: a text full of '<' stays linear.
+  std::size_t close = 0;
   auto flushLiteral = [&](std::size_t end) {
     if (end <= literalStart) return;
     Token literal;
@@ -80,7 +80,9 @@ std::vector<Token> Tokenize(std::string_view markup) {
   };
   while (at < markup.size()) {
     if (markup[at] == '<') {
-      if (std::optional<Token> tag = ReadTag(markup, at)) {
+      if (close != std::string_view::npos && close <= at) close = markup.find('>', at + 1);
+      if (close == std::string_view::npos) break;  // no tag can close any more
+      if (std::optional<Token> tag = ReadTag(markup, at, close)) {
         flushLiteral(at);
         tokens.push_back(*tag);
         at = literalStart = tag->end;
@@ -131,25 +133,22 @@ StyledText ParseRichText(std::string_view markup, TextStyle base) {
   std::vector<Token> tokens = Tokenize(markup);
   PairTags(tokens);
   StyledText out;
-  std::vector<const Token*> active;  // the paired tags open at this point, outermost first
+  std::vector<TextStyle> styles{base};  // the style inside each paired tag open at this point, innermost last
   for (const Token& t : tokens) {
-    if (t.tag && t.paired) {
-      if (t.closing)
-        active.pop_back();
-      else
-        active.push_back(&t);
-      continue;
-    }
-    TextStyle style = base;
-    for (const Token* open : active) {
-      if (open->kind == TagKind::Bold) {
-        style.bold = true;
+    if (!t.tag || !t.paired) {
+      Append(out, markup.substr(t.begin, t.end - t.begin), styles.back());
+    } else if (t.closing) {
+      styles.pop_back();
+    } else {
+      TextStyle inner = styles.back();
+      if (t.kind == TagKind::Bold) {
+        inner.bold = true;
       } else {
-        style.colored = true;
-        style.color = open->color;
+        inner.colored = true;
+        inner.color = t.color;
       }
+      styles.push_back(inner);
     }
-    Append(out, markup.substr(t.begin, t.end - t.begin), style);
   }
   return out;
 }

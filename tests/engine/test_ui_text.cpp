@@ -70,6 +70,8 @@ TEST(RichText, TagsStyleTheirStretchesAndAnythingElseShowsAsTyped) {
       {"short colour", "<color=#F00>x</color>", {{"<color=#F00>x</color>", Plain()}}},
       {"crossed pairs keep the inner pair", "<b><color=#FF0000>x</b></color>",
        {{"<b>", Plain()}, {"x</b>", Colored(kRed)}}},
+      {"a stray opening sign before a tag", "<<b>x</b>", {{"<", Plain()}, {"x", Bold()}}},
+      {"no closing sign at all", "<b <color=#FF0000", {{"<b <color=#FF0000", Plain()}}},
       {"empty", "", {}},
   };
   for (const auto& c : cases) {

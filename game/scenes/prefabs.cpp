@@ -23,6 +23,7 @@
 #include "game/battle/pools/sound_vfx.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/world_slider.h"
+#include "game/run/bonds/bond_templates.h"
 #include "game/run/cards/head_card.h"
 #include "game/run/cards/my_card.h"
 #include "game/run/cards/shop_card.h"
@@ -79,8 +80,6 @@ void OfferSlot(GameObject& root) {
   card->frozen = overlay("Frozen", ui::Place::Fill(), Color(0.55f, 0.8f, 1, 0.45f));
   card->card_prompt = overlay("Card_Prompt", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 10}}, Color(0.4f, 1, 0.45f, 0.9f));
 }
-
-void PlainObject(GameObject&) {}
 
 // A held revive on the shop canvas: a small heart-red square until the icon art comes.
 void ReviveIcon(GameObject& root) {
@@ -275,7 +274,7 @@ void RegisterPrefabs() {
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/MyCard", PlainCardSlot<MyCard>);
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/HeadCard", PlainCardSlot<HeadCard>);
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/SkillCard", PlainCardSlot<SkillCard>);
-  Prefabs::Register("Prefabs/KizunaIcon", PlainObject);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/KizunaIcon", BuildKizunaIcon);
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/Revive", ReviveIcon);
   Prefabs::Register("Prefabs/Corpse", CorpseTemplate);
   Prefabs::Register("VFX/Death", DeathEffect);

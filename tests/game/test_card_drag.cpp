@@ -373,12 +373,15 @@ TEST_F(CardDragTest, AClickOpensTheBigCardAndADragClosesItAndKeepsItShut) {
   ASSERT_TRUE(shop->bigCard->activeSelf());
   EXPECT_EQ(HolderBigCard(shop->bigCard.get())->ID, kCard);
   EXPECT_EQ(partsShown(), 0) << "the bench card leaves its face to the big card";
+  ConcealBigCard(*shop);
+  Step();
+  EXPECT_GT(partsShown(), 0) << "and takes it back once the big card closes";
 
-  // With the dimming background out of the way, a drag start closes the big card and shows the face again.
+  // With the dimming background out of the way, a drag start closes an open big card.
+  ShowBigCard(*shop, kOther);
   shop->BG_Image->SetActive(false);
   Drag(bench, RowPoint(), false);
   EXPECT_FALSE(shop->bigCard->activeSelf());
-  EXPECT_GT(partsShown(), 0);
   // While the card is held, no other card's click opens the big card.
   SlotWidget<MyCard>(deployed)->thisButton->onClick.Invoke();
   EXPECT_FALSE(shop->bigCard->activeSelf());

@@ -1,6 +1,6 @@
 // The shop object as the game builds it (its canvas, rows, windows and the controller), on a fresh runtime with
 // the scene's pools and an event system, shown as a run start shows it: the scene the card widgets are handled
-// in by pointer.
+// in by pointer. The scene-change fade is open, as after a layer's start.
 #pragma once
 
 #include "engine/core/game_object.h"
@@ -34,6 +34,8 @@ class ShopObjectTest : public engine::testing::SceneTest {
     group->alpha = 1;
     group->interactable = group->blocksRaycasts = true;
     shop->ShowShop();
+    if (engine::GameObject* fade = engine::GameObject::FindWithTag("switchoverImage"))
+      fade->GetComponent<engine::CanvasGroup>()->alpha = 0;
   }
   void TearDown() override {
     ClearBattleLists();

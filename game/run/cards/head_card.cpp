@@ -36,6 +36,7 @@ void HeadCard::Compound(engine::Vector3 origin, float delayTime, float stayTime,
 
 void HeadCard::Update() {
   HeldCard::Update();
+  if (partsHidden_ && !(shopConfig && shopConfig->bigCard && shopConfig->bigCard->activeSelf())) ShowParts(true);
   if (compoundTimer > 0) StepArrival(engine::Time::deltaTime());
 }
 
@@ -80,6 +81,7 @@ void HeadCard::Dropped(ShopConfig& shop, float x, float y) {
 }
 
 void HeadCard::ShowParts(bool shown) {
+  partsHidden_ = !shown;
   for (Transform* child : transform()->children())
     if (child->gameObject()->name() != "RaycastTarget") child->gameObject()->SetActive(shown);
 }

@@ -32,13 +32,15 @@ class HeadCard : public HeldCard {
   void Dragged(ShopConfig& shop, float x, float y) override;
   void Dropped(ShopConfig& shop, float x, float y) override;
   void Abandoned(ShopConfig& shop) override { placeholder.Close(shop); }
-  // The enlarged card shows this one: the bench card keeps only its raycast target.
+  // While the enlarged card shows this one, the bench card keeps only its raycast target; it shows its face
+  // again at its next pick-up or once the enlarged card is closed.
   void Clicked() override { ShowParts(false); }
   void PickedUp() override { ShowParts(true); }
 
  private:
   // Every child of the widget but the one named "RaycastTarget" shown or hidden.
   void ShowParts(bool shown);
+  bool partsHidden_ = false;
   void StepArrival(float dt);
 };
 

@@ -1,9 +1,13 @@
 #include "engine/ui/content_size_fitter.h"
 
 #include "engine/core/game_object.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+
+void ContentSizeFitter::OnEnable() { LayoutRebuilder::Register(this); }
+void ContentSizeFitter::OnDisable() { LayoutRebuilder::Unregister(this); }
 
 void ContentSizeFitter::SetLayoutHorizontal() { Fit(0, horizontalFit); }
 void ContentSizeFitter::SetLayoutVertical() { Fit(1, verticalFit); }

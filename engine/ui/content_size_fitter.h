@@ -19,6 +19,8 @@ class ContentSizeFitter : public Component, public ILayoutSelfController {
   void SetLayoutVertical() override;
   // Laid out by the canvas's layout pass (and LayoutRebuilder), not per frame on its own.
   bool takesUpdates() const override { return false; }
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   void Fit(int axis, FitMode mode);

@@ -16,6 +16,7 @@ float LayoutProperty(const GameObject& go, Read read, float fallback) {
   float value = fallback;
   int bestPriority = INT_MIN;
   for (Component* c : go.components()) {
+    if (c == static_cast<const Component*>(go.transform())) continue;  // no layout element, and casts cost
     const auto* element = dynamic_cast<const ILayoutElement*>(c);
     if (!element || !c->isActiveAndEnabled() || c->destroying()) continue;
     const int priority = element->layoutPriority();
@@ -52,6 +53,7 @@ float LayoutUtility::GetFlexibleSize(const GameObject& go, int axis) {
 
 bool LayoutUtility::IgnoresLayout(const GameObject& go) {
   for (Component* c : go.components()) {
+    if (c == static_cast<const Component*>(go.transform())) continue;
     const auto* ignorer = dynamic_cast<const ILayoutIgnorer*>(c);
     if (ignorer && c->isActiveAndEnabled() && !c->destroying() && ignorer->ignoreLayout()) return true;
   }

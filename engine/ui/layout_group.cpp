@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+
+void LayoutGroup::OnEnable() { LayoutRebuilder::Register(this); }
+void LayoutGroup::OnDisable() { LayoutRebuilder::Unregister(this); }
 
 namespace {
 constexpr Vector2 kTopLeft{0, 1};

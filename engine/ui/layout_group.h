@@ -52,6 +52,8 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutGroup
   int layoutPriority() const override { return 0; }
   // Laid out by the canvas's layout pass (and LayoutRebuilder), not per frame on its own.
   bool takesUpdates() const override { return false; }
+  void OnEnable() override;
+  void OnDisable() override;
 
  protected:
   RectTransform* rectTransform() const;

@@ -1,5 +1,8 @@
 #include "engine/ui/layout_rebuilder.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
@@ -13,11 +16,14 @@ bool Walkable(const Transform& t) {
   return go->activeSelf() && !go->destroying() && dynamic_cast<const RectTransform*>(&t);
 }
 
-// Calls `fn` on every live component of `t` that implements I (no allocation: this runs every frame).
+// Calls `fn` on every live component of `t` that implements I. This runs every frame: it allocates nothing and
+// skips the transform, which is no layout part, sparing a cast per object.
 template <class I, class Fn>
 void ForEachLive(const Transform& t, const Fn& fn) {
-  for (Component* c : t.gameObject()->components())
+  for (Component* c : t.gameObject()->components()) {
+    if (c == static_cast<const Component*>(&t)) continue;
     if (auto* i = dynamic_cast<I*>(c); i && c->isActiveAndEnabled() && !c->destroying()) fn(*i);
+  }
 }
 
 template <class I>
@@ -55,12 +61,27 @@ void Rebuild(Transform& root) {
   Control(root, [](ILayoutController& c) { c.SetLayoutVertical(); });
 }
 
-// `covered`: the parent was laid out as part of a rebuild that goes on through controllers below it.
-void RebuildRoots(Transform& t, bool covered) {
-  if (!Walkable(t)) return;
-  const bool controlled = AnyLive<ILayoutController>(t);
-  if (controlled && !covered) Rebuild(t);
-  for (Transform* child : t.children()) RebuildRoots(*child, controlled);
+std::vector<Component*>& LiveControllers() {
+  static std::vector<Component*> v;
+  return v;
+}
+
+int Depth(const Transform& t) {
+  int depth = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
+  return depth;
+}
+
+bool IsAtOrBelow(const Transform& t, const Transform& top) {
+  for (const Transform* p = &t; p; p = p->parent())
+    if (p == &top) return true;
+  return false;
+}
+
+// An object the rebuild of its parent does not reach: its parent sets no rectangles.
+bool IsLayoutRoot(const Transform& t) {
+  const Transform* parent = t.parent();
+  return !parent || !Walkable(*parent) || !AnyLive<ILayoutController>(*parent);
 }
 
 }  // namespace
@@ -69,6 +90,23 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {
   if (layoutRoot) Rebuild(*layoutRoot);
 }
 
-void LayoutRebuilder::RebuildLayoutsUnder(Transform& t) { RebuildRoots(t, false); }
+void LayoutRebuilder::RebuildLayoutsUnder(Transform& top) {
+  static std::vector<Transform*> roots;  // kept between frames so the pass allocates nothing once warm
+  roots.clear();
+  for (Component* c : LiveControllers()) {
+    Transform* t = c->transform();
+    if (!c->destroying() && Walkable(*t) && IsLayoutRoot(*t) && IsAtOrBelow(*t, top) &&
+        std::find(roots.begin(), roots.end(), t) == roots.end())
+      roots.push_back(t);
+  }
+  // Outer layouts first, so a layout inside one works in the size it was given.
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Transform* a, const Transform* b) { return Depth(*a) < Depth(*b); });
+  for (Transform* root : roots) Rebuild(*root);
+}
+
+void LayoutRebuilder::Register(Component* controller) { LiveControllers().push_back(controller); }
+
+void LayoutRebuilder::Unregister(Component* controller) { std::erase(LiveControllers(), controller); }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/core/transform.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -198,6 +199,31 @@ TEST_F(BondsTest, TheTooltipGreysEveryTierBelowTheFirstAndHidesWhatTheBondLacks)
   EXPECT_FALSE(tooltip.text1->gameObject()->activeSelf()) << "pair has no third tier";
   EXPECT_TRUE(tooltip.text2->gameObject()->activeSelf());
   EXPECT_EQ(tooltip.needNum->text(), "1/2");
+}
+
+TEST_F(BondsTest, APressOfTheMouseClosesTheTooltipAndAClickOnAMarkOpensItAgain) {
+  Counts({5, 0, 0});
+  GameObject* mark = Mark("fire", -800);
+  // Frames as the platform loop runs them: last frame's edges cleared, this frame's mouse fed, a step.
+  auto frame = [this](auto feed) {
+    engine::Input::BeginFrame();
+    feed();
+    Step();
+  };
+  const engine::RectF r = ui::RectOf(mark)->GetScreenRect();
+  const engine::Vector2 onMark{r.x + r.w / 2, r.y + r.h / 2};
+  for (const engine::Vector2 at : {engine::Vector2{1200, 100}, onMark}) {
+    Click(mark);
+    RunFor(0.25);
+    ASSERT_TRUE(shop->kizunaText->activeSelf());
+    frame([&] { engine::Input::FeedMouseMove(at); });
+    frame([] { engine::Input::FeedMouseButton(0, true); });
+    EXPECT_FALSE(shop->kizunaText->activeSelf()) << "a press closes it";
+    EXPECT_FALSE(Tooltip().frame->gameObject()->activeSelf());
+    frame([] { engine::Input::FeedMouseButton(0, false); });
+    EXPECT_EQ(shop->kizunaText->activeSelf(), at == onMark) << "the release on a mark is its click";
+    shop->ConcealKizunaText();
+  }
 }
 
 TEST_F(BondsTest, AClickDuringTheInputLockOpensNothing) {

@@ -123,6 +123,27 @@ TEST_F(LayoutTest, ARowFollowsItsChildrenEachFrameSkippingInactiveAndIgnoredOnes
       << "the row places its children by their sibling order";
 }
 
+TEST_F(LayoutTest, ALayoutDeepUnderPlainObjectsIsLaidOutEachFrameWhileItsGroupIsEnabled) {
+  GameObject* panel = MakeUi("panel", canvas, {800, 400});
+  GameObject* inner = MakeUi("inner", panel, {800, 400});
+  GameObject* row = MakeUi("row", inner, {400, 100});
+  auto* layout = row->AddComponent<HorizontalLayoutGroup>();
+  layout->childControlWidth = layout->childControlHeight = false;
+  layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+  MakeUi("a", row, {100, 100});
+  GameObject* b = MakeUi("b", row, {100, 100});
+  Step();
+  EXPECT_EQ(Within(b, row).x, 100);
+
+  layout->set_enabled(false);
+  Rect(b)->set_anchoredPosition({350, -50});
+  Step();
+  EXPECT_EQ(Within(b, row).x, 300) << "a disabled group leaves its children where they are put";
+  layout->set_enabled(true);
+  Step();
+  EXPECT_EQ(Within(b, row).x, 100);
+}
+
 TEST_F(LayoutTest, AFittedColumnGrowsWithItsContentFromItsPivotAtOnceWhenRebuilt) {
   GameObject* column = MakeUi("column", canvas, {10, 10}, {0, 200});
   Rect(column)->set_pivot({0.5f, 1});  // hangs from its top edge

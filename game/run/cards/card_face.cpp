@@ -42,6 +42,14 @@ void MakeIcon(engine::Transform* parent) {
   ui::MakeImage("Icon", parent, Span({0.08f, 0.08f}, {0.92f, 0.92f}), Color::white())->raycastTarget = false;
 }
 
+// Long names and explanations (some languages run half as long again) shrink to their box instead of spilling.
+void FitToBox(engine::Text* text, float minSize) {
+  text->resizeTextForBestFit = true;
+  text->verticalOverflow = engine::Text::VerticalWrapMode::Truncate;
+  text->resizeTextMaxSize = static_cast<int>(text->fontSize);
+  text->resizeTextMinSize = static_cast<int>(minSize);
+}
+
 void SetShown(GameObject* go, bool shown) {
   if (go) go->SetActive(shown);
 }
@@ -149,6 +157,7 @@ void CardFace::Build(CardSize size) {
   star = ui::MakeImage("Star", root, Span({0.02f, 0.87f}, {0.3f, 0.99f}), Color::white());
   m_name = ui::MakeText("Name", root, Span({0.04f, large ? 0.36f : 0.14f}, {0.96f, large ? 0.45f : 0.3f}), "",
                         height * (large ? 0.06f : 0.1f));
+  FitToBox(m_name.get(), height * 0.04f);
   GameObject* bonds = ui::MakeNode("Kizuna", root, Span({0.8f, large ? 0.45f : 0.3f}, {0.98f, 0.86f}));
   const float markHeight = 1.0f / 3.0f;
   for (size_t k = 0; k < kizuna.size(); ++k) {
@@ -163,6 +172,7 @@ void CardFace::Build(CardSize size) {
   if (large) {
     explain = ui::MakeText("Explain", root, Span({0.06f, 0.04f}, {0.94f, 0.36f}), "", height * 0.045f,
                            Color::white(), engine::TextAlign::UpperLeft);
+    FitToBox(explain.get(), height * 0.025f);
     engine::Image* badge = ui::MakeImage("CD", root, Span({0.6f, 0.88f}, {0.98f, 0.99f}), Color::white());
     badge->raycastTarget = false;
     ui::MakeText("Text", badge->transform(), ui::Place::Fill(), "", height * 0.05f);

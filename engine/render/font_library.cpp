@@ -182,13 +182,20 @@ struct FontLibrary::Impl {
   std::vector<Slot> slots;  // only the files that opened, in fallback order
   // Fonts opened at each pixel size on first use: (slot, face, size, bold) -> font.
   mutable std::map<std::tuple<int, int, int, bool>, TTF_Font*> sized;
+  static constexpr std::size_t kMaxOpenFonts = 96;
   static constexpr std::size_t kMaxKnownWidths = 8192;
   mutable std::unordered_map<TTF_Font*, std::unordered_map<std::string, float>> advances;
 
   ~Impl() {
-    for (auto& [key, font] : sized) TTF_CloseFont(font);
+    CloseSized();
     for (auto& slot : slots) TTF_CloseFont(slot.probe);
     if (ttfReady) TTF_Quit();
+  }
+
+  void CloseSized() const {
+    for (auto& [key, font] : sized) TTF_CloseFont(font);
+    sized.clear();
+    advances.clear();
   }
 
   static TTF_Font* Open(const std::string& path, int pixelSize, int face) {
@@ -214,6 +221,9 @@ struct FontLibrary::Impl {
                    TTF_GetError());
       return nullptr;
     }
+    // Every open font holds its file open: a window resized again and again asks for ever new pixel sizes,
+    // so past a bound the fonts start afresh (no caller keeps a font across a call that opens one).
+    if (sized.size() >= kMaxOpenFonts) CloseSized();
     sized.emplace(key, font);
     return font;
   }

@@ -225,6 +225,18 @@ TEST(TextGenerator, ShownTextLaysOutUnwrappedIntoTheSameLines) {
   }
 }
 
+TEST(FontSizes, TextMeasuresTheSameAfterManyOtherSizes) {
+  const FontLibrary fonts;
+  const std::vector<TextStyleSpan> bold{{0, 5, Bold()}};
+  const TextLayout before = fonts.Layout("Hello 世界", 24, "chinese", 0);
+  for (int size = 1; size <= 60; ++size) {  // four fonts a size: past what stays open
+    ASSERT_GT(fonts.Layout("Hello 世界", bold, static_cast<float>(size), "chinese", 0).width, 0) << size;
+  }
+  const TextLayout after = fonts.Layout("Hello 世界", 24, "chinese", 0);
+  EXPECT_EQ(after.width, before.width);
+  EXPECT_EQ(after.lineHeight, before.lineHeight);
+}
+
 class TextLabelTest : public testing::LayoutTest {
  protected:
   Text* MakeLabel(const std::string& text, Vector2 size, float fontSize = 24, GameObject* parent = nullptr) {

@@ -8,6 +8,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/text.h"
 #include "test_ui_layout_fixture.h"
 
 namespace engine {
@@ -228,6 +229,40 @@ TEST_F(LayoutTest, HeightsAreAskedForAfterTheWidthsAreSetSoWrappedContentFitsIts
   Rect(box)->set_sizeDelta({300, Rect(box)->sizeDelta().y});
   Step();
   EXPECT_EQ(Rect(box)->rect().h, 40) << "two lines at 300 wide";
+}
+
+TEST_F(LayoutTest, ABoxFittedToItsLabelFollowsTheTextAtOnceWhenRebuiltAndElseByTheNextFrame) {
+  GameObject* box = MakeUi("box", canvas, {10, 10});
+  auto* row = box->AddComponent<HorizontalLayoutGroup>();
+  row->padding = {12, 12, 8, 8};
+  row->childForceExpandWidth = row->childForceExpandHeight = false;
+  auto* fitter = box->AddComponent<ContentSizeFitter>();
+  fitter->horizontalFit = fitter->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  GameObject* labelObject = MakeUi("label", box, {10, 10});
+  auto* label = labelObject->AddComponent<Text>();
+  label->fontSize = 30;
+  label->horizontalOverflow = Text::HorizontalWrapMode::Overflow;
+  auto fitsItsLabel = [&] {
+    EXPECT_FLOAT_EQ(Rect(labelObject)->rect().w, label->preferredWidth());
+    EXPECT_FLOAT_EQ(Rect(box)->rect().w, label->preferredWidth() + 24);
+    EXPECT_FLOAT_EQ(Rect(box)->rect().h, label->preferredHeight() + 16);
+  };
+
+  label->set_text("Gold");
+  Step();
+  const float shortWidth = Rect(box)->rect().w;
+  ASSERT_GT(label->preferredWidth(), 0) << "the text is measured without a window";
+  fitsItsLabel();
+
+  label->set_text("Not enough gold to buy this card");
+  EXPECT_EQ(Rect(box)->rect().w, shortWidth) << "nothing moves before a layout";
+  LayoutRebuilder::ForceRebuildLayoutImmediate(Rect(box));
+  EXPECT_GT(Rect(box)->rect().w, 3 * shortWidth);
+  fitsItsLabel();
+
+  label->set_text("Sold");
+  Step();
+  fitsItsLabel();
 }
 
 }  // namespace

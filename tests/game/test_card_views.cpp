@@ -351,6 +351,12 @@ TEST_F(CardViewsTest, HoveringAChoiceShowsItsDescriptionBubbleOnTheFreeSideAndIt
     PointAt(nullptr);
     EXPECT_FALSE(choice->describe);
     EXPECT_FALSE(choice->prompt->activeSelf());
+    // Taking the card closes the bubble too.
+    PointAt(choice->gameObject());
+    ASSERT_TRUE(choice->describe);
+    choice->OnClick();
+    EXPECT_FALSE(choice->describe);
+    EXPECT_FALSE(choice->prompt->activeSelf());
     engine::Object::Destroy(choice->gameObject());
     Step();
   }

@@ -1,5 +1,6 @@
 #include "engine/ui/input_field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/render/font_library.h"
+#include "engine/render/text_layout.h"
 #include "engine/render/utf8.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -24,12 +26,6 @@ std::size_t CodePoints(std::string_view text) { return DecodeUtf8(text).size(); 
 std::size_t ByteOffset(std::string_view text, std::size_t index) {
   const std::vector<DecodedCodePoint> points = DecodeUtf8(text);
   return index < points.size() ? points[index].offset : text.size();
-}
-
-// Width of a line of text in canvas units, as the label measures it.
-float LineWidth(const Text& label, const std::string& line) {
-  if (line.empty()) return 0;
-  return SharedFontLibrary().Layout(line, label.fontSize, label.language, 0).width;
 }
 
 }  // namespace
@@ -170,6 +166,7 @@ void InputField::OnDisable() {
 void InputField::Show() {
   Text* label = textComponent.get();
   if (label) {
+    label->supportRichText = false;  // what is typed shows as typed, markup included
     std::string shown = text_;
     shown.insert(ByteOffset(shown, caret_), composition_);
     label->set_text(std::move(shown));
@@ -201,13 +198,21 @@ void InputField::PlaceCaret() {
   caret->color = caretColor;
   RectTransform* box = label->rectTransform();
   if (!box) return;
-  // The caret stands after the typed text and the composition before it, on the label's one line.
-  const std::string shown = label->text();
+  // The caret stands after the typed text and the composition before it, on the label's one line, measured
+  // as the label lays its text out.
+  const std::string& shown = label->text();
   const std::size_t caretByte = ByteOffset(text_, caret_) + composition_.size();
   const RectF r = box->rect();
-  const TextLayout line = SharedFontLibrary().Layout(shown, label->fontSize, label->language, 0);
-  const float lineHeight = line.lineHeight > 0 ? line.lineHeight : label->fontSize * 1.2f;
-  const float x = HorizontalAnchor(label->alignment) * (r.w - line.width) + LineWidth(*label, shown.substr(0, caretByte));
+  TextGenerationSettings settings = label->GetGenerationSettings({r.w, r.h});
+  settings.richText = false;
+  settings.wrap = false;
+  settings.resizeTextForBestFit = false;
+  TextGenerator& measure = caretMeasure_;
+  measure.Populate(shown, settings);
+  const float lineHeight = measure.layout().lineHeight / std::max(settings.pixelsPerUnit, 1e-6f);
+  const float width = measure.GetPreferredWidth(shown, settings);
+  const float before = measure.GetPreferredWidth(shown.substr(0, caretByte), settings);
+  const float x = HorizontalAnchor(label->alignment) * (r.w - width) + before;
   const float y = r.h - VerticalAnchor(label->alignment) * (r.h - lineHeight) - lineHeight / 2;
   RectTransform* rect = caret->rectTransform();
   rect->set_sizeDelta({caretWidth, lineHeight});

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/object.h"
+#include "engine/render/text_layout.h"
 #include "engine/ui/event.h"
 #include "engine/ui/image.h"
 #include "engine/ui/selectable.h"
@@ -74,6 +75,7 @@ class InputField : public Selectable, public ISelectHandler, public IDeselectHan
   bool focused_ = false;
   float blinkStart_ = 0;
   Ref<Image> caretImage_;
+  TextGenerator caretMeasure_;
 };
 
 }  // namespace engine

@@ -51,6 +51,8 @@ void Slider::OnEnable() {
   UpdateVisuals();
 }
 
+void Slider::Start() { UpdateVisuals(); }
+
 void Slider::UpdateVisuals() {
   const float f = normalizedValue();
   const int axis = Horizontal() ? 0 : 1;

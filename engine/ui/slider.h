@@ -37,6 +37,8 @@ class Slider : public Selectable, public IDragHandler {
   void set_normalizedValue(float fraction);
 
   void OnEnable() override;
+  // Places the fill and handle once the scene has set the control up.
+  void Start() override;
   void OnPointerDown(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
 

@@ -41,6 +41,8 @@ void Toggle::OnEnable() {
   }
 }
 
+void Toggle::Start() { ShowGraphic(); }
+
 void Toggle::OnDisable() {
   if (ToggleGroup* g = group_.get()) g->Unregister(*this);
   Selectable::OnDisable();

@@ -31,6 +31,8 @@ class Toggle : public Selectable, public IPointerClickHandler {
 
   void OnPointerClick(PointerEventData& eventData) override;
   void OnEnable() override;
+  // Shows the checkmark by the state once the scene has set the control up.
+  void Start() override;
   void OnDisable() override;
 
  private:

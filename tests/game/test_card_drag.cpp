@@ -263,6 +263,19 @@ TEST_F(CardDragTest, CardsReorderWithinTheirOwnRow) {
   EXPECT_EQ(Ids(shop->headCards), IdList({kOther, kCard}));
   Settle();
 
+  // Offers reorder over their row; one let go between the rows stays where it was, unbought.
+  GameObject* offer = Offer(kCard);
+  Offer(kOther);
+  GameObject* lastOffer = Offer(kThird);
+  Drag(offer, JustRightOf(lastOffer));
+  EXPECT_EQ(Ids(shop->shopCards), IdList({kOther, kThird, kCard}));
+  Settle();
+  Drag(offer, BetweenRows());
+  EXPECT_EQ(Ids(shop->shopCards), IdList({kOther, kThird, kCard}));
+  EXPECT_EQ(shop->myGold, 10);
+  ASSERT_NE(Body(offer), nullptr);
+  Settle();
+
   // A deployed card carried straight down onto the bench keeps its place in the row.
   GameObject* front = ShopConfig::Slots(shop->myCards)[0];
   Drag(front, Vector2{Centre(front).x, BenchPoint().y});

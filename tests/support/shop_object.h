@@ -27,8 +27,10 @@ class ShopObjectTest : public engine::testing::SceneTest {
     ClearBattleLists();
     GameManager::config().startFighting = false;
     MakeBattleScene();
-    events = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();  // as every scene has
     shop = BuildShopObject()->GetComponent<ShopConfig>();
+    // The one that takes the pointer: the shop object's own, else one of the scene's, as every scene has.
+    events = engine::EventSystem::current();
+    if (!events) events = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     Step(2);  // the run reset of the controller's start
     auto* group = shop->GetComponent<engine::CanvasGroup>();
     group->alpha = 1;

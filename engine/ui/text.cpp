@@ -8,20 +8,28 @@ namespace engine {
 
 namespace {
 LayoutFrame FrameOf(const Transform& t) { return LayoutChild(ParentFrameOf(t), t); }
-}  // namespace
-
-float Text::pixelsPerUnit() const {
-  const float scale = std::fabs(FrameOf(*transform()).scale.y);
+float PixelsPerUnitOf(const LayoutFrame& frame) {
+  const float scale = std::fabs(frame.scale.y);
   return scale > 0 ? scale : 1;
 }
+}  // namespace
 
-Vector2 Text::RectSize() const { return rectTransform() ? FrameOf(*transform()).rectSize : Vector2{}; }
+float Text::pixelsPerUnit() const { return PixelsPerUnitOf(FrameOf(*transform())); }
+
+Text::Placement Text::Place() const {
+  const LayoutFrame frame = FrameOf(*transform());
+  return {PixelsPerUnitOf(frame), rectTransform() ? frame.rectSize : Vector2{}};
+}
 
 TextGenerationSettings Text::GetGenerationSettings(Vector2 extents) const {
+  return SettingsAt(pixelsPerUnit(), extents);
+}
+
+TextGenerationSettings Text::SettingsAt(float pixelsPerUnit, Vector2 extents) const {
   TextGenerationSettings s;
   s.language = language;
   s.fontSize = fontSize;
-  s.pixelsPerUnit = pixelsPerUnit();
+  s.pixelsPerUnit = pixelsPerUnit;
   s.generationExtents = extents;
   s.richText = supportRichText;
   s.bold = fontStyle == FontStyle::Bold;
@@ -46,7 +54,10 @@ const TextGenerator& Text::Generated(const TextGenerationSettings& settings) con
   return generator_;
 }
 
-const TextGenerator& Text::cachedTextGenerator() const { return Generated(GetGenerationSettings(RectSize())); }
+const TextGenerator& Text::cachedTextGenerator() const {
+  const Placement at = Place();
+  return Generated(SettingsAt(at.pixelsPerUnit, at.rectSize));
+}
 
 float Text::preferredWidth() const {
   const TextGenerationSettings s = GetGenerationSettings({});
@@ -56,7 +67,8 @@ float Text::preferredWidth() const {
 }
 
 float Text::preferredHeight() const {
-  const TextGenerationSettings s = GetGenerationSettings({RectSize().x, 0});
+  const Placement at = Place();
+  const TextGenerationSettings s = SettingsAt(at.pixelsPerUnit, {at.rectSize.x, 0});
   if (!preferredHeight_.valid || preferredHeight_.text != text_ || !(preferredHeight_.settings == s))
     preferredHeight_ = {true, text_, s, generator_.GetPreferredHeight(text_, s)};
   return preferredHeight_.value;

@@ -62,9 +62,15 @@ class Text : public Graphic, public ILayoutElement {
   virtual void GenerateText(TextGenerator& generator, const TextGenerationSettings& settings) const;
 
  private:
+  // Where the label lies: pixels per canvas unit and its rectangle's size (none without a rect transform).
+  struct Placement {
+    float pixelsPerUnit;
+    Vector2 rectSize;
+  };
+  Placement Place() const;
+  TextGenerationSettings SettingsAt(float pixelsPerUnit, Vector2 extents) const;
   // Regenerates when the text or the settings differ from the last generation's.
   const TextGenerator& Generated(const TextGenerationSettings& settings) const;
-  Vector2 RectSize() const;
 
   // A measurement kept with what it was measured for, since layouts ask again and again.
   struct Measured {

@@ -22,6 +22,7 @@
 #include "game/battle/units/move_control.h"
 #include "game/battle/pools/sound_vfx.h"
 #include "game/battle/units/status_info.h"
+#include "game/battle/units/unit_look.h"
 #include "game/battle/units/world_slider.h"
 #include "game/run/bonds/bond_templates.h"
 #include "game/run/cards/head_card.h"
@@ -98,9 +99,10 @@ void DamageNumber(GameObject& root) {
 }
 
 // A unit: its record and fight components, and the body the unit's kind shapes when it is built
-// (ShowUnitKind); its model, taken from the model's pool, hangs under it.
+// (ShowUnitKind) and its shadow; its model, taken from the model's pool, hangs under it.
 void Npc(GameObject& root) {
   Shape(WorldVisual::Shape::Box, {0.9f, 1.5f}, Color(0.5f, 0.5f, 0.5f))(root);
+  AddUnitShadow(root);
   root.AddComponent<StatusInfo>();
   root.AddComponent<AttackControl>();
   root.AddComponent<MoveControl>();

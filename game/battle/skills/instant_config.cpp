@@ -20,6 +20,7 @@
 #include "game/battle/units/damage_config.h"
 #include "game/battle/units/move_control.h"
 #include "game/battle/units/status_info.h"
+#include "game/battle/units/unit_look.h"
 #include "game/data/game_manager.h"
 
 namespace game {
@@ -238,8 +239,10 @@ void InstantConfig::SkillVFX(InstantSkill& s) {
 
   if (!s.skillVFXName.empty())
     if (GameObject* area = pools->GetSuicideGameObject(s.skillVFXName, s.targetPosition + Vector3::up() * 0.2f,
-                                                       rotation, kAreaSeconds))
+                                                       rotation, kAreaSeconds)) {
       VFX_Size(s, *area);
+      TintByDamageType(area, MyReadCSV::FindInList(s.m_currentSkillsList, "damageType"));
+    }
 }
 
 // ------------------------------------------------------------------------------------------- hits
@@ -382,7 +385,10 @@ void InstantConfig::GiveDamage(InstantSkill& s, int32_t nextSkillNum, GameObject
     const Transform& ut = *u.transform();
     if (GameObject* hit = pools->GetSuicideGameObject(s.hitVFXName, ut.position() + Vector3::up() * ut.localScale().y,
                                                       s.spellCaster->transform()->rotation(), kFlashSeconds))
+    {
       hit->transform()->set_localScale(ut.localScale());
+      TintByDamageType(hit, MyReadCSV::FindInList(s.m_currentSkillsList, "damageType"));
+    }
   }
 }
 

@@ -101,24 +101,22 @@ def frame(grade, width, height):
     return render(width, height, shade)
 
 
-def star_badge(count, width=96, height=48):
-    """A dark pill with `count` gold stars, up to three a row (two rows from four on)."""
+def star_badge(count, width=144, height=48):
+    """`count` gold stars in one row from the left on a dark pill just long enough for them (none: a short
+    empty pill); one row stays readable on the smallest cards, where two rows of six merge into three."""
     gold, rim = (1, 0.84, 0.25, 1), (0.55, 0.35, 0.05, 1)
-    rows = [count] if count <= 3 else [(count + 1) // 2, count // 2]
-    centres = []
-    for r, n in enumerate(rows):
-        cy = height / 2 if len(rows) == 1 else height * (0.3 + 0.4 * r)
-        for i in range(n):
-            centres.append(((i + 0.5) * width / n if n > 1 else width / 2, cy))
-    outer = min(width / max(max(rows), 1) / 2.1, height / (2.2 * len(rows)))
+    step = width / 6
+    centres = [(step * (i + 0.5), height / 2) for i in range(count)]
+    outer = min(step / 2, height / 2) * 0.95
+    pill_end = step * max(count, 1)
 
     def shade(x, y):
-        if rounded_box(x, y, 0, 0, width, height, height / 2) > 0:
+        if rounded_box(x, y, 0, 0, pill_end, height, height / 2) > 0:
             return None
         for cx, cy in centres:
-            if star(x, y, cx, cy, outer, outer * 0.45):
+            if star(x, y, cx, cy, outer * 0.85, outer * 0.38):
                 return gold
-            if star(x, y, cx, cy, outer * 1.18, outer * 0.6):
+            if star(x, y, cx, cy, outer, outer * 0.5):
                 return rim
         return (0.1, 0.1, 0.14, 0.85)
 
@@ -163,7 +161,7 @@ def main():
         write_png(os.path.join(arts, "card%d_1.png" % (grade + 1)), 90, 120, frame(grade, 90, 120))
         write_png(os.path.join(arts, "card%d_CD.png" % (grade + 1)), 120, 40, cooldown_badge(grade))
     for count in range(7):
-        write_png(os.path.join(arts, "star%d.png" % count), 96, 48, star_badge(count))
+        write_png(os.path.join(arts, "star%d.png" % count), 144, 48, star_badge(count))
     write_png(os.path.join(arts, "cards", "Deleted.png"), 120, 120, deleted_art(120, 120))
     write_png(os.path.join(arts, "cards", "Deleted_1.png"), 60, 60, deleted_art(60, 60))
 

@@ -154,7 +154,7 @@ void CardFace::Build(CardSize size) {
   frame = ui::MakeImage("Frame", root, ui::Place::Fill(), Color::white());
   card = ui::MakeImage("Card", root, Span({0.1f, large ? 0.45f : 0.3f}, {0.9f, 0.86f}), Color::white());
   MakeIcon(card->transform());
-  star = ui::MakeImage("Star", root, Span({0.02f, 0.87f}, {0.3f, 0.99f}), Color::white());
+  star = ui::MakeImage("Star", root, Span({0.02f, 0.88f}, {0.5f, 0.99f}), Color::white());  // six stars in a row
   m_name = ui::MakeText("Name", root, Span({0.04f, large ? 0.36f : 0.14f}, {0.96f, large ? 0.45f : 0.3f}), "",
                         height * (large ? 0.06f : 0.1f));
   FitToBox(m_name.get(), height * 0.04f);

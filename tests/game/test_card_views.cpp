@@ -209,9 +209,11 @@ TEST_F(CardViewsTest, RefillingAFaceInTheOtherSizeReplacesItsPartsAndKeepsOneRay
   std::vector<std::string> children;
   for (engine::Transform* child : widget->transform()->children()) children.push_back(child->gameObject()->name());
   EXPECT_EQ(children, (std::vector<std::string>{"RaycastTarget", "Face"}));
-  EXPECT_EQ(face->cost->text(), "");
+  const GameObject* priceTab = face->cost->transform()->parent()->gameObject();
+  EXPECT_FALSE(priceTab->activeSelf());  // no price, no tab
   CardFace::Fill(widget, kFireball, CardSize::Small, 3);
   EXPECT_EQ(face->cost->text(), "3");
+  EXPECT_TRUE(priceTab->activeSelf());
 }
 
 TEST_F(CardViewsTest, TheShopsBigCardShowsItsContentAfterItsTimerAndClosesBare) {

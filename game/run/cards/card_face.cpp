@@ -178,8 +178,10 @@ void CardFace::Build(CardSize size) {
     ui::MakeText("Text", badge->transform(), ui::Place::Fill(), "", height * 0.05f);
     cd = badge->gameObject();
   } else {
-    cost = ui::MakeText("Cost", root, Span({0.7f, 0.02f}, {0.98f, 0.14f}), "", height * 0.09f,
-                        Color(1, 0.82f, 0.2f, 1), engine::TextAlign::MiddleRight);
+    // The price on a dark tab in the corner, so the gold figure reads on every tier's colour.
+    engine::Image* tab = ui::MakeImage("Cost", root, Span({0.72f, 0.0f}, {1.0f, 0.13f}), Color(0.08f, 0.07f, 0.05f, 0.85f));
+    tab->raycastTarget = false;
+    cost = ui::MakeText("Text", tab->transform(), ui::Place::Fill(), "", height * 0.11f, Color(1, 0.82f, 0.2f, 1));
   }
   for (engine::Image* image : {frame.get(), card.get(), star.get()}) image->raycastTarget = false;
   for (const auto& mark : kizuna) mark->GetComponent<engine::Image>()->raycastTarget = false;
@@ -209,7 +211,10 @@ void CardFace::Show(int32_t id, int32_t price) {
     explain->language = config.language;
   }
   ShowCooldownBadge(cd.get(), row, grade);
-  if (cost) cost->set_text(price > 0 ? std::to_string(price) : "");
+  if (cost) {
+    cost->set_text(price > 0 ? std::to_string(price) : "");
+    cost->transform()->parent()->gameObject()->SetActive(price > 0);
+  }
   ShowBondMarks({kizuna[0].get(), kizuna[1].get(), kizuna[2].get()}, space1.get(), space2.get(), row);
 }
 

@@ -20,6 +20,16 @@ std::optional<int> ButtonIndex(Uint8 sdlButton) {
   }
 }
 
+// Ctrl+V (Cmd+V on a Mac keyboard).
+bool IsPaste(const SDL_Keysym& key) { return key.sym == SDLK_v && (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0; }
+
+// A paste is typed text to the control with the keyboard, which filters it like any other.
+void FeedClipboard() {
+  char* text = SDL_GetClipboardText();
+  if (text) Input::FeedText(text);
+  SDL_free(text);
+}
+
 // SDL's drivers that run without a screen: a "window" on them shows nobody anything.
 bool IsScreenless(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
 
@@ -119,6 +129,7 @@ bool WindowRenderBackend::PumpEvents() {
           Input::FeedKeyRepeat(e.key.keysym.sym);
         } else {
           Input::FeedKey(e.key.keysym.sym, true);
+          if (IsPaste(e.key.keysym) && Input::textInputActive()) FeedClipboard();
         }
         break;
       case SDL_KEYUP: Input::FeedKey(e.key.keysym.sym, false); break;

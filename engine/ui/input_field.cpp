@@ -188,6 +188,47 @@ Image* InputField::Caret() {
   return caret;
 }
 
+TextGenerationSettings InputField::MeasureSettings(const Text& label) const {
+  const RectF r = label.rectTransform() ? label.rectTransform()->rect() : RectF{};
+  TextGenerationSettings settings = label.GetGenerationSettings({r.w, r.h});
+  settings.richText = false;
+  settings.wrap = false;
+  settings.resizeTextForBestFit = false;
+  return settings;
+}
+
+float InputField::ShownTextX(const Text& label, std::size_t byte) {
+  // Measured as the label lays its text out, on its one line.
+  const TextGenerationSettings settings = MeasureSettings(label);
+  const std::string& shown = label.text();
+  caretMeasure_.Populate(shown, settings);
+  const float width = caretMeasure_.GetPreferredWidth(shown, settings);
+  const float before = caretMeasure_.GetPreferredWidth(shown.substr(0, byte), settings);
+  return HorizontalAnchor(label.alignment) * (settings.generationExtents.x - width) + before;
+}
+
+void InputField::OnPointerDown(PointerEventData& eventData) {
+  Selectable::OnPointerDown(eventData);
+  Text* label = textComponent.get();
+  RectTransform* box = label ? label->rectTransform() : nullptr;
+  // The press selected the field first; it then puts the caret at the character boundary nearest to it.
+  if (!focused_ || !composition_.empty() || !box) return;
+  const RectF onScreen = box->GetScreenRect();
+  if (onScreen.w <= 0) return;
+  const float x = (eventData.position.x - onScreen.x) * box->rect().w / onScreen.w;
+  const std::size_t count = CodePoints(text_);
+  std::size_t nearest = 0;
+  float nearestDistance = std::abs(ShownTextX(*label, 0) - x);
+  for (std::size_t i = 1; i <= count; ++i) {
+    const float distance = std::abs(ShownTextX(*label, ByteOffset(text_, i)) - x);
+    if (distance < nearestDistance) {
+      nearest = i;
+      nearestDistance = distance;
+    }
+  }
+  set_caretPosition(nearest);
+}
+
 void InputField::PlaceCaret() {
   Image* caret = Caret();
   Text* label = textComponent.get();
@@ -198,21 +239,10 @@ void InputField::PlaceCaret() {
   caret->color = caretColor;
   RectTransform* box = label->rectTransform();
   if (!box) return;
-  // The caret stands after the typed text and the composition before it, on the label's one line, measured
-  // as the label lays its text out.
-  const std::string& shown = label->text();
-  const std::size_t caretByte = ByteOffset(text_, caret_) + composition_.size();
+  // The caret stands after the typed text and the composition before it, on the label's one line.
+  const float x = ShownTextX(*label, ByteOffset(text_, caret_) + composition_.size());
+  const float lineHeight = caretMeasure_.layout().lineHeight / std::max(MeasureSettings(*label).pixelsPerUnit, 1e-6f);
   const RectF r = box->rect();
-  TextGenerationSettings settings = label->GetGenerationSettings({r.w, r.h});
-  settings.richText = false;
-  settings.wrap = false;
-  settings.resizeTextForBestFit = false;
-  TextGenerator& measure = caretMeasure_;
-  measure.Populate(shown, settings);
-  const float lineHeight = measure.layout().lineHeight / std::max(settings.pixelsPerUnit, 1e-6f);
-  const float width = measure.GetPreferredWidth(shown, settings);
-  const float before = measure.GetPreferredWidth(shown.substr(0, caretByte), settings);
-  const float x = HorizontalAnchor(label->alignment) * (r.w - width) + before;
   const float y = r.h - VerticalAnchor(label->alignment) * (r.h - lineHeight) - lineHeight / 2;
   RectTransform* rect = caret->rectTransform();
   rect->set_sizeDelta({caretWidth, lineHeight});

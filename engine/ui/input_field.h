@@ -1,12 +1,12 @@
 // A one-line text input. Selecting it (a press on it, or ActivateInputField) gives it the keyboard: while it
 // has it the platform's text input is on (so an input method composes any language's characters; the text
-// being composed shows at the caret until it is committed), every typed character is inserted at the caret,
-// Backspace and Delete take one code point before or after it, Left/Right/Home/End move it, Return submits
-// (onSubmit, then onEndEdit) and Escape gives the text back as it was when editing began (onEndEdit). Losing
-// the selection ends the edit too (onEndEdit). Only printable characters are taken, up to characterLimit code
-// points, and with contentType IntegerNumber only digits and one leading minus. onValueChanged follows every
-// change of the text. The text shows in textComponent, the placeholder while the text is empty, and a
-// blinking caret while it has the keyboard.
+// being composed shows at the caret until it is committed), every typed or pasted character is inserted at
+// the caret, Backspace and Delete take one code point before or after it, Left/Right/Home/End and a press on
+// the text move it, Return submits (onSubmit, then onEndEdit) and Escape gives the text back as it was when
+// editing began (onEndEdit). Losing the selection ends the edit too (onEndEdit). Only printable characters
+// are taken, up to characterLimit code points, and with contentType IntegerNumber only digits and one leading
+// minus. onValueChanged follows every change of the text. The text shows in textComponent (as typed: markup
+// is not read), the placeholder while the text is empty, and a blinking caret while it has the keyboard.
 #pragma once
 
 #include <cstddef>
@@ -51,6 +51,8 @@ class InputField : public Selectable, public ISelectHandler, public IDeselectHan
   void ActivateInputField();
   void DeactivateInputField();
 
+  // A press on the text puts the caret where it landed.
+  void OnPointerDown(PointerEventData& eventData) override;
   void OnSelect(BaseEventData& eventData) override;
   void OnDeselect(BaseEventData& eventData) override;
   void Update() override;
@@ -66,6 +68,9 @@ class InputField : public Selectable, public ISelectHandler, public IDeselectHan
   void HandleKeys();
   void Show();
   void PlaceCaret();
+  TextGenerationSettings MeasureSettings(const Text& label) const;
+  // Where a byte of the label's shown text begins, in canvas units from the label's left edge.
+  float ShownTextX(const Text& label, std::size_t byte);
   Image* Caret();
 
   std::string text_;

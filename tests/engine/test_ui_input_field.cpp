@@ -195,6 +195,20 @@ TEST_F(InputFieldTest, TheCaretIsDrawnAfterTheTextWhileTheFieldHasTheKeyboardAnd
   EXPECT_FALSE(field->placeholder->enabled());
   EXPECT_EQ(Input::textInputRect(), after->rect) << "the input method's window goes by the caret";
 
+  const RectF label = Rect(field->textComponent->gameObject())->GetScreenRect();
+  auto pressAt = [&](float x) {
+    events->SimulatePointer({x, label.y + label.h / 2}, true);
+    events->SimulatePointer({x, label.y + label.h / 2}, false);
+    TakePointerFrames();
+  };
+  pressAt(label.x + 2);
+  EXPECT_EQ(field->caretPosition(), 0u) << "a press before the text puts the caret at its start";
+  pressAt((startX + after->rect.x) / 2);
+  EXPECT_GT(field->caretPosition(), 2u);
+  EXPECT_LT(field->caretPosition(), 8u) << "and one inside it between the characters there";
+  pressAt(label.x + label.w - 2);
+  EXPECT_EQ(field->caretPosition(), 9u);
+
   FramesFor(0.75);  // off from half a blink period after the last key
   EXPECT_EQ(DrawnCaret(), nullptr);
   Click(elsewhere);

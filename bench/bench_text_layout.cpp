@@ -25,25 +25,16 @@ engine::TextGenerationSettings CardBox(bool bestFit) {
   return s;
 }
 
-void BM_TextLayoutOnce(benchmark::State& state) {
-  const engine::TextGenerationSettings s = CardBox(false);
-  for (auto _ : state) {
-    engine::TextGenerator g;
-    g.Populate(kExplain, s);
-    benchmark::DoNotOptimize(g.lineCount());
-  }
-}
-BENCHMARK(BM_TextLayoutOnce);
-
-void BM_TextBestFit(benchmark::State& state) {
-  const engine::TextGenerationSettings s = CardBox(true);
+// Arg 0: laid out once at its size; arg 1: best fit over 14..30.
+void BM_TextLayout(benchmark::State& state) {
+  const engine::TextGenerationSettings s = CardBox(state.range(0) != 0);
   for (auto _ : state) {
     engine::TextGenerator g;
     g.Populate(kExplain, s);
     benchmark::DoNotOptimize(g.fontSizeUsedForBestFit());
   }
 }
-BENCHMARK(BM_TextBestFit);
+BENCHMARK(BM_TextLayout)->ArgName("bestFit")->Arg(0)->Arg(1);
 
 void BM_TextUnchanged(benchmark::State& state) {
   const engine::TextGenerationSettings s = CardBox(true);

@@ -70,8 +70,8 @@ class BondsTest : public testing::ShopRowsTest {
   }
   // A bond mark the size of a card's, at `x` canvas units from the centre.
   GameObject* Mark(const std::string& bond, float x) {
-    engine::Image* image = ui::MakeImage("Mark", canvas_->transform(), ui::Place::Centered({x, -200}, {40, 40}),
-                                         engine::Color::white());
+    engine::Image* image =
+        ui::MakeImage("Mark", canvas_->transform(), ui::Place::Centered({x, -200}, {40, 40}), engine::Color::white());
     image->gameObject()->AddComponent<Kizuna>()->kizunaName = bond;
     return image->gameObject();
   }

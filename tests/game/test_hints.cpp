@@ -163,7 +163,9 @@ class PromptTest : public HintsTest {
     use_->v3_right = 100;
     use_->v3_up = 50;
   }
-  engine::Text* PromptText() const { return prompt_->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Text>(); }
+  engine::Text* PromptText() const {
+    return prompt_->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Text>();
+  }
   bool PromptShown() const { return prompt_->transform()->GetChild(0)->gameObject()->activeSelf(); }
   // The pointer onto the trigger, then away from it.
   void Hover(bool onto) {
@@ -189,7 +191,8 @@ TEST_F(PromptTest, HoveringShowsTheRowBesideTheTriggerAndLeavingHidesIt) {
   EXPECT_NEAR(to.x - from.x, 100 * scale, 0.01f);
   EXPECT_NEAR(to.y - from.y, 50 * scale, 0.01f);
   // The box is as tall as its wrapped text.
-  EXPECT_GT(ui::RectOf(prompt_->transform()->GetChild(0)->gameObject())->sizeDelta().y, PromptText()->preferredHeight());
+  EXPECT_GT(ui::RectOf(prompt_->transform()->GetChild(0)->gameObject())->sizeDelta().y,
+            PromptText()->preferredHeight());
   Hover(false);
   EXPECT_FALSE(PromptShown());
 }
@@ -205,8 +208,7 @@ TEST_F(PromptTest, TheHerosValuesStandAboveTheTextWithHealthPerOnlineFactor) {
     SCOPED_TRACE(factor);
     config_.Set(&GameManager::pvp_HP_Mul, factor);
     Hover(true);
-    EXPECT_EQ(PromptText()->text(),
-              Row(138) + "120\n" + Row(139) + "35\n" + Row(140) + health + "\n\n" + Row(1));
+    EXPECT_EQ(PromptText()->text(), Row(138) + "120\n" + Row(139) + "35\n" + Row(140) + health + "\n\n" + Row(1));
     Hover(false);
   }
 }

@@ -34,13 +34,13 @@ constexpr float kTextLeft = 66;  // texts start right of the icon
 constexpr float kTooltipWidth = 460;
 // The tooltip's padding, head row and spacings make up the frame's height beyond its texts.
 constexpr float kHeadHeight = 64;
-constexpr float kGutter = 84;    // the tooltip's left margin, where the line icons stand
+constexpr float kGutter = 84;        // the tooltip's left margin, where the line icons stand
 constexpr float kLineHeight = 1.5f;  // a line's height per font size, with room for accents above and below
 
 Place LeftAt(Vector2 position, Vector2 size) { return {kLeftMiddle, kLeftMiddle, kLeftMiddle, position, size}; }
 
-engine::Text* Label(const std::string& name, Transform* parent, const Place& place, float size, Color color = Color::white(),
-                    TextAlign align = TextAlign::MiddleLeft) {
+engine::Text* Label(const std::string& name, Transform* parent, const Place& place, float size,
+                    Color color = Color::white(), TextAlign align = TextAlign::MiddleLeft) {
   engine::Text* text = ui::MakeText(name, parent, place, "", size, color, align);
   text->raycastTarget = false;
   text->horizontalOverflow = engine::Text::HorizontalWrapMode::Overflow;
@@ -75,7 +75,8 @@ engine::Text* CountBadge(Transform* parent, const Place& place, float fontSize) 
 GameObject* Look(const std::string& name, Transform* root, engine::Ref<engine::RectTransform>& background,
                  engine::Ref<engine::Image>& icon) {
   GameObject* look = ui::MakeNode(name, root, Place::Fill());
-  background = ui::RectOf(ui::MakeImage("Image", look->transform(), LeftAt({0, 0}, {240, kIconHeight}), kBack)->gameObject());
+  background =
+      ui::RectOf(ui::MakeImage("Image", look->transform(), LeftAt({0, 0}, {240, kIconHeight}), kBack)->gameObject());
   icon = Icon("Icon", look->transform(), LeftAt({5, 0}, {kIconSide, kIconSide}));
   return look;
 }
@@ -111,7 +112,8 @@ GameObject* BuildKizunaText(Transform* parent) {
   GameObject* root = ui::MakeNode("KizunaText", parent, Place::Centered({0, 0}, {kTooltipWidth, 0}));
   auto* tooltip = root->AddComponent<KizunaText>();
 
-  engine::Image* frameImage = ui::MakeImage("Frame", root->transform(), Place::Centered({0, 0}, {kTooltipWidth, 300}), kFrame);
+  engine::Image* frameImage =
+      ui::MakeImage("Frame", root->transform(), Place::Centered({0, 0}, {kTooltipWidth, 300}), kFrame);
   GameObject* frame = frameImage->gameObject();
   tooltip->frame = ui::RectOf(frame);
   auto* column = frame->AddComponent<engine::VerticalLayoutGroup>();
@@ -133,7 +135,9 @@ GameObject* BuildKizunaText(Transform* parent) {
   };
   tooltip->generalText = line("General", kDimText);
   const std::pair<engine::Ref<engine::Text>*, engine::Ref<engine::Image>*> tiers[] = {
-      {&tooltip->text1, &tooltip->textIcon1}, {&tooltip->text2, &tooltip->textIcon2}, {&tooltip->text3, &tooltip->textIcon3}};
+      {&tooltip->text1, &tooltip->textIcon1},
+      {&tooltip->text2, &tooltip->textIcon2},
+      {&tooltip->text3, &tooltip->textIcon3}};
   for (const auto& [text, icon] : tiers) {
     *text = line("Tier", Color::white());
     engine::Text* count = CountBadge((*text)->transform(), LeftAt({-kGutter + 22, 0}, {40, 40}), 24);

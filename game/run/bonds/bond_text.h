@@ -15,6 +15,9 @@ class RectTransform;
 
 namespace game {
 
+// The colour of the tier a bond has reached, in every bond display.
+inline constexpr std::string_view kReachedTierColour = "FFFFFF";
+
 // `text` wrapped in <color=#RRGGBB> .. </color>.
 std::string Coloured(std::string_view text, std::string_view rgb);
 void SetLabel(const engine::Ref<engine::Text>& label, std::string text);

@@ -9,8 +9,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/data/icons.h"
-#include "game/run/bonds/bond_tiers.h"
 #include "game/run/bonds/bond_text.h"
+#include "game/run/bonds/bond_tiers.h"
 #include "game/run/bonds/kizuna.h"
 #include "game/run/shop_config.h"
 
@@ -18,8 +18,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* kReachedColour = "FFFFFF";
-constexpr const char* kOtherTierColour = "505050";
+constexpr std::string_view kOtherTierColour = "505050";
 
 void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
   if (go) go->SetActive(shown);
@@ -51,7 +50,8 @@ void KizunaIcon::KizunaIconInitialized(const std::string& name, int32_t num) {
       const std::optional<int32_t>& count = tiers.counts[static_cast<size_t>(k)];
       if (!label) continue;
       label->gameObject()->SetActive(count.has_value());
-      if (count) label->set_text(Coloured(std::to_string(*count), k == reached ? kReachedColour : kOtherTierColour));
+      if (count)
+        label->set_text(Coloured(std::to_string(*count), k == reached ? kReachedTierColour : kOtherTierColour));
     }
     if (my_NeedNum) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(my_NeedNum.get());
     const float boxWidth = my_NeedNum ? my_NeedNum->rect().w : 0;

@@ -25,7 +25,7 @@ class KizunaIcon : public engine::Component,
                    public engine::IPointerExitHandler,
                    public engine::IPointerClickHandler {
  public:
-  static constexpr float kReachedPadding = 140;     // background width beyond the wider text
+  static constexpr float kReachedPadding = 140;  // background width beyond the wider text
   static constexpr float kNotReachedPadding = 100;
 
   engine::Ref<ShopConfig> shopConfig;  // found by its tag when not set

@@ -19,8 +19,7 @@ namespace game {
 
 namespace {
 
-constexpr const char* kReachedColour = "FFFFFF";
-constexpr const char* kOtherTierColour = "7E7E7E";
+constexpr std::string_view kOtherTierColour = "7E7E7E";
 
 // The height a shown label takes once laid out (0 for a missing or hidden one).
 float ShownHeight(const engine::Text* label) {
@@ -71,7 +70,8 @@ void KizunaText::KizunaTextInitialized() {
     // The tier's badge shows its card count.
     if (engine::Text* badge = icons[at] ? icons[at]->GetComponentInChildren<engine::Text>(true) : nullptr)
       badge->set_text(std::to_string(*count));
-    lines[at]->set_text(Coloured(LanguageRowText(tiers.skills[at]), k == reached ? kReachedColour : kOtherTierColour));
+    lines[at]->set_text(
+        Coloured(LanguageRowText(tiers.skills[at]), k == reached ? kReachedTierColour : kOtherTierColour));
   }
 
   nextNum = tiers.NextGoal(num);

@@ -25,7 +25,7 @@ class KizunaText : public engine::Component {
   static constexpr float kContentDelay = 0.2f;  // seconds after opening before the content shows
   static constexpr float kOpenScale = 0.8f;
   static constexpr float kGrowPerSecond = 3.5f;
-  static constexpr float kFramePadding = 130;   // frame height beyond its texts
+  static constexpr float kFramePadding = 130;  // frame height beyond its texts
   static constexpr int32_t kGeneralTextRow = 1;
 
   engine::Ref<engine::GameObject> shopCanvas;

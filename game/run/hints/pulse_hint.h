@@ -27,7 +27,7 @@ class New_Hint : public engine::Component {
 class OnClick_Hint : public engine::Component {
  public:
   float minSize = 1, maxSize = 1.2f, speed = 0.5f;
-  bool on_off = false;  // pulsing
+  bool on_off = false;   // pulsing
   bool max_min = false;  // shrinking
 
   // Starts the pulse at `max`, shrinking first.

@@ -20,7 +20,7 @@ using engine::Vector2;
 
 constexpr int32_t kNeverCoolsMs = 999000;  // a cooldown of 999 s or more never runs: no badge
 constexpr int32_t kTopTier = 6;
-constexpr float kBackdropShade = 0.35f;  // the art under the icon, darkened so the white icon reads on it
+constexpr float kBackdropShade = 0.22f;  // the art under the icon, darkened so the white icon reads on it
 
 const std::string& Cell(const DictionaryRow* row, std::string_view column) {
   return MyReadCSV::FindInList(row, column);

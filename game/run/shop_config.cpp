@@ -25,6 +25,7 @@
 #include "game/meta/saved_values.h"
 #include "game/run/cards/card_widget.h"
 #include "game/run/cards/shop_card.h"
+#include "game/run/cards/use_cards_num.h"
 #include "game/run/hints/hint.h"
 #include "game/run/hints/tutorial_explain.h"
 #include "game/run/map_config.h"
@@ -40,7 +41,6 @@ namespace {
 constexpr int32_t kTierCount = 6;
 constexpr int32_t kMaxTierCards = 99;
 constexpr int32_t kHintNoGoldRow = 7;
-constexpr int32_t kUsedCardsRow = 37;
 constexpr int32_t kShopLevelFirstRow = 111;  // rows 111..116 name shop levels 1..6
 constexpr int32_t kExplainTitleRow = 143;
 constexpr int32_t kTutorialLayers = 5;
@@ -450,8 +450,7 @@ void ShopConfig::SetStar() {
 }
 
 void ShopConfig::ShowUsedCards(int32_t deployed) {
-  if (engine::Text* label = LabelOf(useCardsNum))
-    label->set_text(LanguageText(kUsedCardsRow) + std::to_string(deployed) + "/" + std::to_string(myCardNum));
+  if (engine::Text* label = LabelOf(useCardsNum)) label->set_text(UseCardsNumText(deployed, myCardNum));
 }
 
 // ---- showing and hiding ----

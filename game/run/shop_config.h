@@ -171,6 +171,10 @@ class ShopConfig : public engine::Component {
   void ThreeInOne(int32_t ID);
   void ResetSkill();
   void ShowThreeEven_Window(int32_t ID, int32_t threeEven_ID);
+  // The enlarged card of `ID` over the dimmed shop, its content shown after a moment (`position` and `scale`
+  // are not used); closing it hides the card's parts and its holder, and leaves the dimming to the window close.
+  void ShowBigCard(int32_t ID, engine::Vector3 position = {}, float scale = 1);
+  void ConcealBigCard();
   void StartGame();
   void StartGame_BattleUpdate();
   void GetSkillCards();

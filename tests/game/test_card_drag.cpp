@@ -386,12 +386,12 @@ TEST_F(CardDragTest, AClickOpensTheBigCardAndADragClosesItAndKeepsItShut) {
   ASSERT_TRUE(shop->bigCard->activeSelf());
   EXPECT_EQ(HolderBigCard(shop->bigCard.get())->ID, kCard);
   EXPECT_EQ(partsShown(), 0) << "the bench card leaves its face to the big card";
-  ConcealBigCard(*shop);
+  shop->ConcealBigCard();
   Step();
   EXPECT_GT(partsShown(), 0) << "and takes it back once the big card closes";
 
   // With the dimming background out of the way, a drag start closes an open big card.
-  ShowBigCard(*shop, kOther);
+  shop->ShowBigCard(kOther);
   shop->BG_Image->SetActive(false);
   Drag(bench, RowPoint(), false);
   EXPECT_FALSE(shop->bigCard->activeSelf());

@@ -6,7 +6,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/screen.h"
-#include "game/run/cards/big_card.h"
 #include "game/run/shop_actions.h"
 #include "game/run/shop_config.h"
 
@@ -118,7 +117,7 @@ void DraggableCard::Start() {
 void DraggableCard::OnClick() {
   Bind();
   if (!shopConfig || !shopConfig->bigCardBool || shopConfig->timer > 0) return;
-  ShowBigCard(*shopConfig, ID);
+  shopConfig->ShowBigCard(ID);
   Clicked();
 }
 
@@ -129,7 +128,7 @@ void DraggableCard::OnBeginDrag(engine::PointerEventData& eventData) {
   shop.bigCardBool = false;  // also when the pick-up is refused: the drag's release is no click
   if (ShopActions::PickUp(shop, cardParent.get()) != ShopActionResult::Done) return;
   shop.GetCards_Y();
-  ConcealBigCard(shop);
+  shop.ConcealBigCard();
   PickedUp();
   drag = true;
   Lift(WorldPointer(eventData));

@@ -141,6 +141,7 @@ void InputField::HandleKeys() {
   }
   const std::string before = text_;
   const std::size_t caretBefore = caret_;
+  const std::string compositionBefore = composition_;
   composition_ = Input::compositionString();
   // While the input method composes, the editing keys are its own.
   if (composition_.empty()) {
@@ -154,7 +155,12 @@ void InputField::HandleKeys() {
   Insert(Input::inputString());
   if (text_ != before || caret_ != caretBefore) blinkStart_ = Time::unscaledTime();
   if (text_ != before) onValueChanged.Invoke(text_);
-  Show();
+  // The shown stretch is measured again only after a change; between changes the caret only blinks.
+  if (text_ != before || caret_ != caretBefore || composition_ != compositionBefore) {
+    Show();
+  } else {
+    PlaceCaret();
+  }
   if (Image* caret = Caret()) Input::StartTextInput(caret->rectTransform()->GetScreenRect());
 }
 
@@ -164,15 +170,36 @@ void InputField::OnDisable() {
 }
 
 void InputField::Show() {
-  Text* label = textComponent.get();
-  if (label) {
+  if (Text* label = textComponent.get()) {
     label->supportRichText = false;  // what is typed shows as typed, markup included
-    std::string shown = text_;
-    shown.insert(ByteOffset(shown, caret_), composition_);
-    label->set_text(std::move(shown));
+    label->horizontalOverflow = Text::HorizontalWrapMode::Overflow;  // one line
+    std::string full = text_;
+    full.insert(ByteOffset(full, caret_), composition_);
+    label->set_text(VisiblePart(*label, full, caret_ + CodePoints(composition_)));
   }
   if (Graphic* hint = placeholder.get()) hint->set_enabled(text_.empty() && composition_.empty());
   PlaceCaret();
+}
+
+std::string InputField::VisiblePart(const Text& label, const std::string& full, std::size_t caretIndex) {
+  const RectTransform* box = label.rectTransform();
+  if (!box) return full;
+  if (!focused_) caretIndex = drawStart_ = 0;  // at rest the field shows its text from the start
+  const float room = box->rect().w - caretWidth;
+  const std::size_t count = CodePoints(full);
+  auto width = [&](std::size_t from, std::size_t to) {
+    const std::size_t at = ByteOffset(full, from);
+    return Width(label, std::string_view(full).substr(at, ByteOffset(full, to) - at));
+  };
+  // A text wider than the box shows the stretch around the caret: the start follows the caret left and
+  // right, and comes back left as far as the rest of the text then fits.
+  drawStart_ = std::min(drawStart_, caretIndex);
+  while (drawStart_ < caretIndex && width(drawStart_, caretIndex) > room) ++drawStart_;
+  while (drawStart_ > 0 && width(drawStart_ - 1, count) <= room) --drawStart_;
+  std::size_t drawEnd = std::max(caretIndex, drawStart_);
+  while (drawEnd < count && width(drawStart_, drawEnd + 1) <= room) ++drawEnd;
+  const std::size_t from = ByteOffset(full, drawStart_);
+  return full.substr(from, ByteOffset(full, drawEnd) - from);
 }
 
 Image* InputField::Caret() {
@@ -197,14 +224,14 @@ TextGenerationSettings InputField::MeasureSettings(const Text& label) const {
   return settings;
 }
 
+float InputField::Width(const Text& label, std::string_view text) {
+  return text.empty() ? 0 : caretMeasure_.GetPreferredWidth(std::string(text), MeasureSettings(label));
+}
+
 float InputField::ShownTextX(const Text& label, std::size_t byte) {
-  // Measured as the label lays its text out, on its one line.
-  const TextGenerationSettings settings = MeasureSettings(label);
   const std::string& shown = label.text();
-  caretMeasure_.Populate(shown, settings);
-  const float width = caretMeasure_.GetPreferredWidth(shown, settings);
-  const float before = caretMeasure_.GetPreferredWidth(shown.substr(0, byte), settings);
-  return HorizontalAnchor(label.alignment) * (settings.generationExtents.x - width) + before;
+  const float box = label.rectTransform() ? label.rectTransform()->rect().w : 0;
+  return HorizontalAnchor(label.alignment) * (box - Width(label, shown)) + Width(label, std::string_view(shown).substr(0, byte));
 }
 
 void InputField::OnPointerDown(PointerEventData& eventData) {
@@ -216,17 +243,18 @@ void InputField::OnPointerDown(PointerEventData& eventData) {
   const RectF onScreen = box->GetScreenRect();
   if (onScreen.w <= 0) return;
   const float x = (eventData.position.x - onScreen.x) * box->rect().w / onScreen.w;
-  const std::size_t count = CodePoints(text_);
+  const std::string& shown = label->text();  // the part of the text in view, from drawStart_
+  const std::size_t count = CodePoints(shown);
   std::size_t nearest = 0;
   float nearestDistance = std::abs(ShownTextX(*label, 0) - x);
   for (std::size_t i = 1; i <= count; ++i) {
-    const float distance = std::abs(ShownTextX(*label, ByteOffset(text_, i)) - x);
+    const float distance = std::abs(ShownTextX(*label, ByteOffset(shown, i)) - x);
     if (distance < nearestDistance) {
       nearest = i;
       nearestDistance = distance;
     }
   }
-  set_caretPosition(nearest);
+  set_caretPosition(drawStart_ + nearest);
 }
 
 void InputField::PlaceCaret() {
@@ -240,7 +268,9 @@ void InputField::PlaceCaret() {
   RectTransform* box = label->rectTransform();
   if (!box) return;
   // The caret stands after the typed text and the composition before it, on the label's one line.
-  const float x = ShownTextX(*label, ByteOffset(text_, caret_) + composition_.size());
+  const std::size_t caretInView = caret_ + CodePoints(composition_) - drawStart_;
+  const float x = ShownTextX(*label, ByteOffset(label->text(), caretInView));
+  caretMeasure_.Populate(label->text(), MeasureSettings(*label));
   const float lineHeight = caretMeasure_.layout().lineHeight / std::max(MeasureSettings(*label).pixelsPerUnit, 1e-6f);
   const RectF r = box->rect();
   const float y = r.h - VerticalAnchor(label->alignment) * (r.h - lineHeight) - lineHeight / 2;

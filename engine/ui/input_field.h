@@ -6,11 +6,13 @@
 // editing began (onEndEdit). Losing the selection ends the edit too (onEndEdit). Only printable characters
 // are taken, up to characterLimit code points, and with contentType IntegerNumber only digits and one leading
 // minus. onValueChanged follows every change of the text. The text shows in textComponent (as typed: markup
-// is not read), the placeholder while the text is empty, and a blinking caret while it has the keyboard.
+// is not read) on one line, the stretch around the caret when it is wider than the label; the placeholder
+// shows while the text is empty, and a blinking caret while the field has the keyboard.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/core/object.h"
 #include "engine/render/text_layout.h"
@@ -71,12 +73,16 @@ class InputField : public Selectable, public ISelectHandler, public IDeselectHan
   TextGenerationSettings MeasureSettings(const Text& label) const;
   // Where a byte of the label's shown text begins, in canvas units from the label's left edge.
   float ShownTextX(const Text& label, std::size_t byte);
+  float Width(const Text& label, std::string_view text);
+  // The part of `full` (the text with the composition) that fits the label with the caret in view.
+  std::string VisiblePart(const Text& label, const std::string& full, std::size_t caretIndex);
   Image* Caret();
 
   std::string text_;
   std::string composition_;
   std::string textBeforeEdit_;
   std::size_t caret_ = 0;
+  std::size_t drawStart_ = 0;  // first code point in view
   bool focused_ = false;
   float blinkStart_ = 0;
   Ref<Image> caretImage_;

@@ -216,5 +216,28 @@ TEST_F(InputFieldTest, TheCaretIsDrawnAfterTheTextWhileTheFieldHasTheKeyboardAnd
   EXPECT_EQ(DrawnCaret(), nullptr) << "no caret without the keyboard";
 }
 
+TEST_F(InputFieldTest, ATextWiderThanTheFieldShowsTheStretchAroundTheCaret) {
+  Text* label = field->textComponent.get();
+  const std::string digits = "0123456789";
+  std::string typed;
+  for (int i = 0; i < 8; ++i) typed += digits;
+  Click(field->gameObject());
+  Type(typed);
+  ASSERT_EQ(field->text(), typed);
+  const float room = Rect(label->gameObject())->rect().w;
+  const std::string tail = label->text();
+  EXPECT_LT(tail.size(), typed.size()) << "not all of it fits";
+  EXPECT_TRUE(typed.ends_with(tail)) << "the caret at the end keeps the end in view";
+  EXPECT_LE(label->preferredWidth(), room);
+  Tap(keys::Home);
+  EXPECT_TRUE(typed.starts_with(label->text()));
+  EXPECT_LE(label->preferredWidth(), room);
+  Tap(keys::End);
+  EXPECT_EQ(label->text(), tail);
+  Click(elsewhere);
+  EXPECT_TRUE(typed.starts_with(label->text())) << "at rest the field shows its start";
+  EXPECT_EQ(field->text(), typed);
+}
+
 }  // namespace
 }  // namespace engine

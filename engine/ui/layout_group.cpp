@@ -172,23 +172,12 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   }
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Horizontal and vertical
-
-void HorizontalLayoutGroup::CalculateLayoutInputHorizontal() {
+void HorizontalOrVerticalLayoutGroup::CalculateLayoutInputHorizontal() {
   LayoutGroup::CalculateLayoutInputHorizontal();
-  CalcAlongAxis(0, false);
+  CalcAlongAxis(0, isVertical_);
 }
-void HorizontalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, false); }
-void HorizontalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, false); }
-void HorizontalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, false); }
-
-void VerticalLayoutGroup::CalculateLayoutInputHorizontal() {
-  LayoutGroup::CalculateLayoutInputHorizontal();
-  CalcAlongAxis(0, true);
-}
-void VerticalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, true); }
-void VerticalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, true); }
-void VerticalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, true); }
+void HorizontalOrVerticalLayoutGroup::CalculateLayoutInputVertical() { CalcAlongAxis(1, isVertical_); }
+void HorizontalOrVerticalLayoutGroup::SetLayoutHorizontal() { SetChildrenAlongAxis(0, isVertical_); }
+void HorizontalOrVerticalLayoutGroup::SetLayoutVertical() { SetChildrenAlongAxis(1, isVertical_); }
 
 }  // namespace engine

@@ -87,7 +87,13 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool childScaleWidth = false;
   bool childScaleHeight = false;
 
+  void CalculateLayoutInputHorizontal() override;
+  void CalculateLayoutInputVertical() override;
+  void SetLayoutHorizontal() override;
+  void SetLayoutVertical() override;
+
  protected:
+  explicit HorizontalOrVerticalLayoutGroup(bool isVertical) : isVertical_(isVertical) {}
   // Sums (along the group's direction) or maximises (across it) the children's readings on one axis.
   void CalcAlongAxis(int axis, bool isVertical);
   void SetChildrenAlongAxis(int axis, bool isVertical);
@@ -101,22 +107,18 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   };
   AxisSettings SettingsOn(int axis) const;
   ChildSizes GetChildSizes(const RectTransform& child, int axis, bool controlSize, bool forceExpand) const;
+
+  bool isVertical_;
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
-  void CalculateLayoutInputHorizontal() override;
-  void CalculateLayoutInputVertical() override;
-  void SetLayoutHorizontal() override;
-  void SetLayoutVertical() override;
+  HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
  public:
-  void CalculateLayoutInputHorizontal() override;
-  void CalculateLayoutInputVertical() override;
-  void SetLayoutHorizontal() override;
-  void SetLayoutVertical() override;
+  VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
 };
 
 }  // namespace engine

@@ -369,6 +369,23 @@ TEST_F(CardDragTest, NoDragStartsWhileTheInputLockRuns) {
   EXPECT_TRUE(shop->bigCardBool);
 }
 
+TEST_F(CardDragTest, ACardStillHeldWhenTheShopClosesGoesBackWithoutADrop) {
+  GameObject* bench = OnBench(kCard);
+  Drag(bench, RowPoint(), false);
+  ASSERT_EQ(ShopConfig::Slots(shop->myCards).size(), 1u) << "the gap";
+
+  shop->ConcealShop();  // as the fight's start does
+  events->SimulatePointer(RowPoint() + Vector2{kPast, 0}, true);
+  Release(RowPoint() + Vector2{kPast, 0});
+
+  EXPECT_TRUE(Ids(shop->myCards).empty());
+  EXPECT_EQ(Ids(shop->headCards), IdList({kCard}));
+  EXPECT_EQ(shop->OwnCardsList, IdList({kCard}));
+  ASSERT_NE(Body(bench), nullptr);
+  EXPECT_FALSE(bench->activeInHierarchy());
+  EXPECT_TRUE(shop->bigCardBool);
+}
+
 TEST_F(CardDragTest, AClickOpensTheBigCardAndADragClosesItAndKeepsItShut) {
   GameObject* bench = OnBench(kCard);
   GameObject* deployed = Deployed(kOther);

@@ -139,6 +139,10 @@ void DraggableCard::OnBeginDrag(engine::PointerEventData& eventData) {
 
 void DraggableCard::OnDrag(engine::PointerEventData& eventData) {
   if (!drag || !shopConfig) return;
+  if (RowClosed()) {
+    Abandon();
+    return;
+  }
   const Vector2 pointer = WorldPointer(eventData);
   if (GameObject* body = body_.get()) body->transform()->set_position({pointer.x, pointer.y, 0});
   Dragged(*shopConfig, pointer.x, pointer.y);
@@ -148,6 +152,10 @@ void DraggableCard::OnEndDrag(engine::PointerEventData& eventData) {
   if (!shopConfig) return;
   shopConfig->bigCardBool = true;
   if (!drag) return;
+  if (RowClosed()) {
+    Abandon();
+    return;
+  }
   drag = false;
   PutBack();
   const Vector2 pointer = WorldPointer(eventData);
@@ -155,7 +163,12 @@ void DraggableCard::OnEndDrag(engine::PointerEventData& eventData) {
 }
 
 void DraggableCard::OnDisable() {
-  if (!drag) return;
+  if (drag) Abandon();
+}
+
+bool DraggableCard::RowClosed() const { return !cardParent || !cardParent->activeInHierarchy(); }
+
+void DraggableCard::Abandon() {
   drag = false;
   PutBack();
   if (!shopConfig) return;

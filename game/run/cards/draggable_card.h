@@ -3,7 +3,8 @@
 // while its slot keeps the card's place in the row, reordering within the own row as the pointer passes the
 // other slots, and the drop, which puts the body back into its slot and hands the drop to the widget. What a
 // drop does is always one of the shop actions (shop_actions.h); the widgets only choose which, by the height
-// of the drop against the rows' bands (ShopConfig::GetCards_Y, world y up).
+// of the drop against the rows' bands (ShopConfig::GetCards_Y, world y up). A card still held when its row is
+// hidden (the fight starts) or its widget goes away is put back without a drop.
 //
 // A click on the card (its button, `thisButton`) opens the enlarged card unless a drag or the input lock forbids.
 #pragma once
@@ -78,7 +79,7 @@ class DraggableCard : public RowCard,
   virtual void Dragged(ShopConfig& shop, float x, float y) = 0;
   // The drop at (x, y) world, the body back in its slot: one shop action.
   virtual void Dropped(ShopConfig& shop, float x, float y) = 0;
-  // A drag accepted / a drag that ends without a drop (the widget went away mid-drag).
+  // A drag accepted / a drag that ends without a drop.
   virtual void PickedUp() {}
   virtual void Abandoned(ShopConfig&) {}
   virtual void Clicked() {}
@@ -94,6 +95,10 @@ class DraggableCard : public RowCard,
 
  private:
   void OnClick();
+  // The card's row was hidden under the held card (the shop closes when the fight starts), or its slot went.
+  bool RowClosed() const;
+  // The held card goes back into its slot and nothing is dropped.
+  void Abandon();
   engine::GameObject* Body() const;
   // The body onto the shop object, under the pointer, at its size on screen.
   void Lift(engine::Vector2 pointer);

@@ -1,6 +1,7 @@
 // The card rows by pointer: the shop canvas as the game builds it, with synthetic pointer frames through the
 // event system. A card is pressed at its centre, carried in a few moves and released; what the drop does is
-// read from the rows, the held cards, the gold and the hint.
+// read from the rows, the held cards, the gold and the hint. With BRAWNEL_SHOT_DIR set, an offer held over the
+// deployed row, with the gap it opens there, is written as card_drag_gap_<width>.png.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,6 +21,7 @@
 #include "game/run/cards/my_card.h"
 #include "game/run/cards/shop_card.h"
 #include "game/run/shop_config.h"
+#include "support/canvas_shot.h"
 #include "support/shop_object.h"
 #include "support/shop_rows.h"
 
@@ -176,6 +178,7 @@ TEST_F(CardDragTest, AnOfferCarriedOverTheRowOpensAGapWhereItWouldGoAndFillsIt) 
   EXPECT_NEAR(Centre(body).x, target.x, 0.5f);
   EXPECT_NEAR(Centre(body).y, target.y, 0.5f);
   EXPECT_FALSE(shop->bigCardBool);
+  testing::ShotOfFrame("card_drag_gap");  // with BRAWNEL_SHOT_DIR set
 
   Release(target);
 

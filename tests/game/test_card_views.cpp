@@ -359,6 +359,11 @@ TEST_F(CardViewsTest, HoveringAChoiceShowsItsDescriptionBubbleOnTheFreeSideAndIt
     choice->OnClick();
     EXPECT_FALSE(choice->describe);
     EXPECT_FALSE(choice->prompt->activeSelf());
+    // A choice hidden under the pointer (its window closed by a choice made elsewhere) leaves no bubble behind.
+    PointAt(choice->gameObject());
+    ASSERT_TRUE(choice->describe);
+    choice->gameObject()->SetActive(false);
+    EXPECT_FALSE(choice->describe);
     engine::Object::Destroy(choice->gameObject());
     Step();
   }

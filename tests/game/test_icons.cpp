@@ -14,12 +14,15 @@
 #include "engine/core/game_object.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/icon_set.h"
+#include "engine/core/scene.h"
 #include "engine/render/surface_render_backend.h"
+#include "engine/ui/text.h"
 #include "engine/world/camera.h"
 #include "engine/world/world_visual.h"
 #include "game/battle/units/unit_look.h"
 #include "game/data/icons.h"
 #include "game/scenes/prefabs.h"
+#include "game/scenes/startup_scenes.h"
 #include "support/saved_config.h"
 #include "support/scene_fixture.h"
 #include "support/write_file.h"
@@ -80,6 +83,21 @@ TEST(Icons, DamageTypesHaveTheirOwnColours) {
   EXPECT_GT(fire.r, fire.b) << "fire is warm";
   const Color frost = DamageTypeColor("FrostDamage");
   EXPECT_GT(frost.b, frost.r) << "frost is cold";
+}
+
+using IconCreditsTest = engine::testing::SceneTest;
+
+TEST_F(IconCreditsTest, TheMainScreenCreditsTheIconsAuthorsAndLicence) {
+  engine::SceneManager::ClearRegistry();
+  RegisterMainScreenScene();
+  engine::SceneManager::LoadScene(kMainScreenScene);
+  Step();
+  const GameObject* credits = GameObject::Find("Canvas/Credits");
+  ASSERT_NE(credits, nullptr);
+  const std::string& line = credits->GetComponent<engine::Text>()->text();
+  EXPECT_EQ(line, kIconCredits);
+  EXPECT_NE(line.find("CC BY 3.0"), std::string::npos);
+  engine::SceneManager::ClearRegistry();
 }
 
 // A unit on the map seen by a camera 6 units behind it at its chest's height.

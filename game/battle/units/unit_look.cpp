@@ -71,6 +71,7 @@ constexpr KindLook kOtherKind{"", WorldVisual::Shape::Box, {0.9f, 1.5f}, Color(0
 
 }  // namespace
 
+constexpr float kFigureScale = 1.15f;  // the tallest kinds stay under the health bar (2.1 x size)
 constexpr float kKindShade = 0.35f;  // how much of the kind's colour shows in a figure's side tint
 
 Color FigureTint(Color side, Color kind) {
@@ -91,10 +92,10 @@ void ShowUnitKind(engine::GameObject& unit, std::string_view npcType, std::strin
     body->sprite.clear();
     body->iconFallback = WorldVisual::Shape::Sprite;
   } else {
-    // Icons are square: the figure is as wide as the kind is tall.
+    // Icons are square and drawn inside a margin of their box: the figure's box is wider than the kind is tall.
     body->shape = WorldVisual::Shape::Sprite;
     body->sprite = IconSprite(icon);
-    body->size = {look->size.y, look->size.y};
+    body->size = {look->size.y * kFigureScale, look->size.y * kFigureScale};
     body->color = FigureTint(SideTint(unit.tag()), look->color);
     body->iconFallback = look->shape;
     body->fallbackSize = look->size;

@@ -360,6 +360,7 @@ TEST_F(CardViewsTest, HoveringAChoiceShowsItsDescriptionBubbleOnTheFreeSideAndIt
     EXPECT_FALSE(choice->describe);
     EXPECT_FALSE(choice->prompt->activeSelf());
     // A choice hidden under the pointer (its window closed by a choice made elsewhere) leaves no bubble behind.
+    PointAt(nullptr);
     PointAt(choice->gameObject());
     ASSERT_TRUE(choice->describe);
     choice->gameObject()->SetActive(false);

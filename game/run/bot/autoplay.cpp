@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/io/prefs.h"
+#include "engine/ui/rect_transform.h"
 #include "game/data/dont_destory.h"
 #include "game/data/game_manager.h"
 #include "game/meta/player_pref_ex.h"
@@ -20,6 +21,7 @@
 #include "game/run/shop_actions.h"
 #include "game/run/shop_config.h"
 #include "game/scenes/startup_scenes.h"
+#include "game/scenes/ui_factory.h"
 
 namespace game {
 
@@ -134,7 +136,7 @@ void Autoplay::StartRun() {
 
 void Autoplay::Play(ShopConfig& shop) {
   const double now = engine::Time::timeAsDouble();
-  if (now - lastProgress_ > setup.stallSeconds)
+  if (!setup.watchOnly && now - lastProgress_ > setup.stallSeconds)
     return Finish("stalled: no shop opened for " + Seconds(now - lastProgress_) + " of game time after layer " +
                       engine::numbers::FormatInt(report_.lastLayer),
                   true);
@@ -150,13 +152,13 @@ void Autoplay::Play(ShopConfig& shop) {
       if (map && shop.shop && shop.shop->activeSelf() && !GameManager::config().startFighting) OpenShop(shop, *map);
       break;
     case LayerState::Shopping:
-      PlayShop(shop);
+      setup.watchOnly ? WatchShop(shop) : PlayShop(shop);
       break;
     case LayerState::Fighting:
       if (map && map->overGame_Bool) Decide(*map);
       break;
     case LayerState::Decided:
-      AnswerEndWindows(shop);
+      if (!setup.watchOnly) AnswerEndWindows(shop);
       break;
   }
 }
@@ -172,6 +174,7 @@ void Autoplay::OpenShop(ShopConfig& shop, const MapConfig& map) {
   lastProgress_ = engine::Time::timeAsDouble();
   bot_.Open();
   nextActionAt_ = lastProgress_ + setup.thinkSeconds;
+  shopLinePrinted_ = false;
   layerState_ = LayerState::Shopping;
 }
 
@@ -192,12 +195,26 @@ void Autoplay::PlayShop(ShopConfig& shop) {
   }
 }
 
+void Autoplay::WatchShop(ShopConfig& shop) {
+  // The rows are laid out by the end of the shop's first frames.
+  constexpr double kSettleSeconds = 0.5;
+  if (!shopLinePrinted_ && engine::Time::timeAsDouble() - lastProgress_ >= kSettleSeconds) {
+    Print(ShopLine(shop));
+    shopLinePrinted_ = true;
+  }
+  if (GameManager::config().startFighting) FightStarted(shop);
+}
+
 void Autoplay::StartFight(ShopConfig& shop) {
   // The speed button cycles 1, 2, 4; the factor stays for the rest of the program run.
   for (int press = 0; press < 3 && shop.m_TimeScale != kBotTimeScale; ++press) shop.OnClickTimeScale();
+  ShopActions::StartFight(shop);
+  FightStarted(shop);
+}
+
+void Autoplay::FightStarted(const ShopConfig& shop) {
   current_.shopLevel = shop.shopLevel;
   current_.cards = shop.DeployedCards();
-  ShopActions::StartFight(shop);
   fightStart_ = engine::Time::timeAsDouble();
   layerState_ = LayerState::Fighting;
 }
@@ -256,6 +273,23 @@ std::string Autoplay::LayerLine(const AutoplayLayer& layer) const {
          engine::numbers::FormatInt(LastLayerOf(setup.mode)) + ": gold " + engine::numbers::FormatInt(layer.gold) +
          ", shop level " + engine::numbers::FormatInt(layer.shopLevel) + ", cards " + CardList(layer.cards) + ", " +
          (layer.won ? "won" : "lost") + ", fight " + Seconds(layer.fightSeconds);
+}
+
+std::string Autoplay::ShopLine(const ShopConfig& shop) const {
+  std::string line =
+      "layer " + engine::numbers::FormatInt(current_.layer) + " shop open, on screen (pixels from the top left):";
+  auto at = [&line](const char* part, GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return;
+    const engine::RectF r = ui::RectOf(go)->GetScreenRect();
+    line += std::string(" ") + part + "=" + engine::numbers::FormatInt(static_cast<int32_t>(r.x + r.w / 2)) + "," +
+            engine::numbers::FormatInt(static_cast<int32_t>(r.y + r.h / 2));
+  };
+  const std::vector<GameObject*> offers = ShopConfig::Slots(shop.shopCards);
+  at("offer", offers.empty() ? nullptr : offers.front());
+  at("row", shop.myCards.get());
+  at("fight", shop.startGame.get());
+  at("explanation", shop.Explain_Window.get());
+  return line;
 }
 
 void Autoplay::Print(const std::string& line) const {

@@ -4,6 +4,8 @@
 // before each action when the setup asks for it), sets the speed factor 4 as a player would and presses start; on the end windows it uses a revive when one is held, else the run is over.
 // It prints one line per layer (layer n of N, gold, shop level, deployed cards, outcome, game time of the fight)
 // and at the end the layer reached and the records the run wrote, and stops with a message when the run stalls.
+// Watching (`setup.watchOnly`), it starts the run and leaves its shops and end windows to a person: it says where
+// each shop's parts are on screen once it opens, and prints each layer's line.
 #pragma once
 
 #include <cstdint>
@@ -68,12 +70,15 @@ class Autoplay : public engine::Component {
   void Play(ShopConfig& shop);
   void OpenShop(ShopConfig& shop, const MapConfig& map);
   void PlayShop(ShopConfig& shop);
+  void WatchShop(ShopConfig& shop);
   void StartFight(ShopConfig& shop);
+  void FightStarted(const ShopConfig& shop);
   void Decide(const MapConfig& map);
   void AnswerEndWindows(ShopConfig& shop);
   void Finish(std::string end, bool stalled = false);
   void Print(const std::string& line) const;
   std::string LayerLine(const AutoplayLayer& layer) const;
+  std::string ShopLine(const ShopConfig& shop) const;
 
   Phase phase_ = Phase::Booting;
   LayerState layerState_ = LayerState::WaitingForShop;
@@ -84,6 +89,7 @@ class Autoplay : public engine::Component {
   AutoplayReport report_;
   double runStart_ = 0, lastProgress_ = 0, fightStart_ = 0, layerWallStart_ = 0;
   double nextActionAt_ = 0;  // game time before which the bot thinks rather than acts
+  bool shopLinePrinted_ = false;
 };
 
 }  // namespace game

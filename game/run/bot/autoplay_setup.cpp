@@ -49,6 +49,8 @@ const char* const kAutoplayUsageNotes =
     "  Example: brawnel --autoplay --mode normal --hero knight --seed 1 --headless\n"
     "--think S makes the bot wait S seconds of game time before each shop action, to watch it in a window or\n"
     "catch its shop with --frames N --screenshot FILE; it acts at once without it.\n"
+    "--watch leaves each shop and end window to a person or a scripted pointer: the bot starts the run, prints\n"
+    "where each shop's parts are on screen once it opens, and one line per layer.\n"
     "--bot-gold is for tests and measuring: it lets a run go further than the bot's play would.\n";
 
 std::vector<engine::AppOption> AutoplayCommandLine::Options() {
@@ -80,6 +82,11 @@ std::vector<engine::AppOption> AutoplayCommandLine::Options() {
          botOptionSeen_ = true;
          return TakeSeconds(value, kMaxThinkSeconds, setup_.thinkSeconds);
        }},
+      {"--watch", "", "the bot starts the run and reports, a person plays its shops (with --autoplay)",
+       [this](const std::string&) {
+         botOptionSeen_ = setup_.watchOnly = true;
+         return std::string();
+       }},
       {"--bot-gold", "N", "for tests and measuring: N gold more at each shop opening (with --autoplay)",
        [this](const std::string& value) {
          botOptionSeen_ = true;
@@ -90,7 +97,7 @@ std::vector<engine::AppOption> AutoplayCommandLine::Options() {
 
 std::optional<AutoplaySetup> AutoplayCommandLine::Setup(std::string& error) const {
   if (!autoplay_) {
-    if (botOptionSeen_) error = "--mode, --hero, --difficulty, --think and --bot-gold go with --autoplay";
+    if (botOptionSeen_) error = "--mode, --hero, --difficulty, --think, --bot-gold and --watch go with --autoplay";
     return std::nullopt;
   }
   const bool tutorial = setup_.mode == pref_keys::kModeTutorial;

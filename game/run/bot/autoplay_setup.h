@@ -28,12 +28,15 @@ struct AutoplaySetup {
   bool quitWhenOver = false;  // end the program when the run ends (the command line)
   bool printLines = true;     // per-layer lines and the summary on standard output
   float stallSeconds = 900;   // game time without a shop opening after which the bot gives up
+  // The bot starts the run and reports, and a person (or a scripted pointer) plays its shops and end windows:
+  // each shop's opening says where its parts are on screen, each layer's outcome is printed.
+  bool watchOnly = false;
 };
 
 // The hero a run of `setup` plays: "tutorial" in the tutorial, else the setup's hero.
 std::string AutoplayHero(const AutoplaySetup& setup);
 
-// The bot's part of the command line (--autoplay, --mode, --hero, --difficulty, --think, --bot-gold), read by the app's
+// The bot's part of the command line (--autoplay, --mode, --hero, --difficulty, --think, --bot-gold, --watch), read by the app's
 // one option parser together with the engine's options.
 class AutoplayCommandLine {
  public:

@@ -132,7 +132,8 @@ void Dropdown::BuildItem(Transform& list, int index, float itemHeight) {
 std::vector<GameObject*> Dropdown::listItems() const {
   std::vector<GameObject*> items;
   if (GameObject* list = list_.get())
-    for (int i = 0; i < list->transform()->childCount(); ++i) items.push_back(list->transform()->GetChild(i)->gameObject());
+    for (int i = 0; i < list->transform()->childCount(); ++i)
+      items.push_back(list->transform()->GetChild(i)->gameObject());
   return items;
 }
 

@@ -171,7 +171,7 @@ void InputField::OnDisable() {
 
 void InputField::Show() {
   if (Text* label = textComponent.get()) {
-    label->supportRichText = false;  // what is typed shows as typed, markup included
+    label->supportRichText = false;                                  // what is typed shows as typed, markup included
     label->horizontalOverflow = Text::HorizontalWrapMode::Overflow;  // one line
     std::string full = text_;
     full.insert(ByteOffset(full, caret_), composition_);
@@ -231,7 +231,8 @@ float InputField::Width(const Text& label, std::string_view text) {
 float InputField::ShownTextX(const Text& label, std::size_t byte) {
   const std::string& shown = label.text();
   const float box = label.rectTransform() ? label.rectTransform()->rect().w : 0;
-  return HorizontalAnchor(label.alignment) * (box - Width(label, shown)) + Width(label, std::string_view(shown).substr(0, byte));
+  return HorizontalAnchor(label.alignment) * (box - Width(label, shown)) +
+         Width(label, std::string_view(shown).substr(0, byte));
 }
 
 void InputField::OnPointerDown(PointerEventData& eventData) {

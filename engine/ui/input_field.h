@@ -32,7 +32,7 @@ class InputField : public Selectable, public ISelectHandler, public IDeselectHan
   std::size_t characterLimit = 0;  // code points; 0: no limit
   ContentType contentType = ContentType::Standard;
   Color caretColor{0.1f, 0.1f, 0.1f, 1};
-  float caretWidth = 2;         // canvas units
+  float caretWidth = 2;          // canvas units
   float caretBlinkRate = 0.85f;  // blinks per second; 0 keeps it on
   Event<std::string> onValueChanged;
   Event<std::string> onEndEdit;

@@ -124,16 +124,26 @@ float Evaluate(Ease ease, float t) {
   t = std::clamp(t, 0.0f, 1.0f);
   const float u = 1 - t;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1 - u * u;
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * u * u;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1 - u * u * u;
-    case Ease::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - 4 * u * u * u;
-    case Ease::InSine: return 1 - std::cos(t * kHalfPi);
-    case Ease::OutSine: return std::sin(t * kHalfPi);
-    case Ease::InOutSine: return (1 - std::cos(2 * t * kHalfPi)) / 2;
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return 1 - u * u;
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * u * u;
+    case Ease::InCubic:
+      return t * t * t;
+    case Ease::OutCubic:
+      return 1 - u * u * u;
+    case Ease::InOutCubic:
+      return t < 0.5f ? 4 * t * t * t : 1 - 4 * u * u * u;
+    case Ease::InSine:
+      return 1 - std::cos(t * kHalfPi);
+    case Ease::OutSine:
+      return std::sin(t * kHalfPi);
+    case Ease::InOutSine:
+      return (1 - std::cos(2 * t * kHalfPi)) / 2;
     case Ease::OutBack: {
       constexpr float c1 = 1.70158f;
       return 1 + (c1 + 1) * -u * u * u + c1 * u * u;
@@ -178,26 +188,28 @@ bool Tween::IsActive() const {
 }
 
 Tween Tweens::MoveTo(Transform& target, Vector3 position, float seconds) {
-  return Tween(Make(target, TweenProperty::Position, position, seconds, [](const Transform& t) { return t.position(); },
-                    [](Transform& t, Vector3 v) { t.set_position(v); }));
+  return Tween(Make(
+      target, TweenProperty::Position, position, seconds, [](const Transform& t) { return t.position(); },
+      [](Transform& t, Vector3 v) { t.set_position(v); }));
 }
 
 Tween Tweens::LocalMoveTo(Transform& target, Vector3 localPosition, float seconds) {
-  return Tween(Make(target, TweenProperty::Position, localPosition, seconds,
-                    [](const Transform& t) { return t.localPosition(); },
-                    [](Transform& t, Vector3 v) { t.set_localPosition(v); }));
+  return Tween(Make(
+      target, TweenProperty::Position, localPosition, seconds, [](const Transform& t) { return t.localPosition(); },
+      [](Transform& t, Vector3 v) { t.set_localPosition(v); }));
 }
 
 Tween Tweens::AnchorPosTo(RectTransform& target, Vector2 anchoredPosition, float seconds) {
-  return Tween(Make(target, TweenProperty::Position, anchoredPosition, seconds,
-                    [](const RectTransform& t) { return t.anchoredPosition(); },
-                    [](RectTransform& t, Vector2 v) { t.set_anchoredPosition(v); }));
+  return Tween(Make(
+      target, TweenProperty::Position, anchoredPosition, seconds,
+      [](const RectTransform& t) { return t.anchoredPosition(); },
+      [](RectTransform& t, Vector2 v) { t.set_anchoredPosition(v); }));
 }
 
 Tween Tweens::ScaleTo(Transform& target, Vector3 localScale, float seconds) {
-  return Tween(Make(target, TweenProperty::Scale, localScale, seconds,
-                    [](const Transform& t) { return t.localScale(); },
-                    [](Transform& t, Vector3 v) { t.set_localScale(v); }));
+  return Tween(Make(
+      target, TweenProperty::Scale, localScale, seconds, [](const Transform& t) { return t.localScale(); },
+      [](Transform& t, Vector3 v) { t.set_localScale(v); }));
 }
 
 Tween Tweens::ScaleTo(Transform& target, float uniformScale, float seconds) {
@@ -205,13 +217,15 @@ Tween Tweens::ScaleTo(Transform& target, float uniformScale, float seconds) {
 }
 
 Tween Tweens::FadeTo(CanvasGroup& target, float alpha, float seconds) {
-  return Tween(Make(target, TweenProperty::Alpha, alpha, seconds, [](const CanvasGroup& g) { return g.alpha; },
-                    [](CanvasGroup& g, float a) { g.alpha = a; }));
+  return Tween(Make(
+      target, TweenProperty::Alpha, alpha, seconds, [](const CanvasGroup& g) { return g.alpha; },
+      [](CanvasGroup& g, float a) { g.alpha = a; }));
 }
 
 Tween Tweens::FadeTo(Graphic& target, float alpha, float seconds) {
-  return Tween(Make(target, TweenProperty::Alpha, alpha, seconds, [](const Graphic& g) { return g.color.a; },
-                    [](Graphic& g, float a) { g.color.a = a; }));
+  return Tween(Make(
+      target, TweenProperty::Alpha, alpha, seconds, [](const Graphic& g) { return g.color.a; },
+      [](Graphic& g, float a) { g.color.a = a; }));
 }
 
 int Tweens::Kill(const Object& target, bool complete) {

@@ -22,7 +22,19 @@ class CanvasGroup;
 class Graphic;
 class Object;
 
-enum class Ease { Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine, OutBack };
+enum class Ease {
+  Linear,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InSine,
+  OutSine,
+  InOutSine,
+  OutBack
+};
 
 // The eased fraction of time t in [0, 1]: 0 at 0 and 1 at 1 (OutBack overshoots between).
 float Evaluate(Ease ease, float t);

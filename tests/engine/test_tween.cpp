@@ -25,9 +25,9 @@ TEST(Ease, EveryEaseRunsFromZeroToOneThroughItsOwnMiddle) {
     Ease ease;
     float atHalf;
   };
-  const Case cases[] = {{Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},     {Ease::OutQuad, 0.75f},
-                        {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},   {Ease::OutCubic, 0.875f},
-                        {Ease::InOutCubic, 0.5f}, {Ease::InSine, 0.29289f},  {Ease::OutSine, 0.70711f},
+  const Case cases[] = {{Ease::Linear, 0.5f},     {Ease::InQuad, 0.25f},    {Ease::OutQuad, 0.75f},
+                        {Ease::InOutQuad, 0.5f},  {Ease::InCubic, 0.125f},  {Ease::OutCubic, 0.875f},
+                        {Ease::InOutCubic, 0.5f}, {Ease::InSine, 0.29289f}, {Ease::OutSine, 0.70711f},
                         {Ease::InOutSine, 0.5f},  {Ease::OutBack, 1.0877f}};
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(Evaluate(c.ease, 0), 0) << static_cast<int>(c.ease);
@@ -84,8 +84,9 @@ TEST_F(TweenTest, ANewTweenOfAPropertyReplacesTheRunningOneAndOtherPropertiesRun
   Tween first = Tweens::AnchorPosTo(*rect, {100, 0}, 1).OnComplete([&] { completed.push_back("first"); });
   Tweens::FadeTo(*group, 0, 1).OnComplete([&] { completed.push_back("fade"); });
   RunFor(0.5);
-  Tween second = Tweens::MoveTo(*rect, {rect->position().x, rect->position().y + 40, 0}, 0.5f)
-                     .OnComplete([&] { completed.push_back("second"); });
+  Tween second = Tweens::MoveTo(*rect, {rect->position().x, rect->position().y + 40, 0}, 0.5f).OnComplete([&] {
+    completed.push_back("second");
+  });
   EXPECT_FALSE(first.IsActive()) << "a move of the same transform replaces the running one";
   RunFor(0.5);
   EXPECT_FLOAT_EQ(rect->anchoredPosition().x, 50) << "the first stopped where it stood";

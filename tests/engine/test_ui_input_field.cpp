@@ -40,7 +40,8 @@ class InputFieldTest : public testing::ControlsScene {
     const Image* caret = nullptr;
     for (Transform* t = field->textComponent->gameObject()->transform(); t && !caret; t = nullptr)
       for (int i = 0; i < t->childCount(); ++i)
-        if (t->GetChild(i)->gameObject()->name() == "Caret") caret = t->GetChild(i)->gameObject()->GetComponent<Image>();
+        if (t->GetChild(i)->gameObject()->name() == "Caret")
+          caret = t->GetChild(i)->gameObject()->GetComponent<Image>();
     if (!caret) return nullptr;
     const RectF at = caret->rectTransform()->GetScreenRect();
     for (const DrawCommand& c : drawn.commands)
@@ -59,20 +60,34 @@ TEST_F(InputFieldTest, TextTypedInEveryScriptIsTakenByCodePointAndTheLimitCounts
     const char* script;
     std::vector<std::string> typed;  // one frame each, as the platform delivers it
     std::size_t limit;
-    std::string expected;             // after typing
+    std::string expected;  // after typing
     std::string afterBackspace;
   };
   const Case cases[] = {
       {"Latin", {"Zo", "\xC3\xAB"}, 0, "Zo\xC3\xAB", "Zo"},
       {"markup", {"<b>x", "</b>"}, 0, "<b>x</b>", "<b>x</b"},
-      {"control characters and broken bytes", {"a\x01\tb\xff\xC3", "\n\xC2\x85" "c"}, 0, "abc", "ab"},
-      {"Chinese", {"\xE4\xBD\xA0\xE5\xA5\xBD", "\xE4\xB8\x96\xE7\x95\x8C"}, 3,  // 你好 世界
-       "\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96", "\xE4\xBD\xA0\xE5\xA5\xBD"},
-      {"Thai", {"\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1", "\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5"}, 0,  // สวั สดี
+      {"control characters and broken bytes",
+       {"a\x01\tb\xff\xC3",
+        "\n\xC2\x85"
+        "c"},
+       0,
+       "abc",
+       "ab"},
+      {"Chinese",
+       {"\xE4\xBD\xA0\xE5\xA5\xBD", "\xE4\xB8\x96\xE7\x95\x8C"},
+       3,  // 你好 世界
+       "\xE4\xBD\xA0\xE5\xA5\xBD\xE4\xB8\x96",
+       "\xE4\xBD\xA0\xE5\xA5\xBD"},
+      {"Thai",
+       {"\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1", "\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5"},
+       0,  // สวั สดี
        "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94\xE0\xB8\xB5",
        "\xE0\xB8\xAA\xE0\xB8\xA7\xE0\xB8\xB1\xE0\xB8\xAA\xE0\xB8\x94"},  // the vowel mark alone goes
-      {"Russian", {"\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\xB2\xD0\xB5\xD1\x82"}, 4,  // При вет
-       "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2", "\xD0\x9F\xD1\x80\xD0\xB8"},
+      {"Russian",
+       {"\xD0\x9F\xD1\x80\xD0\xB8", "\xD0\xB2\xD0\xB5\xD1\x82"},
+       4,  // При вет
+       "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2",
+       "\xD0\x9F\xD1\x80\xD0\xB8"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -104,7 +119,9 @@ TEST_F(InputFieldTest, TheCompositionShowsAtTheCaretUntilTheInputMethodCommitsIt
   Tap(keys::Backspace);
   EXPECT_EQ(field->text(), "ab") << "the editing keys belong to the input method while it composes";
   Frame([] { Input::FeedText("\xE4\xBD\xA0"); });  // the method commits 你
-  EXPECT_EQ(field->text(), "a\xE4\xBD\xA0" "b");
+  EXPECT_EQ(field->text(),
+            "a\xE4\xBD\xA0"
+            "b");
   EXPECT_EQ(field->textComponent->text(), field->text());
   EXPECT_EQ(field->caretPosition(), 2u);
   EXPECT_EQ(field->placeholder->enabled(), false);
@@ -112,11 +129,15 @@ TEST_F(InputFieldTest, TheCompositionShowsAtTheCaretUntilTheInputMethodCommitsIt
 
 TEST_F(InputFieldTest, TheCaretMovesAndBackspaceAndDeleteTakeOneCodePointEitherSide) {
   Click(field->gameObject());
-  Type("ab\xC3\xA9" "c");  // abéc
+  Type(
+      "ab\xC3\xA9"
+      "c");  // abéc
   Tap(keys::Left);
   Tap(keys::Left);
   Type("X");
-  EXPECT_EQ(field->text(), "abX\xC3\xA9" "c");
+  EXPECT_EQ(field->text(),
+            "abX\xC3\xA9"
+            "c");
   Tap(keys::Delete);
   EXPECT_EQ(field->text(), "abXc");
   Tap(keys::Home);

@@ -23,6 +23,7 @@
 #include "game/battle/pools/sound_vfx.h"
 #include "game/battle/units/status_info.h"
 #include "game/battle/units/unit_look.h"
+#include "game/data/icons.h"
 #include "game/battle/units/world_slider.h"
 #include "game/run/bonds/bond_templates.h"
 #include "game/run/cards/head_card.h"
@@ -82,10 +83,12 @@ void OfferSlot(GameObject& root) {
   card->card_prompt = overlay("Card_Prompt", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 10}}, Color(0.4f, 1, 0.45f, 0.9f));
 }
 
-// A held revive on the shop canvas: a small heart-red square until the icon art comes.
+// A held revive on the shop canvas: a red heart that brings back.
 void ReviveIcon(GameObject& root) {
   ui::RectOf(&root)->set_sizeDelta({40, 40});
-  root.AddComponent<engine::Image>()->color = Color(0.9f, 0.2f, 0.3f);
+  auto* heart = root.AddComponent<engine::Image>();
+  heart->color = Color(0.9f, 0.2f, 0.3f);
+  heart->sprite = IconSprite("heart-plus");
 }
 
 // The number is the visual's label; the shape itself is empty.

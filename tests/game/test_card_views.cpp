@@ -187,6 +187,7 @@ TEST_F(CardViewsTest, TheFaceWritesNameAndExplanationInTheDisplayLanguageWithThe
   CardFace* face = CardFace::Fill(Widget<ShowCard>({0, 0})->gameObject(), kFireball, CardSize::Large);
   EXPECT_EQ(face->m_name->text(), "Fireball");
   EXPECT_EQ(face->explain->text(), "<color=#000000><b>Burns a foe</b></color>");
+  EXPECT_EQ(face->m_name->color, engine::Color::black());  // dark on grade 0's light frame, as the explanation
   EXPECT_EQ(face->kizuna[0]->GetComponent<engine::Image>()->sprite, "Arts/Fire");
   EXPECT_EQ(face->kizuna[1]->GetComponent<engine::Image>()->sprite, "Arts/Mage");
 

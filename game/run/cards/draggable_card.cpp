@@ -22,8 +22,14 @@ Vector2 WorldPointer(const engine::PointerEventData& eventData) {
   return {eventData.position.x, static_cast<float>(engine::Screen::height()) - eventData.position.y};
 }
 
+// Null for an object without a rect transform (or none).
 engine::RectTransform* RectOf(GameObject* go) {
   return go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
+}
+
+// The place of `go` in a captured row (the row's length when it is not there).
+int32_t IndexIn(const std::vector<Ref<GameObject>>& slots, const GameObject* go) {
+  return static_cast<int32_t>(std::find(slots.begin(), slots.end(), go) - slots.begin());
 }
 
 GameObject* BodyOf(GameObject* slot) {
@@ -57,7 +63,7 @@ void MoveSlotTo(std::vector<Ref<GameObject>>& slots, int32_t& index, float x) {
   engine::Transform* row = own->transform()->parent();
   if (!row) return;
   slots = CaptureRow(row->gameObject());
-  index = static_cast<int32_t>(std::find(slots.begin(), slots.end(), own) - slots.begin());
+  index = IndexIn(slots, own);
 }
 
 // ---- the deployed row's gap ----
@@ -86,7 +92,7 @@ void DeployedGap::ReadyMyCard(ShopConfig& shop) {
   if (auto* card = SlotWidget<CardWidget>(slot)) card->ID = 0;
   readyMyCard = slot;
   myCardsList = CaptureRow(shop.myCards);
-  currentMyCardNum = static_cast<int32_t>(std::find(myCardsList.begin(), myCardsList.end(), slot) - myCardsList.begin());
+  currentMyCardNum = IndexIn(myCardsList, slot);
 }
 
 void DeployedGap::DropReadyMyCard() {
@@ -133,8 +139,7 @@ void DraggableCard::OnBeginDrag(engine::PointerEventData& eventData) {
   drag = true;
   Lift(WorldPointer(eventData));
   cardsList = CaptureRow(cardParent->transform()->parent()->gameObject());
-  currentCardNum =
-      static_cast<int32_t>(std::find(cardsList.begin(), cardsList.end(), cardParent.get()) - cardsList.begin());
+  currentCardNum = IndexIn(cardsList, cardParent.get());
 }
 
 void DraggableCard::OnDrag(engine::PointerEventData& eventData) {

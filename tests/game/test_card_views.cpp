@@ -218,7 +218,7 @@ TEST_F(CardViewsTest, RefillingAFaceInTheOtherSizeReplacesItsPartsAndKeepsOneRay
 }
 
 TEST_F(CardViewsTest, TheShopsBigCardShowsItsContentAfterItsTimerAndClosesBare) {
-  ShowBigCard(*shop, kFireball);
+  shop->ShowBigCard(kFireball);
   BigCard* view = TheBigCard();
   EXPECT_TRUE(shop->bigCard->activeSelf());
   EXPECT_TRUE(shop->BG_Image->activeSelf());
@@ -226,9 +226,9 @@ TEST_F(CardViewsTest, TheShopsBigCardShowsItsContentAfterItsTimerAndClosesBare) 
   EXPECT_TRUE(view->describe_Left_Bool);
   EXPECT_EQ(view->m_name->text(), "Fireball");
 
-  ConcealBigCard(*shop);
+  shop->ConcealBigCard();
   EXPECT_FALSE(shop->bigCard->activeSelf());
-  ShowBigCard(*shop, kFireball);
+  shop->ShowBigCard(kFireball);
   EXPECT_FALSE(ContentShown());  // the next opening is bare until its timer runs out
   Step(2);                       // 2/64 s > 0.02 s
   EXPECT_TRUE(ContentShown());
@@ -240,7 +240,7 @@ TEST_F(CardViewsTest, TheShopsBigCardShowsItsContentAfterItsTimerAndClosesBare) 
 }
 
 TEST_F(CardViewsTest, ABigCardWithoutDescriptionOrTierShowsNoBoxAndTheEmptyBadge) {
-  ShowBigCard(*shop, kBare);
+  shop->ShowBigCard(kBare);
   Step(2);
   BigCard* view = TheBigCard();
   EXPECT_TRUE(ContentShown());

@@ -114,7 +114,7 @@ TEST_P(ShopScreenTest, EveryViewReadsInTheDisplayLanguage) {
 
   // An enlarged card.
   shop.ConcealKizunaText();
-  ShowBigCard(shop, shop.DeployedCards().front());
+  shop.ShowBigCard(shop.DeployedCards().front());
   Seconds(0.5);
   ASSERT_TRUE(shop.bigCard->activeInHierarchy());
   ExpectEveryLabelReads("big card");

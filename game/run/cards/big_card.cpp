@@ -13,7 +13,6 @@
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 #include "game/run/cards/card_face.h"
-#include "game/run/shop_config.h"
 #include "game/scenes/ui_factory.h"
 
 namespace game {
@@ -23,7 +22,6 @@ namespace {
 using engine::GameObject;
 using engine::Transform;
 
-constexpr float kShopRevealSeconds = 0.02f;
 const engine::Color kBoxColor{0.08f, 0.08f, 0.1f, 0.92f};
 constexpr float kBoxWidth = 340, kBoxPadding = 16, kBoxGap = 20;
 
@@ -140,15 +138,5 @@ void ConcealBigCardHolder(GameObject* holder) {
     for (Transform* child : bigCard->transform()->children()) child->gameObject()->SetActive(false);
   holder->SetActive(false);
 }
-
-void ShowBigCard(ShopConfig& shop, int32_t ID) {
-  GameObject* holder = shop.bigCard.get();
-  if (!holder) return;
-  holder->SetActive(true);
-  if (BigCard* view = HolderBigCard(holder)) view->Open(ID, kShopRevealSeconds, true);
-  if (shop.BG_Image) shop.BG_Image->SetActive(true);
-}
-
-void ConcealBigCard(ShopConfig& shop) { ConcealBigCardHolder(shop.bigCard.get()); }
 
 }  // namespace game

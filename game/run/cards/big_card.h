@@ -18,7 +18,6 @@ class Transform;
 namespace game {
 
 class DictionaryRow;
-class ShopConfig;
 
 class BigCard : public engine::Component {
  public:
@@ -56,10 +55,5 @@ BigCard* HolderBigCard(engine::GameObject* holder);
 // Closes a holder: every child of the BigCard object is hidden, then the holder, so the next opening shows the
 // bare card until its timer runs out.
 void ConcealBigCardHolder(engine::GameObject* holder);
-
-// The shop's big card (the holder `shop.bigCard`): shown for `ID` with its content after 0.02 s, the left
-// description box and the dimming background. A click on a card opens it; a drag start closes it.
-void ShowBigCard(ShopConfig& shop, int32_t ID);
-void ConcealBigCard(ShopConfig& shop);
 
 }  // namespace game

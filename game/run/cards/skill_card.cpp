@@ -3,7 +3,6 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/battle/units/status_info.h"
-#include "game/run/cards/big_card.h"
 #include "game/run/cards/card_face.h"
 #include "game/run/shop_config.h"
 #include "game/scenes/ui_factory.h"
@@ -29,7 +28,7 @@ void SkillCard::Start() {
 
 void SkillCard::OnClick() {
   Bind();
-  if (shopConfig && shopConfig->timer <= 0) ShowBigCard(*shopConfig, ID);
+  if (shopConfig && shopConfig->timer <= 0) shopConfig->ShowBigCard(ID);
 }
 
 void SkillCard::cardInitialized(int32_t id, int32_t num, StatusInfo* record) {

@@ -20,6 +20,7 @@
 #include "game/run/bonds/bond_templates.h"
 #include "game/run/boss_tips.h"
 #include "game/run/cards/big_card.h"
+#include "game/run/cards/use_cards_num.h"
 #include "game/run/hints/hint_templates.h"
 #include "game/run/hints/tutorial_explain.h"
 #include "game/run/shop_config.h"
@@ -142,6 +143,7 @@ void BuildRows(ShopConfig& shop, Transform* root) {
   shop.useCardsNum = ui::MakeText("UseCardsNum", root, At(kBottomRight, {-20, 450}, {300, 50}), "", 34,
                                   Color::white(), engine::TextAlign::MiddleRight)
                          ->gameObject();
+  shop.useCardsNum->AddComponent<UseCardsNum>();
   // The bond column stacks its icons, the bonds with a reached tier above "Boundary" and the others below it,
   // under the portrait and down to the skill bar: room for every bond.
   shop.kizunaList = ui::MakeNode("KizunaList", root, At(kTopLeft, {20, -275}, {260, 600}));

@@ -17,7 +17,6 @@
 #include "game/data/language.h"
 #include "game/data/my_read_csv.h"
 #include "game/run/bonds/kizuna_icon.h"
-#include "game/run/cards/big_card.h"
 #include "game/scenes/ui_factory.h"
 #include "support/canvas_shot.h"
 #include "support/run_fixture.h"

@@ -5,7 +5,9 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 
 namespace engine {
 
@@ -84,27 +86,45 @@ void Dropdown::Show() {
   });
   blocker_ = blocker;
 
-  // The list is the canvas's last child, so it draws and takes hits over everything else on it.
+  // The list is the canvas's last child, so it draws and takes hits over everything else on it. It opens
+  // below the control, or above when there is more room there; as many rows show as fit, the rest scroll.
   const RectF at = own->GetCanvasRect();
   const float canvasHeight = canvas->RootFrame().rectSize.y;
-  const auto count = static_cast<float>(options.size());
+  const int count = static_cast<int>(options.size());
+  const float rowHeight = listStyle.itemHeight;
   const float below = at.y, above = canvasHeight - (at.y + at.h);
-  const bool down = below >= count * listStyle.itemHeight || below >= above;
-  const float itemHeight = std::min(listStyle.itemHeight, std::max(down ? below : above, 1.0f) / count);
+  const bool down = below >= static_cast<float>(count) * rowHeight || below >= above;
+  const int fitting = static_cast<int>((down ? below : above) / rowHeight);
+  const int shown = std::clamp(fitting, 1, count);
   GameObject* list = MakeRect("Dropdown List", root);
   RectTransform* rect = RectOf(list);
   rect->SetAnchors({0, 0}, {0, 0});
   rect->set_pivot({0, down ? 1.0f : 0.0f});
-  rect->set_sizeDelta({at.w, itemHeight * count});
+  rect->set_sizeDelta({at.w, rowHeight * static_cast<float>(shown)});
   rect->set_anchoredPosition({at.x, down ? at.y : at.y + at.h});
   list->AddComponent<Image>()->color = listStyle.background;
-  for (int i = 0; i < static_cast<int>(options.size()); ++i) BuildItem(*rect, i, itemHeight);
+  list->AddComponent<RectMask2D>();
+  GameObject* content = MakeRect("Content", list->transform());
+  RectTransform* contentRect = RectOf(content);
+  contentRect->SetAnchors({0, 1}, {1, 1});
+  contentRect->set_pivot({0.5f, 1});
+  contentRect->set_sizeDelta({0, rowHeight * static_cast<float>(count)});
+  // The chosen option at the top of the view, as far as the list goes.
+  contentRect->set_anchoredPosition({0, rowHeight * static_cast<float>(std::min(value_, count - shown))});
+  auto* scroll = list->AddComponent<ScrollRect>();
+  scroll->content = contentRect;
+  scroll->horizontal = false;
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  scroll->scrollSensitivity = rowHeight;
+  for (int i = 0; i < count; ++i) BuildItem(*contentRect, i);
   list_ = list;
+  content_ = content;
 }
 
-void Dropdown::BuildItem(Transform& list, int index, float itemHeight) {
+void Dropdown::BuildItem(Transform& content, int index) {
+  const float itemHeight = listStyle.itemHeight;
   const OptionData& option = options[static_cast<size_t>(index)];
-  GameObject* item = MakeRect("Item " + std::to_string(index) + ": " + option.text, &list);
+  GameObject* item = MakeRect("Item " + std::to_string(index) + ": " + option.text, &content);
   RectTransform* rect = RectOf(item);
   rect->SetAnchors({0, 1}, {1, 1});
   rect->set_pivot({0.5f, 1});
@@ -131,13 +151,14 @@ void Dropdown::BuildItem(Transform& list, int index, float itemHeight) {
 
 std::vector<GameObject*> Dropdown::listItems() const {
   std::vector<GameObject*> items;
-  if (GameObject* list = list_.get())
-    for (int i = 0; i < list->transform()->childCount(); ++i)
-      items.push_back(list->transform()->GetChild(i)->gameObject());
+  if (GameObject* content = content_.get())
+    for (int i = 0; i < content->transform()->childCount(); ++i)
+      items.push_back(content->transform()->GetChild(i)->gameObject());
   return items;
 }
 
 void Dropdown::Hide() {
+  content_.reset();
   for (Ref<GameObject>* part : {&list_, &blocker_}) {
     if (GameObject* go = part->get()) Object::Destroy(go);
     part->reset();

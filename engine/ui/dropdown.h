@@ -1,8 +1,9 @@
 // A drop-down list: the caption shows the chosen option; a click opens the list of every option under the
 // control (drawn over the rest of its canvas, the chosen one marked), a click on an option picks it, closes the
 // list and announces the index through onValueChanged; a click anywhere else closes the list. The list opens
-// above the control when there is no room below, and its rows shrink when the canvas is too short for them
-// all. Options are plain texts (with an optional sprite name shown in captionImage).
+// above the control when there is more room there; it shows as many rows as fit, starting at the chosen one,
+// and scrolls through the rest (wheel or drag). Options are plain texts (with an optional sprite name shown in
+// captionImage).
 #pragma once
 
 #include <string>
@@ -61,11 +62,12 @@ class Dropdown : public Selectable, public IPointerClickHandler {
 
  private:
   void Set(int index, bool notify);
-  void BuildItem(Transform& list, int index, float itemHeight);
+  void BuildItem(Transform& content, int index);
 
   int value_ = 0;
   Ref<GameObject> blocker_;  // takes the clicks outside the list while it is open
   Ref<GameObject> list_;
+  Ref<GameObject> content_;  // the rows, scrolled inside the list
 };
 
 }  // namespace engine

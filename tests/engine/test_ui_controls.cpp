@@ -226,5 +226,34 @@ TEST_F(DropdownTest, WithNoRoomBelowTheListOpensAboveAndTheValueStaysWithinTheOp
   EXPECT_EQ(picked, std::vector<int>{2});
 }
 
+TEST_F(DropdownTest, ALongListShowsTheRowsThatFitFromTheChosenOneAndScrollsToTheRest) {
+  Dropdown* dropdown = MakeDropdown({0, 200});
+  std::vector<std::string> many;
+  for (int i = 0; i < 60; ++i) many.push_back("card " + std::to_string(i));
+  dropdown->ClearOptions();
+  dropdown->AddOptions(many);
+  dropdown->set_value(40);
+  picked.clear();
+  Step();
+  Click(dropdown->gameObject());
+  const std::vector<GameObject*> items = dropdown->listItems();
+  ASSERT_EQ(items.size(), 60u);
+  const RectF control = Rect(dropdown->gameObject())->GetScreenRect();
+  auto shown = [&](GameObject* item) { return EventSystem::RaycastAll(CentreOf(item)).front().gameObject.get() == item; };
+  EXPECT_TRUE(shown(items[40])) << "the chosen row is in view";
+  EXPECT_FALSE(shown(items[0]));
+  const RectF listRect = Rect(items[40]->transform()->parent()->parent()->gameObject())->GetScreenRect();
+  EXPECT_LE(listRect.y + listRect.h, static_cast<float>(Screen::height()) + 0.01f) << "the list stays on the screen";
+  EXPECT_NEAR(listRect.y, control.y + control.h, 0.01f);
+
+  const float before = Rect(items[40])->GetScreenRect().y;
+  for (int step = 0; step < 3; ++step) events->SimulatePointer(CentreOf(items[40]), false, {0, 1});
+  TakePointerFrames();
+  EXPECT_NEAR(Rect(items[40])->GetScreenRect().y, before + 3 * 40, 0.01f) << "the wheel shows the rows above";
+  Click(items[38]);
+  EXPECT_EQ(dropdown->value(), 38);
+  EXPECT_EQ(picked, std::vector<int>{38});
+}
+
 }  // namespace
 }  // namespace engine

@@ -26,6 +26,11 @@ const std::string& Cell(const DictionaryRow* row, std::string_view column) {
   return MyReadCSV::FindInList(row, column);
 }
 
+// The row's art for a view of `size` ("" when it has none).
+const std::string& ArtCell(const DictionaryRow* row, CardSize size) {
+  return Cell(row, size == CardSize::Small ? "cardImage_1" : "cardImage");
+}
+
 std::string GradeColourTag(int32_t grade) { return grade == 0 ? "<color=#000000>" : "<color=#FFFFFF>"; }
 
 // A part stretched over the fraction [min, max] of the card, so the face scales with any card size.
@@ -62,10 +67,9 @@ std::string GradeFrameSprite(int32_t id, CardSize size) {
 }
 
 std::string CardArtSprite(const DictionaryRow* row, CardSize size) {
-  const bool small = size == CardSize::Small;
-  const std::string& art = Cell(row, small ? "cardImage_1" : "cardImage");
+  const std::string& art = ArtCell(row, size);
   if (!art.empty()) return art;
-  return small ? "Arts/cards/Deleted_1" : "Arts/cards/Deleted";
+  return size == CardSize::Small ? "Arts/cards/Deleted_1" : "Arts/cards/Deleted";
 }
 
 std::string StarSprite(int32_t star, const std::string& other) {
@@ -192,15 +196,15 @@ void CardFace::Show(int32_t id, int32_t price) {
   const DictionaryRow* row = MyReadCSV::FindInDictionary(config.CardTable(id), id);
   const int32_t grade = CardId::Grade(id);
   const int32_t tier = MyReadCSV::FindInList_Int(row, "star");
+  const Color tint = TierColor(tier);
   frame->sprite = GradeFrameSprite(id, size_);
-  frame->color = TierColor(tier);
+  frame->color = tint;
   // The art is a dark backdrop in the tier's colour under the family's icon; a card without art shows neither.
   card->sprite = CardArtSprite(row, size_);
-  const Color tint = TierColor(tier);
   card->color = {tint.r * kBackdropShade, tint.g * kBackdropShade, tint.b * kBackdropShade, 1};
   engine::Image* icon = IconOf(card->gameObject());
   icon->sprite = CardIconSprite(id);
-  icon->gameObject()->SetActive(row && !Cell(row, size_ == CardSize::Small ? "cardImage_1" : "cardImage").empty());
+  icon->gameObject()->SetActive(!ArtCell(row, size_).empty());
   star->sprite = StarSprite(tier);
   star->gameObject()->SetActive(!star->sprite.empty());
   m_name->set_text(LanguageText(Cell(row, "name")));

@@ -201,7 +201,9 @@ TEST_F(DropdownTest, TheOpenListIsOnTopAndAClickBesideItClosesItWithoutReachingW
   Click(dropdown->gameObject());
   const std::vector<GameObject*> items = dropdown->listItems();
   ASSERT_FALSE(items.empty());
-  EXPECT_EQ(EventSystem::RaycastAll(CentreOf(items[1])).front().gameObject.get(), items[1]);
+  const std::vector<RaycastResult> hits = EventSystem::RaycastAll(CentreOf(items[1]));
+  ASSERT_FALSE(hits.empty());
+  EXPECT_EQ(hits.front().gameObject.get(), items[1]) << "the list is on top";
   Click(button);
   EXPECT_FALSE(dropdown->isExpanded());
   EXPECT_EQ(behind, 0) << "the click that closes the list goes no further";
@@ -239,7 +241,10 @@ TEST_F(DropdownTest, ALongListShowsTheRowsThatFitFromTheChosenOneAndScrollsToThe
   const std::vector<GameObject*> items = dropdown->listItems();
   ASSERT_EQ(items.size(), 60u);
   const RectF control = Rect(dropdown->gameObject())->GetScreenRect();
-  auto shown = [&](GameObject* item) { return EventSystem::RaycastAll(CentreOf(item)).front().gameObject.get() == item; };
+  auto shown = [&](GameObject* item) {
+    const std::vector<RaycastResult> hits = EventSystem::RaycastAll(CentreOf(item));
+    return !hits.empty() && hits.front().gameObject.get() == item;
+  };
   EXPECT_TRUE(shown(items[40])) << "the chosen row is in view";
   EXPECT_FALSE(shown(items[0]));
   const RectF listRect = Rect(items[40]->transform()->parent()->parent()->gameObject())->GetScreenRect();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/event_system.h"
 
 namespace engine {
 
@@ -100,6 +101,13 @@ void Slider::OnPointerDown(PointerEventData& eventData) {
     return;
   }
   set_normalizedValue(FractionAt(eventData.position));
+}
+
+void Slider::Update() {
+  Selectable::Update();
+  const EventSystem* events = EventSystem::current();
+  if (!isPointerDown() || !IsInteractable() || !events || events->pointer().pointerPress != gameObject()) return;
+  set_normalizedValue(FractionAt(events->pointer().position));
 }
 
 void Slider::OnDrag(PointerEventData& eventData) {

@@ -1,5 +1,5 @@
 // A value between minValue and maxValue picked along a track: a press on the track jumps the value to the
-// pointer, a drag moves it with the pointer (a press on the handle keeps the handle's offset under the pointer
+// pointer, holding the press and moving moves it with the pointer (a press on the handle keeps the handle's offset under the pointer
 // instead of jumping), and onValueChanged says each new value. wholeNumbers rounds to integers. The fill rect
 // is stretched from the track's start to the value and the handle rect is anchored at the value, both along
 // the direction; the track is the handle's parent rect, else the fill's parent rect, else the slider's own.
@@ -41,6 +41,8 @@ class Slider : public Selectable, public IDragHandler {
   void Start() override;
   void OnPointerDown(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
+  // Follows a held press from its first pixel, before the event system counts it as a drag.
+  void Update() override;
 
  private:
   void Set(float value, bool notify);

@@ -155,6 +155,13 @@ TEST_F(SliderTest, GrabbingTheHandleOffCentreMovesItByTheDragWithoutAJump) {
   EXPECT_FLOAT_EQ(slider->value(), 0.5f) << "a press on the handle does not jump";
   DragAcross(grab, grab + Vector2{track.w * 0.2f, 0});
   EXPECT_NEAR(slider->value(), 0.7f, 1e-3f);
+
+  // A held press follows the pointer from its first pixel, below the distance that makes it a drag.
+  events->SimulatePointer(AlongTrack(0.5f), true);
+  events->SimulatePointer(AlongTrack(0.5f) + Vector2{events->pixelDragThreshold / 2, 0}, true);
+  TakePointerFrames();
+  Frame();
+  EXPECT_NEAR(slider->value(), 0.5f + events->pixelDragThreshold / 2 / track.w, 1e-3f);
 }
 
 class DropdownTest : public ControlsTest {

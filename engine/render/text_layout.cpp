@@ -217,8 +217,9 @@ void TextGenerator::Populate(const std::string& text, const TextGenerationSettin
       full = LayoutAt(styled, s, static_cast<float>(size), s.wrap);
       return !box || (full.height <= boxHeight + kFitTolerance && full.width <= boxWidth + kFitTolerance);
     };
-    const int largest = std::max(s.resizeTextMinSize, s.resizeTextMaxSize);
+    // A size below 1 is no size: a range given upside down or below 1 still gives one to use.
     const int smallest = std::max(1, std::min(s.resizeTextMinSize, s.resizeTextMaxSize));
+    const int largest = std::max({smallest, s.resizeTextMinSize, s.resizeTextMaxSize});
     // Larger text takes more room, so halving the range finds the largest size that fits; the size above the
     // one chosen has always been tried and did not fit.
     int best = largest;

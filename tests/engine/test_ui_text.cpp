@@ -209,6 +209,16 @@ TEST(TextGenerator, BestFitAtTheEndsOfItsRange) {
   g.Populate(kSentence, s);
   EXPECT_EQ(g.fontSizeUsedForBestFit(), 20) << "never fits: the smallest";
   EXPECT_LT(g.characterCountVisible(), g.characterCount());
+
+  s.generationExtents = {400, 200};
+  s.resizeTextMinSize = 40;
+  s.resizeTextMaxSize = 20;
+  g.Populate("Gold", s);
+  EXPECT_EQ(g.fontSizeUsedForBestFit(), 40) << "a range upside down is the same range";
+  s.resizeTextMinSize = -5;
+  s.resizeTextMaxSize = -3;
+  g.Populate("Gold", s);
+  EXPECT_EQ(g.fontSizeUsedForBestFit(), 1) << "a range below 1 gives the smallest size there is";
 }
 
 TEST(TextGenerator, ShownTextLaysOutUnwrappedIntoTheSameLines) {

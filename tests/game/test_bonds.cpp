@@ -201,6 +201,17 @@ TEST_F(BondsTest, TheTooltipGreysEveryTierBelowTheFirstAndHidesWhatTheBondLacks)
   EXPECT_EQ(tooltip.needNum->text(), "1/2");
 }
 
+TEST_F(BondsTest, ATooltipOpenedLowOnTheScreenRisesUntilItEndsAtTheLowerEdge) {
+  Counts({5, 0, 0});
+  GameObject* mark = Mark("fire", -800);
+  ui::RectOf(mark)->set_anchoredPosition({-800, -500});  // 40 canvas units above the lower edge
+  Click(mark);
+  RunFor(0.25);
+  const engine::RectF frame = Tooltip().frame->GetWorldRect();
+  EXPECT_NEAR(frame.y, 0, 0.01f);
+  EXPECT_GT(frame.y + frame.h, mark->transform()->position().y);
+}
+
 TEST_F(BondsTest, APressOfTheMouseClosesTheTooltipAndAClickOnAMarkOpensItAgain) {
   Counts({5, 0, 0});
   GameObject* mark = Mark("fire", -800);

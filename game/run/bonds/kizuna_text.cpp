@@ -87,6 +87,10 @@ void KizunaText::KizunaTextInitialized() {
   frame->set_sizeDelta({frame->sizeDelta().x, height});
   frame->set_anchoredPosition({frame->anchoredPosition().x, -height / 2});
   engine::LayoutRebuilder::ForceRebuildLayoutImmediate(frame.get());
+  // Opened from low on the screen, the frame would hang past its lower edge: the tooltip rises until it ends
+  // there.
+  if (const float below = -frame->GetWorldRect().y; below > 0)
+    transform()->set_position(transform()->position() + engine::Vector3::up() * below);
 }
 
 }  // namespace game

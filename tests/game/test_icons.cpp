@@ -76,8 +76,11 @@ TEST(Icons, DamageTypesHaveTheirOwnColours) {
   const Color neutral = DamageTypeColor("");
   for (const char* a : types) {
     EXPECT_NE(DamageTypeColor(a), neutral) << a;
-    for (const char* b : types)
-      if (std::string_view(a) != b) EXPECT_NE(DamageTypeColor(a), DamageTypeColor(b)) << a << " and " << b;
+    for (const char* b : types) {
+      if (std::string_view(a) != b) {
+        EXPECT_NE(DamageTypeColor(a), DamageTypeColor(b)) << a << " and " << b;
+      }
+    }
   }
   const Color fire = DamageTypeColor("FireDamage");
   EXPECT_GT(fire.r, fire.b) << "fire is warm";

@@ -50,6 +50,7 @@ constexpr int kLanguageReadyRow = 128;
 enum CaptionRow : int32_t {
   kRowRefresh = 300, kRowFreeze, kRowLevelUp, kRowTalents, kRowFight, kRowSettings, kRowHelp, kRowCards, kRowRecords,
   kRowHowToPlay, kRowTapToClose, kRowRevive, kRowTryAgain, kRowWatch, kRowGameOver, kRowDefeated, kRowNewBoss,
+  kRowPickACard,
   kRowMainScreen = 900,
 };
 constexpr int kGoldPips = 10;
@@ -298,15 +299,18 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
   BuildBigCard(shop.bigCard->transform());
   shop.goldenFinger = Window("GoldenFinger", root, {900, 700});
 
-  // The four-card choice: its first four children are the choices, each a label with its button.
+  // The four-card choice: its first four children are the choices, each a label with its button; its title
+  // comes after them.
   shop.threeEven_Window = Window("ThreeEven_Window", root, {1200, 500});
   for (int i = 0; i < 4; ++i) {
     engine::Text* choice =
         ui::MakeText("Choice" + std::to_string(i), shop.threeEven_Window->transform(),
-                     Place::Centered({-420 + 280 * static_cast<float>(i), 0}, {240, 320}), "", 28);
+                     Place::Centered({-420 + 280 * static_cast<float>(i), -25}, {240, 320}), "", 28);
     choice->raycastTarget = true;
     choice->gameObject()->AddComponent<engine::Button>();
   }
+  ui::Localise(ui::MakeText("Title", shop.threeEven_Window->transform(), At(kTop, {0, -15}, {1100, 60}), "", 40, kAccent),
+               kRowPickACard);
 }
 
 // Goes on each end window: while one is shown, the shade behind them dims the canvas and takes its clicks,

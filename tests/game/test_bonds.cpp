@@ -8,6 +8,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/transform.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -235,6 +236,20 @@ TEST_F(BondsTest, APressOfTheMouseClosesTheTooltipAndAClickOnAMarkOpensItAgain) 
     EXPECT_EQ(shop->kizunaText->activeSelf(), at == onMark) << "the release on a mark is its click";
     shop->ConcealKizunaText();
   }
+}
+
+TEST_F(BondsTest, AMarkOnACardWithAButtonTakesTheClickItself) {
+  Counts({5, 0, 0});
+  engine::Image* card = ui::MakeImage("Card", canvas_->transform(), ui::Place::Centered({-800, -200}, {120, 160}),
+                                      engine::Color::white());
+  int cardClicks = 0;
+  card->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([&cardClicks] { ++cardClicks; });
+  GameObject* mark = Mark("fire", 0);
+  mark->transform()->SetParent(card->transform(), false);
+  ui::RectOf(mark)->set_anchoredPosition({30, 50});
+  Click(mark);
+  EXPECT_TRUE(shop->kizunaText->activeSelf());
+  EXPECT_EQ(cardClicks, 0);
 }
 
 TEST_F(BondsTest, AClickDuringTheInputLockOpensNothing) {

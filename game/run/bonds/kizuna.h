@@ -15,6 +15,7 @@ class ShopConfig;
 class Kizuna : public engine::Component,
                public engine::IPointerEnterHandler,
                public engine::IPointerExitHandler,
+               public engine::IPointerDownHandler,
                public engine::IPointerClickHandler {
  public:
   std::string kizunaName;
@@ -23,6 +24,9 @@ class Kizuna : public engine::Component,
   void Start() override;
   void OnPointerEnter(engine::PointerEventData&) override {}
   void OnPointerExit(engine::PointerEventData&) override {}
+  // Takes the press itself: a click goes to the object that took its press, and the card under the mark
+  // has a button that would take it otherwise.
+  void OnPointerDown(engine::PointerEventData&) override {}
   void OnPointerClick(engine::PointerEventData& eventData) override;
 };
 

@@ -295,7 +295,8 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
           ->gameObject();
   Bind(explain->gameObject()->AddComponent<engine::Button>(), self, &ShopConfig::OnClickCloseWindow);
 
-  shop.bigCard = Hidden(ui::MakeImage("BigCard", root, Place::Centered({0, 0}, {420, 560}), kWindow)->gameObject());
+  // No graphic of its own: the card's face draws the whole card, rounded corners and all.
+  shop.bigCard = Hidden(ui::MakeNode("BigCard", root, Place::Centered({0, 0}, {420, 560})));
   BuildBigCard(shop.bigCard->transform());
   shop.goldenFinger = Window("GoldenFinger", root, {900, 700});
 

@@ -450,7 +450,8 @@ void ShopConfig::SetStar() {
 }
 
 void ShopConfig::ShowUsedCards(int32_t deployed) {
-  if (engine::Text* label = LabelOf(useCardsNum)) label->set_text(UseCardsNumText(deployed, myCardNum));
+  if (auto* counter = useCardsNum ? useCardsNum->GetComponent<UseCardsNum>() : nullptr)
+    counter->ShowUseCardsNum(deployed, myCardNum);
 }
 
 // ---- showing and hiding ----

@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/utf8.h"
+#include "engine/render/word_breaks.h"
 
 namespace engine {
 
@@ -40,7 +41,10 @@ bool IsCombiningMark(char32_t c) {
          (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x3099 && c <= 0x309A);
 }
 
-// Scripts written without spaces between words: a line may break between any two of their characters.
+bool IsThai(char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
+
+// Scripts written without spaces between words: a line may break between any two of their characters (inside
+// Thai, only between words: see BreakThaiBetweenWords).
 bool IsWideScript(char32_t c) {
   return (c >= 0x0E00 && c <= 0x0E7F) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) ||
          (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -267,7 +271,26 @@ struct FontLibrary::Impl {
       c.breakBefore = !clusters.empty() && BreakAllowedBetween(clusters.back().base, cp.value);
       clusters.push_back(c);
     }
+    BreakThaiBetweenWords(text, clusters);
     return clusters;
+  }
+
+  // Inside a stretch of Thai a line breaks between words only (where the line breaker knows them), not
+  // between any two letters; the stretch's first letter keeps the rule it had against what came before.
+  static void BreakThaiBetweenWords(std::string_view text, std::vector<Cluster>& clusters) {
+    for (std::size_t first = 0; first < clusters.size();) {
+      std::size_t end = first;
+      while (end < clusters.size() && IsThai(clusters[end].base)) ++end;
+      if (end - first >= 2) {
+        const std::size_t begin = clusters[first].byteBegin;
+        const auto starts = ThaiWordStarts(text.substr(begin, clusters[end - 1].byteEnd - begin));
+        if (!starts) return;
+        for (std::size_t i = first + 1; i < end; ++i)
+          clusters[i].breakBefore =
+              std::binary_search(starts->begin(), starts->end(), clusters[i].byteBegin - begin);
+      }
+      first = end > first ? end : first + 1;
+    }
   }
 
   // Widths are asked again and again (every size best fit tries, every label relaid out), so each font keeps

@@ -9,6 +9,7 @@
 #include "engine/render/font_library.h"
 #include "engine/render/surface_render_backend.h"
 #include "engine/render/text_layout.h"
+#include "engine/render/word_breaks.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/text.h"
@@ -232,6 +233,35 @@ TEST(TextGenerator, ShownTextLaysOutUnwrappedIntoTheSameLines) {
   for (int i = 0; i < again.lineCount(); ++i) {
     EXPECT_EQ(again.lines[i].text, g.layout().lines[i].text);
     EXPECT_FLOAT_EQ(again.lines[i].width, g.layout().lines[i].width);
+  }
+}
+
+TEST(ThaiWrapping, LinesBreakBetweenWordsNotInsideThem) {
+  const FontLibrary& fonts = SharedFontLibrary();
+  for (const std::string text : {"พยากรณ์อากาศ: ลูกเห็บ เยอะมาก", "ทุกครั้งที่ใช้สกิล ลูกเห็บจะตกลงมาสร้างความเสียหายน้ำแข็ง"}) {
+    SCOPED_TRACE(text);
+    const auto starts = ThaiWordStarts(text);
+    ASSERT_TRUE(starts.has_value());
+    ASSERT_GE(starts->size(), 3u);
+    float widestWord = 0;
+    std::size_t previous = 0;
+    for (std::size_t i = 0; i <= starts->size(); ++i) {
+      const std::size_t end = i < starts->size() ? (*starts)[i] : text.size();
+      widestWord = std::max(widestWord, fonts.Layout(text.substr(previous, end - previous), 24, "thai", 0).width);
+      previous = end;
+    }
+    for (float width : {widestWord, widestWord * 1.6f, widestWord * 2.5f}) {
+      const TextLayout layout = fonts.Layout(text, 24, "thai", width);
+      EXPECT_GE(layout.lineCount(), 2) << width;
+      std::size_t at = 0;
+      for (const TextLine& line : layout.lines) {
+        at = text.find(line.text, at);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_TRUE(at == 0 || std::binary_search(starts->begin(), starts->end(), at))
+            << "a line starts inside a word: " << line.text;
+        at += line.text.size();
+      }
+    }
   }
 }
 

@@ -25,6 +25,7 @@
 #include "game/run/hints/tutorial_explain.h"
 #include "game/run/shop_config.h"
 #include "game/scenes/ui_factory.h"
+#include "game/uikit/scale_image.h"
 
 namespace game {
 
@@ -213,8 +214,11 @@ void BuildTopBar(ShopConfig& shop, Transform* root) {
   engine::Button* speed = ui::MakeButton("TimeScale", root, At(kTopRight, {-20, -345}, {120, 56}), "", kButton);
   Bind(speed, self, &ShopConfig::OnClickTimeScale);
   shop.TimeScale = speed->gameObject();
-  shop.TimeScale_Hint = Hidden(ui::MakeImage("Hint", speed->transform(), Place::Fill(), Color(1, 0.8f, 0.2f, 0.35f))
-                                   ->gameObject());
+  // Shown at x2 and x4: a glow pulsing around the button, so a player sees the game runs fast.
+  engine::Image* fast = ui::MakeImage("Hint", speed->transform(), Place::Fill(), Color(1, 0.8f, 0.2f, 0.35f));
+  fast->raycastTarget = false;
+  fast->gameObject()->AddComponent<ScaleImage>()->minScale = 1;
+  shop.TimeScale_Hint = Hidden(fast->gameObject());
   shop.TimeScale_Text = Label(speed);
   shop.TimeScale_Text->set_text("\u00D7" + std::to_string(shop.m_TimeScale));
 

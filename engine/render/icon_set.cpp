@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "engine/core/log.h"
@@ -139,9 +140,13 @@ std::optional<std::string> IconSet::Svg(std::string_view name) const {
   if (!icon) return std::nullopt;
   std::string body = icon->body;
   ReplaceAll(body, "currentColor", "#ffffff");
-  const std::string w = std::to_string(icon->width), h = std::to_string(icon->height);
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w +
-         " " + h + "\">" + body + "</svg>";
+  // A square box around the icon's own, so that every icon rasterises to the square it is drawn in, a narrow
+  // one centred rather than stretched.
+  const int side = std::max(icon->width, icon->height);
+  char box[96];
+  std::snprintf(box, sizeof box, "width=\"%d\" height=\"%d\" viewBox=\"%g %g %d %d\"", side, side,
+                0.5 * (icon->width - side), 0.5 * (icon->height - side), side, side);
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + std::string(box) + ">" + body + "</svg>";
 }
 
 PixelBuffer IconSet::Rasterize(std::string_view name, int size) const {
@@ -156,6 +161,11 @@ PixelBuffer IconSet::Rasterize(std::string_view name, int size) const {
   if (!surface || !CopySurface(surface, image, &error))
     Debug::LogWarning("icon '" + std::string(name) + "' does not rasterise: " + (surface ? error : IMG_GetError()));
   if (surface) SDL_FreeSurface(surface);
+  if (!image.empty() && (image.width != size || image.height != size)) {
+    Debug::LogWarning("icon '" + std::string(name) + "' rasterised to " + std::to_string(image.width) + "x" +
+                      std::to_string(image.height) + ", not the square asked for");
+    return {};
+  }
   return image;
 }
 

@@ -106,7 +106,7 @@ TEST_F(IconSetTest, ReadsIconsAndAliasesAndDropsOversizedBodies) {
   EXPECT_FALSE(icons.Has("huge"));
   EXPECT_EQ(icons.size(), 2u);
   const std::string svg = icons.Svg("narrow-box").value();
-  EXPECT_NE(svg.find("viewBox=\"0 0 256 512\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("viewBox=\"-128 0 512 512\""), std::string::npos) << "a square box around it: " << svg;
   EXPECT_NE(svg.find("fill=\"#ffffff\""), std::string::npos) << svg;
   EXPECT_EQ(svg.find("currentColor"), std::string::npos) << svg;
 }
@@ -129,6 +129,13 @@ TEST_F(IconSetTest, RasterisesWhiteShapesOnClearPixels) {
   EXPECT_EQ(image.at(4, 16), (Rgba8{255, 255, 255, 255}));
   EXPECT_EQ(image.at(28, 16).a, 0);
   EXPECT_TRUE(icons.Rasterize("unknown", 32).empty());
+  // An icon narrower than tall comes out square, centred: clear on both sides of it.
+  const PixelBuffer narrow = icons.Rasterize("narrow-box", 32);
+  ASSERT_EQ(narrow.width, 32);
+  ASSERT_EQ(narrow.height, 32);
+  EXPECT_EQ(narrow.at(2, 16).a, 0);
+  EXPECT_EQ(narrow.at(16, 16), (Rgba8{255, 255, 255, 255}));
+  EXPECT_EQ(narrow.at(29, 16).a, 0);
 }
 
 TEST_F(IconSetTest, DrawnIconsTakeTheCommandsTint) {

@@ -1,5 +1,5 @@
 // A simple world visual: a coloured shape or a named sprite of a given size at the object's position, with
-// an optional label above it. Stands in for models and effects until real art exists.
+// an optional label above it. Units stand as icon sprites through it; effects and floors are plain shapes.
 #pragma once
 
 #include <string>

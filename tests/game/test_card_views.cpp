@@ -390,6 +390,33 @@ TEST_F(CardViewsTest, AChoiceWithoutDescriptionShowsNoBubbleAndItsBondMarksOpenT
   EXPECT_FALSE(storm->space1->activeSelf());
 }
 
+TEST_F(CardViewsTest, AClickOnABondMarkOpensTheBondTooltipAndNotTheCardUnderIt) {
+  shop->kizunaText = ui::MakeNode("KizunaText", canvas->transform(), ui::Place::Centered({0, 400}, {300, 100}));
+  shop->kizunaText->SetActive(false);
+  ThreeEvenCard* choice = Widget<ThreeEvenCard>({-420, 0}, {240, 320});
+  int cardClicks = 0;
+  choice->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([&] { ++cardClicks; });
+  choice->ID = kFireball;
+  choice->CardInitialized();
+  Step();  // the marks' tooltips find the shop
+
+  engine::EventSystem::current()->SimulateClick(choice->kizuna2.get());
+  Step(2);
+  EXPECT_TRUE(shop->kizunaText->activeSelf());
+  EXPECT_EQ(cardClicks, 0);
+
+  // Without bond tooltips (the bench's cards) a mark lets the click through to its card.
+  shop->kizunaText->SetActive(false);
+  GameObject* bench = ui::MakeNode("Bench card", canvas->transform(), ui::Place::Centered({300, 0}, {120, 160}));
+  CardFace* face = CardFace::Fill(bench, kFireball, CardSize::Large);
+  int benchClicks = 0;
+  bench->AddComponent<engine::Button>()->onClick.AddListener([&] { ++benchClicks; });
+  engine::EventSystem::current()->SimulateClick(face->kizuna[0].get());
+  Step(2);
+  EXPECT_FALSE(shop->kizunaText->activeSelf());
+  EXPECT_EQ(benchClicks, 1);
+}
+
 TEST_F(CardViewsTest, TheUsedCardsCounterAndTheStarBadgeShowTheirNumbers) {
   auto* counter = ui::MakeText("Counter", canvas->transform(), ui::Place::Centered({0, 0}, {300, 50}), "", 30)
                       ->gameObject()

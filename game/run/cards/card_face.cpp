@@ -8,6 +8,7 @@
 #include "game/data/game_manager.h"
 #include "game/data/icons.h"
 #include "game/data/my_read_csv.h"
+#include "game/run/bonds/kizuna.h"
 #include "game/scenes/ui_factory.h"
 
 namespace game {
@@ -53,6 +54,14 @@ void FitToBox(engine::Text* text, float minSize) {
   text->verticalOverflow = engine::Text::VerticalWrapMode::Truncate;
   text->resizeTextMaxSize = static_cast<int>(text->fontSize);
   text->resizeTextMinSize = static_cast<int>(minSize);
+}
+
+// Makes a mark a target of its own whose click opens its bond's tooltip.
+void GiveBondTip(GameObject& mark, const std::string& bond) {
+  auto* tip = mark.GetComponent<Kizuna>();
+  if (!tip) tip = mark.AddComponent<Kizuna>();
+  tip->kizunaName = bond;
+  mark.GetComponent<engine::Image>()->raycastTarget = true;
 }
 
 void SetShown(GameObject* go, bool shown) {
@@ -113,7 +122,7 @@ void ShowCooldownBadge(GameObject* badge, const DictionaryRow* row, int32_t grad
 }
 
 void ShowBondMarks(const std::array<GameObject*, 3>& marks, GameObject* space1, GameObject* space2,
-                   const DictionaryRow* row) {
+                   const DictionaryRow* row, bool bondTips) {
   int present = 0;
   for (size_t k = 0; k < marks.size(); ++k) {
     const std::string& bond = Cell(row, "kizuna" + std::to_string(k + 1));
@@ -124,17 +133,18 @@ void ShowBondMarks(const std::array<GameObject*, 3>& marks, GameObject* space1, 
     ++present;
     if (auto* image = mark->GetComponent<engine::Image>()) image->sprite = "Arts/" + bond;
     if (engine::Image* icon = IconOf(mark)) icon->sprite = KizunaIconSprite(bond);
+    if (bondTips) GiveBondTip(*mark, bond);
   }
   SetShown(space1, present == 2);
   SetShown(space2, present == 3);
 }
 
-CardFace* CardFace::Fill(GameObject* widget, int32_t id, CardSize size, int32_t price) {
+CardFace* CardFace::Fill(GameObject* widget, int32_t id, CardSize size, int32_t price, bool bondTips) {
   if (!widget) return nullptr;
   auto* face = widget->GetComponent<CardFace>();
   if (!face) face = widget->AddComponent<CardFace>();
   if (!face->built_ || face->size_ != size) face->Build(size);
-  face->Show(id, price);
+  face->Show(id, price, bondTips);
   return face;
 }
 
@@ -191,7 +201,7 @@ void CardFace::Build(CardSize size) {
   for (const auto& mark : kizuna) mark->GetComponent<engine::Image>()->raycastTarget = false;
 }
 
-void CardFace::Show(int32_t id, int32_t price) {
+void CardFace::Show(int32_t id, int32_t price, bool bondTips) {
   const GameManager& config = GameManager::config();
   const DictionaryRow* row = MyReadCSV::FindInDictionary(config.CardTable(id), id);
   const int32_t grade = CardId::Grade(id);
@@ -219,7 +229,7 @@ void CardFace::Show(int32_t id, int32_t price) {
     cost->set_text(price > 0 ? std::to_string(price) : "");
     cost->transform()->parent()->gameObject()->SetActive(price > 0);
   }
-  ShowBondMarks({kizuna[0].get(), kizuna[1].get(), kizuna[2].get()}, space1.get(), space2.get(), row);
+  ShowBondMarks({kizuna[0].get(), kizuna[1].get(), kizuna[2].get()}, space1.get(), space2.get(), row, bondTips);
 }
 
 }  // namespace game

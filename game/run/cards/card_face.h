@@ -45,9 +45,10 @@ std::string CooldownText(int32_t cdMs, int32_t grade);
 // otherwise 1 with the text on its first Text below and the grade's "Arts/cardN_CD" on its image.
 void ShowCooldownBadge(engine::GameObject* badge, const DictionaryRow* row, int32_t grade);
 // Shows a mark per bond of the row (the sprite "Arts/" + bond name on the mark's image; empty bonds hidden),
-// `space1` when exactly two bonds are present and `space2` when three are.
+// `space1` when exactly two bonds are present and `space2` when three are. With `bondTips` a click on a shown
+// mark opens its bond's tooltip (the mark's `Kizuna` gets the bond's name).
 void ShowBondMarks(const std::array<engine::GameObject*, 3>& marks, engine::GameObject* space1,
-                   engine::GameObject* space2, const DictionaryRow* row);
+                   engine::GameObject* space2, const DictionaryRow* row, bool bondTips = false);
 
 // A whole face on a card widget's object. Its parts are children of the widget object, so that a hit on any of
 // them walks up to the widget's handlers. Two children: "RaycastTarget", a transparent target the size of the
@@ -63,14 +64,15 @@ class CardFace : public engine::Component {
   bool takesUpdates() const override { return false; }
 
   // Builds the face on `widget` when it has none (or one of another size) and fills it for `id`. A price of 0
-  // or less shows no price. Returns the face.
-  static CardFace* Fill(engine::GameObject* widget, int32_t id, CardSize size, int32_t price = 0);
+  // or less shows no price; with `bondTips` the bond marks open their tooltips. Returns the face.
+  static CardFace* Fill(engine::GameObject* widget, int32_t id, CardSize size, int32_t price = 0,
+                        bool bondTips = false);
 
   CardSize size() const { return size_; }
 
  private:
   void Build(CardSize size);
-  void Show(int32_t id, int32_t price);
+  void Show(int32_t id, int32_t price, bool bondTips);
 
   engine::Ref<engine::GameObject> faceRoot_;  // "Face": every part but the raycast target
   CardSize size_ = CardSize::Small;

@@ -7,7 +7,6 @@
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
-#include "game/run/bonds/kizuna.h"
 #include "game/run/cards/card_face.h"
 #include "game/run/shop_actions.h"
 #include "game/run/shop_config.h"
@@ -44,23 +43,13 @@ void ThreeEvenCard::Start() {
 }
 
 void ThreeEvenCard::CardInitialized() {
-  CardFace* face = CardFace::Fill(gameObject(), ID, CardSize::Large);
+  CardFace* face = CardFace::Fill(gameObject(), ID, CardSize::Large, 0, true);  // its bond marks open their tooltips
   kizuna1 = face->kizuna[0];
   kizuna2 = face->kizuna[1];
   kizuna3 = face->kizuna[2];
   space1 = face->space1;
   space2 = face->space2;
   ShowCard();
-  // The choice's bond marks open the bond's tooltip.
-  for (size_t k = 0; k < face->kizuna.size(); ++k) {
-    GameObject* mark = face->kizuna[k].get();
-    const std::string& bond = MyReadCSV::FindInList(currentSkillsList, "kizuna" + std::to_string(k + 1));
-    if (!mark || bond.empty()) continue;
-    auto* tooltip = mark->GetComponent<Kizuna>();
-    if (!tooltip) tooltip = mark->AddComponent<Kizuna>();
-    tooltip->kizunaName = bond;
-    mark->GetComponent<engine::Image>()->raycastTarget = true;
-  }
   describe_Str = LanguageText(MyReadCSV::FindInList(currentSkillsList, "describe"));
   if (!prompt) {
     engine::Image* highlight = ui::MakeImage("Prompt", transform(), ui::Place::Fill(), kHighlight);

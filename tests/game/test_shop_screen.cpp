@@ -54,10 +54,11 @@ class ShopScreenTest : public testing::RunTest, public ::testing::WithParamInter
  protected:
   void SetUp() override {
     RunTest::SetUp();
+    kept_ = GameManager::config().language;
     Language::ChangeLanguage(GetParam());
   }
   void TearDown() override {
-    Language::ChangeLanguage("english");
+    Language::ChangeLanguage(kept_);
     RunTest::TearDown();
   }
 
@@ -91,6 +92,9 @@ class ShopScreenTest : public testing::RunTest, public ::testing::WithParamInter
   void Shot(const char* view) { testing::ShotOfFrame(std::string(GetParam()) + "_" + view, {{1920, 1080}}); }
 
   Autoplay* bot_ = nullptr;
+
+ private:
+  std::string kept_;  // the display language before the test
 };
 
 TEST_P(ShopScreenTest, EveryViewReadsInTheDisplayLanguage) {

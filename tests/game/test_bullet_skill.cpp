@@ -628,10 +628,13 @@ TEST_F(BulletSkillTest, TheRowsEffectsGetPoolsAndGoWithEachProjectile) {
 TEST_F(BulletSkillTest, ProjectilesAndTheirEffectsTakeTheColourOfTheirDamageType) {
   for (const char* type : {"FireDamage", "FrostDamage"}) {
     SCOPED_TRACE(type);
-    Cast(BulletRow({{"damageType", type}, {"skillVFX", "VFX/Bullet_Arcane"}}));
+    Cast(BulletRow({{"damageType", type}, {"skillVFX", "VFX/Bullet_Arcane"}, {"flashVFX", "VFX/Flash_Arcane"}}));
     GameObject* bullet = Bullets().back();
+    const GameObject* flash =
+        GameObjectPoolManager::FindPool("VFX/Flash_Arcane")->trans()->children().back()->gameObject();
     const Color expected = DamageTypeColor(type);
-    for (const GameObject* shown : {bullet, Projectile(bullet).skillVFX.get()}) {
+    const GameObject* effects[] = {bullet, Projectile(bullet).skillVFX.get(), flash};
+    for (const GameObject* shown : effects) {
       const Color colour = shown->GetComponent<engine::WorldVisual>()->color;
       EXPECT_EQ(Color(colour.r, colour.g, colour.b), expected) << shown->name();
     }

@@ -344,14 +344,14 @@ TEST_F(InstantSkillTest, AFireShieldWithAnEmptyShieldBurnsNobodyButStillShowsIts
   EXPECT_EQ(hits->trans()->childCount(), 1) << "one hit effect over the foe";
 }
 
-TEST_F(InstantSkillTest, HitsAndAreasTakeTheColourOfTheSkillsDamageType) {
+TEST_F(InstantSkillTest, FlashesHitsAndAreasTakeTheColourOfTheSkillsDamageType) {
   StatusInfo* foe = NewUnit("enemy", {0, 0, 1});
   // Effects named after another element still show the damage the skill deals.
   Cast(InstantRow({{"damageType", "FrostDamage"}, {"skillSize", "2000"}, {"hitVFX", "VFX/Hit_Fire"},
-                   {"skillVFX", "VFX/Area_Inferno"}}),
+                   {"skillVFX", "VFX/Area_Inferno"}, {"flashVFX", "VFX/Flash_Fire"}}),
        foe);
   const engine::Color frost = DamageTypeColor("FrostDamage");
-  for (const char* pool : {"VFX/Hit_Fire", "VFX/Area_Inferno"}) {
+  for (const char* pool : {"VFX/Hit_Fire", "VFX/Area_Inferno", "VFX/Flash_Fire"}) {
     const GameObjectPool* effects = GameObjectPoolManager::FindPool(pool);
     ASSERT_NE(effects, nullptr) << pool;
     ASSERT_EQ(effects->trans()->childCount(), 1) << pool;

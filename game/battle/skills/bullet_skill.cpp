@@ -249,8 +249,9 @@ void BulletSkill::CreateAnBullet(int32_t currentSatelliteNum, bool sound_bool) {
   TintByDamageType(bullet, damageType);
   TintByDamageType(skillVFX.get(), damageType);
   if (!satellite && !flashVFXName.empty())
-    pools->GetSuicideGameObject(flashVFXName, bullet->transform()->position(), bullet->transform()->rotation(),
-                                kFlashSeconds, sound_bool);
+    TintByDamageType(pools->GetSuicideGameObject(flashVFXName, bullet->transform()->position(),
+                                                 bullet->transform()->rotation(), kFlashSeconds, sound_bool),
+                     damageType);
 
   SetBulletInfo(*bullet);
   if (fireBullet && !overhead) m_status->fireBullet.emplace_back(bullet);

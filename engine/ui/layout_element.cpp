@@ -9,47 +9,39 @@ namespace engine {
 
 namespace {
 
-// The reading of the highest-priority live layout elements that have an opinion (0 or more), the largest
-// among equals; `fallback` when none has one.
-template <class Read>
-float LayoutProperty(const GameObject& go, Read read, float fallback) {
-  float value = fallback;
-  int bestPriority = INT_MIN;
-  for (Component* c : go.components()) {
-    if (c == static_cast<const Component*>(go.transform())) continue;  // no layout element, and casts cost
-    const auto* element = dynamic_cast<const ILayoutElement*>(c);
-    if (!element || !c->isActiveAndEnabled() || c->destroying()) continue;
-    const int priority = element->layoutPriority();
-    if (priority < bestPriority) continue;
-    const float reading = read(*element);
-    if (reading < 0) continue;
-    if (priority > bestPriority) {
-      value = reading;
-      bestPriority = priority;
-    } else if (reading > value) {
-      value = reading;
-    }
+// One reading kept as the layout rules say: the highest-priority live elements with an opinion (0 or more)
+// win, the largest among equals; 0 when none has one.
+struct Reading {
+  float value = 0;
+  int priority = INT_MIN;
+  void Offer(int p, float reading) {
+    if (reading < 0 || p < priority) return;
+    value = p > priority ? reading : std::max(value, reading);
+    priority = p;
   }
-  return value;
-}
+};
 
 }  // namespace
 
-float LayoutUtility::GetMinSize(const GameObject& go, int axis) {
-  return axis == 0 ? LayoutProperty(go, [](const ILayoutElement& e) { return e.minWidth(); }, 0)
-                   : LayoutProperty(go, [](const ILayoutElement& e) { return e.minHeight(); }, 0);
+LayoutSizes LayoutUtility::GetLayoutSizes(const GameObject& go, int axis) {
+  // One pass over the components for all three readings: the casts and the readings (a text measures itself)
+  // are what a layout spends its time on.
+  Reading min, preferred, flexible;
+  for (Component* c : go.components()) {
+    if (c == static_cast<const Component*>(go.transform())) continue;  // no layout element, and casts cost
+    const auto* e = dynamic_cast<const ILayoutElement*>(c);
+    if (!e || !c->isActiveAndEnabled() || c->destroying()) continue;
+    const int p = e->layoutPriority();
+    min.Offer(p, axis == 0 ? e->minWidth() : e->minHeight());
+    preferred.Offer(p, axis == 0 ? e->preferredWidth() : e->preferredHeight());
+    flexible.Offer(p, axis == 0 ? e->flexibleWidth() : e->flexibleHeight());
+  }
+  return {min.value, std::max(min.value, preferred.value), flexible.value};
 }
 
-float LayoutUtility::GetPreferredSize(const GameObject& go, int axis) {
-  const float preferred = axis == 0 ? LayoutProperty(go, [](const ILayoutElement& e) { return e.preferredWidth(); }, 0)
-                                    : LayoutProperty(go, [](const ILayoutElement& e) { return e.preferredHeight(); }, 0);
-  return std::max(GetMinSize(go, axis), preferred);
-}
-
-float LayoutUtility::GetFlexibleSize(const GameObject& go, int axis) {
-  return axis == 0 ? LayoutProperty(go, [](const ILayoutElement& e) { return e.flexibleWidth(); }, 0)
-                   : LayoutProperty(go, [](const ILayoutElement& e) { return e.flexibleHeight(); }, 0);
-}
+float LayoutUtility::GetMinSize(const GameObject& go, int axis) { return GetLayoutSizes(go, axis).min; }
+float LayoutUtility::GetPreferredSize(const GameObject& go, int axis) { return GetLayoutSizes(go, axis).preferred; }
+float LayoutUtility::GetFlexibleSize(const GameObject& go, int axis) { return GetLayoutSizes(go, axis).flexible; }
 
 bool LayoutUtility::IgnoresLayout(const GameObject& go) {
   for (Component* c : go.components()) {

@@ -86,9 +86,15 @@ class LayoutElement : public Component, public ILayoutElement, public ILayoutIgn
   int layoutPriority_ = 1;
 };
 
+struct LayoutSizes {
+  float min = 0, preferred = 0, flexible = 0;
+};
+
 // The combined readings of an object's live layout elements, per axis (0 = horizontal, 1 = vertical).
 class LayoutUtility {
  public:
+  // All three at once (what a layout group asks of each child).
+  static LayoutSizes GetLayoutSizes(const GameObject& go, int axis);
   static float GetMinSize(const GameObject& go, int axis);
   static float GetPreferredSize(const GameObject& go, int axis);
   static float GetFlexibleSize(const GameObject& go, int axis);

@@ -70,13 +70,11 @@ void LayoutGroup::SetChildAlongAxis(RectTransform& child, int axis, float pos, f
 // ---------------------------------------------------------------------------------------------------------
 // HorizontalOrVerticalLayoutGroup
 
-HorizontalOrVerticalLayoutGroup::ChildSizes HorizontalOrVerticalLayoutGroup::GetChildSizes(
-    const RectTransform& child, int axis, bool controlSize, bool forceExpand) const {
-  ChildSizes s{};
+LayoutSizes HorizontalOrVerticalLayoutGroup::GetChildSizes(const RectTransform& child, int axis, bool controlSize,
+                                                            bool forceExpand) const {
+  LayoutSizes s;
   if (controlSize) {
-    const GameObject& go = *child.gameObject();
-    s = {LayoutUtility::GetMinSize(go, axis), LayoutUtility::GetPreferredSize(go, axis),
-         LayoutUtility::GetFlexibleSize(go, axis)};
+    s = LayoutUtility::GetLayoutSizes(*child.gameObject(), axis);
   } else {
     const float own = AxisOf(child.sizeDelta(), axis);
     s = {own, own, 0};
@@ -96,8 +94,12 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
   const bool acrossGroup = isVertical != (axis == 1);
 
   float totalMin = combinedPadding, totalPreferred = combinedPadding, totalFlexible = 0;
+  // Kept for placing the children on this axis, which follows before anything they ask for can change.
+  std::vector<LayoutSizes>& sizes = childSizes_[axis];
+  sizes.clear();
   for (const RectTransform* child : rectChildren()) {
-    ChildSizes s = GetChildSizes(*child, axis, controlSize, forceExpand);
+    sizes.push_back(GetChildSizes(*child, axis, controlSize, forceExpand));
+    LayoutSizes s = sizes.back();
     if (useScale) {
       const float scale = ScaleOn(*child, axis);
       s = {s.min * scale, s.preferred * scale, s.flexible * scale};
@@ -122,8 +124,11 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVertical) {
   const RectTransform* self = rectTransform();
   if (!self) return;
+  // Placed without a calculation before it (a direct call, not a rebuild): ask the children now.
+  if (childSizes_[axis].size() != rectChildren().size()) CalcAlongAxis(axis, isVertical);
   const float size = axis == 0 ? self->rect().w : self->rect().h;
-  const auto [controlSize, useScale, forceExpand] = SettingsOn(axis);
+  const AxisSettings settings = SettingsOn(axis);
+  const bool controlSize = settings.controlSize, useScale = settings.useScale;
   const float alignment = GetAlignmentOnAxis(axis);
   const bool acrossGroup = isVertical != (axis == 1);
 
@@ -139,8 +144,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
 
   if (acrossGroup) {
     const float innerSize = size - (axis == 0 ? padding.horizontal() : padding.vertical());
-    for (RectTransform* child : rectChildren()) {
-      const ChildSizes s = GetChildSizes(*child, axis, controlSize, forceExpand);
+    for (size_t i = 0; i < rectChildren().size(); ++i) {
+      RectTransform* child = rectChildren()[i];
+      const LayoutSizes& s = SizesOf(axis, i);
       const float scale = useScale ? ScaleOn(*child, axis) : 1;
       const float cell = std::clamp(innerSize, s.min, std::max(s.min, s.flexible > 0 ? size : s.preferred));
       place(*child, GetStartOffset(axis, cell * scale, size), cell, scale);
@@ -163,8 +169,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   if (GetTotalMinSize(axis) != GetTotalPreferredSize(axis))
     minToPreferred =
         mathf::Clamp01((size - GetTotalMinSize(axis)) / (GetTotalPreferredSize(axis) - GetTotalMinSize(axis)));
-  for (RectTransform* child : rectChildren()) {
-    const ChildSizes s = GetChildSizes(*child, axis, controlSize, forceExpand);
+  for (size_t i = 0; i < rectChildren().size(); ++i) {
+    RectTransform* child = rectChildren()[i];
+    const LayoutSizes& s = SizesOf(axis, i);
     const float scale = useScale ? ScaleOn(*child, axis) : 1;
     const float cell = mathf::Lerp(s.min, s.preferred, minToPreferred) + s.flexible * flexibleShare;
     place(*child, pos, cell, scale);

@@ -99,16 +99,16 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   void SetChildrenAlongAxis(int axis, bool isVertical);
 
  private:
-  struct ChildSizes {
-    float min, preferred, flexible;
-  };
   struct AxisSettings {
     bool controlSize, useScale, forceExpand;
   };
   AxisSettings SettingsOn(int axis) const;
-  ChildSizes GetChildSizes(const RectTransform& child, int axis, bool controlSize, bool forceExpand) const;
+  LayoutSizes GetChildSizes(const RectTransform& child, int axis, bool controlSize, bool forceExpand) const;
+  // What the i-th child asked for on the axis at its last calculation.
+  const LayoutSizes& SizesOf(int axis, size_t i) const { return childSizes_[axis][i]; }
 
   bool isVertical_;
+  std::vector<LayoutSizes> childSizes_[2];
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {

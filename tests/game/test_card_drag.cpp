@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
+#include "game/run/bonds/kizuna.h"
 #include "game/run/cards/big_card.h"
 #include "game/run/cards/card_face.h"
 #include "game/run/cards/head_card.h"
@@ -38,7 +39,9 @@ constexpr int32_t kReward = 90020;
 
 constexpr float kPast = 10;  // pixels
 
-engine::RectF ScreenRect(GameObject* go) { return dynamic_cast<engine::RectTransform*>(go->transform())->GetScreenRect(); }
+engine::RectF ScreenRect(GameObject* go) {
+  return dynamic_cast<engine::RectTransform*>(go->transform())->GetScreenRect();
+}
 Vector2 Centre(GameObject* go) {
   const engine::RectF r = ScreenRect(go);
   return {r.x + r.w / 2, r.y + r.h / 2};
@@ -146,6 +149,28 @@ TEST_F(CardDragTest, EachRowShowsItsFaceAndAnOfferItsPriceAndWhetherAHeldCardMer
       EXPECT_EQ(offer->card_prompt->activeSelf(), c.marker);
     }
   }
+}
+
+TEST_F(CardDragTest, AnOffersOrDeployedCardsBondMarkOpensItsTooltipAndStillCarriesTheCard) {
+  GameObject* deployed = Deployed(kOther);
+  GameObject* bench = OnBench(kThird);
+  GameObject* offer = Offer(kCard);
+  auto mark = [](GameObject* slot) { return SlotWidget<CardWidget>(slot)->GetComponent<CardFace>()->kizuna[0].get(); };
+  EXPECT_EQ(mark(bench)->GetComponent<Kizuna>(), nullptr) << "a bench card's marks only show";
+  for (GameObject* slot : {offer, deployed}) {
+    ASSERT_NE(mark(slot)->GetComponent<Kizuna>(), nullptr);
+    EXPECT_FALSE(mark(slot)->GetComponent<Kizuna>()->kizunaName.empty());
+    shop->ConcealKizunaText();
+    ASSERT_TRUE(events->SimulateClick(mark(slot)));
+    Step(3);
+    EXPECT_TRUE(shop->kizunaText->activeSelf());
+    EXPECT_FALSE(shop->bigCard->activeSelf());
+  }
+
+  shop->ConcealKizunaText();
+  Drag(Centre(mark(offer)), BenchPoint());
+  EXPECT_EQ(Ids(shop->headCards), IdList({kThird, kCard}));
+  EXPECT_TRUE(Ids(shop->shopCards).empty());
 }
 
 TEST_F(CardDragTest, AnOfferDroppedOnTheBenchIsBought) {

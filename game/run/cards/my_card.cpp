@@ -10,7 +10,8 @@ void MyCard::cardInitialized() {
   ShowFace();
 }
 
-void MyCard::ShowFace() { CardFace::Fill(gameObject(), ID, CardSize::Small); }
+// A click on one of its bond marks opens that bond's tooltip, as on an offer.
+void MyCard::ShowFace() { CardFace::Fill(gameObject(), ID, CardSize::Small, 0, true); }
 
 void MyCard::Dragged(ShopConfig& shop, float x, float y) {
   if (InDeployedBand(shop, y)) MoveCard(x);

@@ -28,7 +28,10 @@ void ShopCard::CardInitialized() {
   if (card_prompt) card_prompt->SetActive(shopConfig && MergesWithHeld(*shopConfig, ID));
 }
 
-void ShopCard::ShowFace() { CardFace::Fill(gameObject(), ID, CardSize::Small, shopConfig ? shopConfig->cardPrice_Buy : 0); }
+// A click on one of its bond marks opens that bond's tooltip.
+void ShopCard::ShowFace() {
+  CardFace::Fill(gameObject(), ID, CardSize::Small, shopConfig ? shopConfig->cardPrice_Buy : 0, true);
+}
 
 void ShopCard::Dragged(ShopConfig& shop, float x, float y) {
   if (AboveOffersLowerEdge(shop, y)) MoveCard(x);

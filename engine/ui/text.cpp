@@ -1,24 +1,21 @@
 #include "engine/ui/text.h"
 
-#include <cmath>
-
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
 
-namespace {
-LayoutFrame FrameOf(const Transform& t) { return LayoutChild(ParentFrameOf(t), t); }
-float PixelsPerUnitOf(const LayoutFrame& frame) {
-  const float scale = std::fabs(frame.scale.y);
+float Text::pixelsPerUnit() const {
+  const Canvas* root = nullptr;
+  for (const Transform* t = transform(); t; t = t->parent())
+    if (const Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+  const float scale = root ? root->scaleFactor() : 1;
   return scale > 0 ? scale : 1;
 }
-}  // namespace
-
-float Text::pixelsPerUnit() const { return PixelsPerUnitOf(FrameOf(*transform())); }
 
 Text::Placement Text::Place() const {
-  const LayoutFrame frame = FrameOf(*transform());
-  return {PixelsPerUnitOf(frame), rectTransform() ? frame.rectSize : Vector2{}};
+  const Vector2 rectSize = rectTransform() ? LayoutChild(ParentFrameOf(*transform()), *transform()).rectSize : Vector2{};
+  return {pixelsPerUnit(), rectSize};
 }
 
 TextGenerationSettings Text::GetGenerationSettings(Vector2 extents) const {
@@ -74,7 +71,7 @@ float Text::preferredHeight() const {
   return preferredHeight_.value;
 }
 
-void Text::Populate(DrawList& out, RectF screenRect, float alpha, float /*pixelsPerUnit*/) {
+void Text::Populate(DrawList& out, RectF screenRect, float alpha, float drawnPixelsPerUnit) {
   if (text_.empty()) return;
   const TextGenerator& generated = cachedTextGenerator();
   if (generated.lineCount() == 0) return;
@@ -92,7 +89,8 @@ void Text::Populate(DrawList& out, RectF screenRect, float alpha, float /*pixels
   cmd.color = DrawColor(alpha);
   cmd.text = std::move(shown.plain);
   cmd.textStyles = std::move(shown.spans);
-  cmd.fontSize = static_cast<float>(generated.layout().pixelSize);
+  // Drawn at the size the scales above make it, with the lines laid out at the canvas's scale.
+  cmd.fontSize = generated.fontSizeUsedForBestFit() * drawnPixelsPerUnit;
   cmd.align = alignment;
   cmd.wrap = false;  // the lines are already broken where the layout broke them
   cmd.language = language;

@@ -1,7 +1,8 @@
 // A label. It lays its text out for its rectangle with the shared font library (headless too: no window is
 // needed to know how many lines it takes) and hands the renderer the lines it shows, so what the readings say
-// is what is drawn. fontSize is in canvas units, so text scales with the canvas and with the localScale of the
-// objects above it; the glyphs are measured at the output pixel size.
+// is what is drawn. fontSize is in canvas units: the text is laid out at the canvas's scale (its output pixels
+// per unit) and drawn at that times the localScales above, with the same lines, so a label that pulses or
+// grows in a tween keeps its lines, its fitted size and its readings.
 //
 // Rich text (on by default): <b>, <color=#RRGGBB> and <color=#RRGGBBAA>, nested; other tags show as typed.
 #pragma once
@@ -49,7 +50,7 @@ class Text : public Graphic, public ILayoutElement {
   float flexibleHeight() const override { return -1; }
   int layoutPriority() const override { return 0; }
 
-  // Output pixels per canvas unit at this object: the root canvas's scale times the localScales above.
+  // Output pixels per canvas unit of the root canvas, at which the text is laid out (1 without a canvas).
   float pixelsPerUnit() const;
   // The settings of this label for a box of `extents` canvas units.
   TextGenerationSettings GetGenerationSettings(Vector2 extents) const;

@@ -371,6 +371,32 @@ TEST_F(TextLabelTest, TheRendererGetsTheLinesShownWithTheirStyles) {
   for (const TextStyleSpan& span : bold.commands[0].textStyles) EXPECT_TRUE(span.style.bold);
 }
 
+TEST_F(TextLabelTest, AScaledParentDrawsTheSameLinesLargerOrSmaller) {
+  GameObject* holder = MakeUi("Holder", canvas, {400, 400});
+  Text* label = MakeLabel(kSentence, {220, 80}, 24, holder);
+  label->verticalOverflow = Text::VerticalWrapMode::Truncate;
+  label->resizeTextForBestFit = true;
+  label->resizeTextMinSize = 12;
+  label->resizeTextMaxSize = 30;
+  const TextGenerator& g = label->cachedTextGenerator();
+  const float size = g.fontSizeUsedForBestFit();
+  const int lines = g.lineCount(), visible = g.characterCountVisible();
+  const float preferred = label->preferredWidth();
+  const std::string shown = Draw().commands.at(0).text;
+  for (float scale : {1.17f, 0.5f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    holder->transform()->set_localScale({scale, scale, 1});
+    EXPECT_EQ(label->cachedTextGenerator().fontSizeUsedForBestFit(), size);
+    EXPECT_EQ(label->cachedTextGenerator().lineCount(), lines);
+    EXPECT_EQ(label->cachedTextGenerator().characterCountVisible(), visible);
+    EXPECT_EQ(label->preferredWidth(), preferred);
+    const DrawList list = Draw();
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].text, shown) << "the same lines";
+    EXPECT_FLOAT_EQ(list.commands[0].fontSize, size * scale);
+  }
+}
+
 // Pixels: a label drawn through the software backend.
 PixelBuffer RenderLabel(const std::string& markup, Color labelColor, Rgba8 background, TextStyle base = {}) {
   TextGenerationSettings s = Box(0, 0, 40);

@@ -6,11 +6,14 @@ namespace engine {
 
 namespace {
 struct InputState {
-  std::unordered_set<int> held, down, up;
+  std::unordered_set<int> held, down, up, repeated;
   std::array<bool, 3> buttons{}, buttonsDown{}, buttonsUp{};
   Vector2 pointer;
   Vector2 scroll;
   std::string text;
+  std::string composition;
+  bool textInput = false;
+  RectF textInputRect;
 };
 InputState& State() {
   static InputState s;
@@ -22,17 +25,31 @@ bool ValidButton(int b) { return b >= 0 && b < 3; }
 bool Input::GetKey(int key) { return State().held.contains(key); }
 bool Input::GetKeyDown(int key) { return State().down.contains(key); }
 bool Input::GetKeyUp(int key) { return State().up.contains(key); }
+bool Input::GetKeyDownOrRepeat(int key) { return State().down.contains(key) || State().repeated.contains(key); }
 bool Input::GetMouseButton(int b) { return ValidButton(b) && State().buttons[static_cast<size_t>(b)]; }
 bool Input::GetMouseButtonDown(int b) { return ValidButton(b) && State().buttonsDown[static_cast<size_t>(b)]; }
 bool Input::GetMouseButtonUp(int b) { return ValidButton(b) && State().buttonsUp[static_cast<size_t>(b)]; }
 Vector2 Input::mousePosition() { return State().pointer; }
 Vector2 Input::mouseScrollDelta() { return State().scroll; }
 const std::string& Input::inputString() { return State().text; }
+const std::string& Input::compositionString() { return State().composition; }
+
+void Input::StartTextInput(RectF caretRect) {
+  State().textInput = true;
+  State().textInputRect = caretRect;
+}
+void Input::StopTextInput() {
+  State().textInput = false;
+  State().composition.clear();
+}
+bool Input::textInputActive() { return State().textInput; }
+RectF Input::textInputRect() { return State().textInputRect; }
 
 void Input::BeginFrame() {
   InputState& s = State();
   s.down.clear();
   s.up.clear();
+  s.repeated.clear();
   s.buttonsDown.fill(false);
   s.buttonsUp.fill(false);
   s.scroll = {};
@@ -59,7 +76,15 @@ void Input::FeedMouseButton(int b, bool isDown) {
 
 void Input::FeedMouseMove(Vector2 position) { State().pointer = position; }
 void Input::FeedScroll(Vector2 delta) { State().scroll = State().scroll + delta; }
-void Input::FeedText(const std::string& utf8) { State().text += utf8; }
+void Input::FeedKeyRepeat(int key) {
+  if (State().held.contains(key)) State().repeated.insert(key);
+}
+
+void Input::FeedText(const std::string& utf8) {
+  State().text += utf8;
+  State().composition.clear();  // a commit ends the composition it came from
+}
+void Input::FeedComposition(const std::string& utf8) { State().composition = utf8; }
 void Input::Reset() { State() = InputState{}; }
 
 }  // namespace engine

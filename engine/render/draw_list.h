@@ -3,6 +3,7 @@
 // the frame goes to a window, to a software surface or nowhere at all.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,21 @@ enum class DrawShape { Rect, RectOutline, Ellipse, Line, Text, Sprite, Polygon }
 enum class TextAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                        LowerLeft, LowerCenter, LowerRight };
 
+// How a stretch of text is drawn. Without a colour of its own it takes the command's colour.
+struct TextStyle {
+  bool bold = false;
+  bool colored = false;
+  Color color;  // used when colored; its alpha multiplies the command's
+  bool operator==(const TextStyle&) const = default;
+};
+
+// A styled stretch of a text: bytes [begin, end).
+struct TextStyleSpan {
+  std::size_t begin = 0, end = 0;
+  TextStyle style;
+  bool operator==(const TextStyleSpan&) const = default;
+};
+
 struct DrawCommand {
   DrawShape shape = DrawShape::Rect;
   RectF rect;             // target rectangle; for Line: from (x, y) to (x + w, y + h)
@@ -32,9 +48,15 @@ struct DrawCommand {
   TextAlign align = TextAlign::MiddleCenter;
   bool wrap = false;      // wrap at rect width
   std::string language;   // display language code; picks the CJK face ("japanese", "korea", ...)
+  std::vector<TextStyleSpan> textStyles;  // bold or coloured stretches of `text`, in order; the rest is plain
   // Sprite: a named image, drawn from a resource file when one exists, else generated from the name.
   std::string sprite;
   RectF uv{0, 0, 1, 1};   // part of the sprite to draw, in [0, 1] from its top left (image fill amounts)
+  // For an icon sprite ("icon:<name>"): the shape drawn instead, in fallbackRect with fallbackColor, when the
+  // icon set is not there or lacks the icon (Sprite: a badge generated from the name, as for other sprites).
+  DrawShape iconFallback = DrawShape::Sprite;
+  RectF fallbackRect;
+  Color fallbackColor;
   // Polygon: a filled convex polygon through these points, in order (floors seen in perspective).
   std::vector<Vector2> points;
   // Optional clip rectangle (scroll views); w <= 0 means no clip.

@@ -10,9 +10,11 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/render/utf8.h"
+#include "engine/render/word_breaks.h"
 
 namespace engine {
 
@@ -20,6 +22,9 @@ namespace {
 
 // Glyph coverage does not depend on size: one font per file at this size answers "has a glyph?".
 constexpr int kProbeSize = 16;
+
+// A line as wide as the box fits in it, whatever rounding turning canvas units into pixels left behind.
+constexpr float kWrapTolerance = 0.01f;
 
 // Each missing font is reported once per process, however many libraries are created.
 void WarnOnce(const std::string& key, const std::string& message) {
@@ -36,7 +41,10 @@ bool IsCombiningMark(char32_t c) {
          (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x3099 && c <= 0x309A);
 }
 
-// Scripts written without spaces between words: a line may break between any two of their characters.
+bool IsThai(char32_t c) { return c >= 0x0E00 && c <= 0x0E7F; }
+
+// Scripts written without spaces between words: a line may break between any two of their characters (inside
+// Thai, only between words: see BreakThaiBetweenWords).
 bool IsWideScript(char32_t c) {
   return (c >= 0x0E00 && c <= 0x0E7F) || (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0x9FFF) ||
          (c >= 0xA960 && c <= 0xA97F) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
@@ -68,16 +76,72 @@ struct Cluster {
   char32_t base = 0;
   int codePoints = 0;
   int slot = 0;
+  TextStyle style;
   float width = 0;
   bool breakBefore = false;
 };
 
+// The style of each byte position, read in increasing order of position.
+class StyleCursor {
+ public:
+  explicit StyleCursor(const std::vector<TextStyleSpan>& spans) : spans_(spans) {}
+  TextStyle At(std::size_t byte) {
+    while (next_ < spans_.size() && spans_[next_].end <= byte) ++next_;
+    if (next_ < spans_.size() && spans_[next_].begin <= byte) return spans_[next_].style;
+    return {};
+  }
+
+ private:
+  const std::vector<TextStyleSpan>& spans_;
+  std::size_t next_ = 0;
+};
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+// Draws a glyph surface (any format; its alpha is the coverage) over `out` at (left, top), in `color` with its
+// alpha multiplied in. Straight-alpha "over", so a coloured glyph on transparent pixels keeps its colour at
+// its edges instead of blending towards what lies underneath.
+void Composite(PixelBuffer& out, SDL_Surface* glyphs, int left, int top, Rgba8 color) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return;
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    const int oy = top + y;
+    if (oy < 0 || oy >= out.height) continue;
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      const int ox = left + x;
+      if (ox < 0 || ox >= out.width) continue;
+      const float sa = static_cast<float>(row[x * 4 + 3]) / 255.0f * static_cast<float>(color.a) / 255.0f;
+      if (sa <= 0) continue;
+      Rgba8& d = out.at(ox, oy);
+      const float da = static_cast<float>(d.a) / 255.0f;
+      const float a = sa + da * (1 - sa);
+      auto mix = [&](Uint8 src, Uint8 dst) {
+        return ToByte((static_cast<float>(src) * sa + static_cast<float>(dst) * da * (1 - sa)) / (255.0f * a));
+      };
+      d = {mix(color.r, d.r), mix(color.g, d.g), mix(color.b, d.b), ToByte(a)};
+    }
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+}
+
 }  // namespace
 
 std::vector<FontFile> DefaultFontFiles() {
-  return {{FontKind::Cjk, "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"},
-          {FontKind::Thai, "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf"},
-          {FontKind::DejaVu, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}};
+  return {{FontKind::Cjk, "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+           "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc"},
+          {FontKind::Thai, "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
+           "/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf"},
+          {FontKind::DejaVu, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+           "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}};
+}
+
+FontLibrary& SharedFontLibrary() {
+  // Never destroyed: labels and renderers may use it until the very end of the process.
+  static FontLibrary* shared = new FontLibrary();
+  return *shared;
 }
 
 int CjkFaceForLanguage(const std::string& language) {
@@ -115,33 +179,55 @@ int TextLayout::CharactersWithin(float boxHeight) const {
 struct FontLibrary::Impl {
   struct Slot {
     FontKind kind;
-    std::string path;
+    std::string path, boldPath;
     TTF_Font* probe;
   };
   bool ttfReady = false;
   std::vector<Slot> slots;  // only the files that opened, in fallback order
-  // Fonts opened at each pixel size on first use: (slot, face, size) -> font.
-  mutable std::map<std::tuple<int, int, int>, TTF_Font*> sized;
+  // Fonts opened at each pixel size on first use: (slot, face, size, bold) -> font.
+  mutable std::map<std::tuple<int, int, int, bool>, TTF_Font*> sized;
+  static constexpr std::size_t kMaxOpenFonts = 96;
+  static constexpr std::size_t kMaxKnownWidths = 8192;
+  mutable std::unordered_map<TTF_Font*, std::unordered_map<std::string, float>> advances;
 
   ~Impl() {
-    for (auto& [key, font] : sized) TTF_CloseFont(font);
+    CloseSized();
     for (auto& slot : slots) TTF_CloseFont(slot.probe);
     if (ttfReady) TTF_Quit();
   }
 
-  TTF_Font* Sized(int slot, int cjkFace, int pixelSize) const {
+  void CloseSized() const {
+    for (auto& [key, font] : sized) TTF_CloseFont(font);
+    sized.clear();
+    advances.clear();
+  }
+
+  static TTF_Font* Open(const std::string& path, int pixelSize, int face) {
+    if (path.empty()) return nullptr;
+    TTF_Font* font = TTF_OpenFontIndex(path.c_str(), pixelSize, face);
+    if (!font && face != 0) font = TTF_OpenFontIndex(path.c_str(), pixelSize, 0);  // a single-face file
+    return font;
+  }
+
+  TTF_Font* Sized(int slot, int cjkFace, int pixelSize, bool bold) const {
     const Slot& s = slots[static_cast<std::size_t>(slot)];
     const int face = s.kind == FontKind::Cjk ? cjkFace : 0;
-    const auto key = std::make_tuple(slot, face, pixelSize);
+    const auto key = std::make_tuple(slot, face, pixelSize, bold);
     if (auto it = sized.find(key); it != sized.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(s.path.c_str(), pixelSize, face);
-    if (!font && face != 0) font = TTF_OpenFontIndex(s.path.c_str(), pixelSize, 0);  // a single-face file
+    TTF_Font* font = bold ? Open(s.boldPath, pixelSize, face) : nullptr;
+    if (!font) {
+      font = Open(s.path, pixelSize, face);
+      if (font && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);  // no bold file: embolden the regular one
+    }
     if (!font) {
       WarnOnce(s.path + "@" + std::to_string(pixelSize),
                "font '" + s.path + "' cannot be opened at size " + std::to_string(pixelSize) + ": " +
                    TTF_GetError());
       return nullptr;
     }
+    // Every open font holds its file open: a window resized again and again asks for ever new pixel sizes,
+    // so past a bound the fonts start afresh (no caller keeps a font across a call that opens one).
+    if (sized.size() >= kMaxOpenFonts) CloseSized();
     sized.emplace(key, font);
     return font;
   }
@@ -161,9 +247,10 @@ struct FontLibrary::Impl {
     return previous.value_or(0);
   }
 
-  std::vector<Cluster> Clusters(std::string_view text) const {
+  std::vector<Cluster> Clusters(std::string_view text, const std::vector<TextStyleSpan>& styles = {}) const {
     std::vector<Cluster> clusters;
     std::optional<int> previous;
+    StyleCursor style(styles);
     for (const DecodedCodePoint& cp : DecodeUtf8(text)) {
       const int slot = SlotFor(cp.value, previous);
       previous = slot;
@@ -180,15 +267,42 @@ struct FontLibrary::Impl {
       c.base = cp.value;
       c.codePoints = 1;
       c.slot = slot;
+      c.style = style.At(cp.offset);
       c.breakBefore = !clusters.empty() && BreakAllowedBetween(clusters.back().base, cp.value);
       clusters.push_back(c);
     }
+    BreakThaiBetweenWords(text, clusters);
     return clusters;
   }
 
+  // Inside a stretch of Thai a line breaks between words only (where the line breaker knows them), not
+  // between any two letters; the stretch's first letter keeps the rule it had against what came before.
+  static void BreakThaiBetweenWords(std::string_view text, std::vector<Cluster>& clusters) {
+    for (std::size_t first = 0; first < clusters.size();) {
+      std::size_t end = first;
+      while (end < clusters.size() && IsThai(clusters[end].base)) ++end;
+      if (end - first >= 2) {
+        const std::size_t begin = clusters[first].byteBegin;
+        const auto starts = ThaiWordStarts(text.substr(begin, clusters[end - 1].byteEnd - begin));
+        if (!starts) return;
+        for (std::size_t i = first + 1; i < end; ++i)
+          clusters[i].breakBefore =
+              std::binary_search(starts->begin(), starts->end(), clusters[i].byteBegin - begin);
+      }
+      first = end > first ? end : first + 1;
+    }
+  }
+
+  // Widths are asked again and again (every size best fit tries, every label relaid out), so each font keeps
+  // the widths it measured, a bounded number of them.
   float Measure(TTF_Font* font, const std::string& utf8) const {
+    if (!font || utf8.empty()) return 0;
+    auto& known = advances[font];
+    if (auto it = known.find(utf8); it != known.end()) return it->second;
     int w = 0, h = 0;
-    if (!font || utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+    if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) w = 0;
+    if (known.size() >= kMaxKnownWidths) known.clear();
+    known.emplace(utf8, static_cast<float>(w));
     return static_cast<float>(w);
   }
 };
@@ -211,7 +325,7 @@ FontLibrary::FontLibrary(std::vector<FontFile> files) : impl_(std::make_unique<I
                               "); using the other fonts for its characters.");
       continue;
     }
-    impl_->slots.push_back({file.kind, std::move(file.path), probe});
+    impl_->slots.push_back({file.kind, std::move(file.path), std::move(file.boldPath), probe});
   }
   if (impl_->slots.empty()) WarnOnce("no fonts", "no font could be opened: text will not be drawn.");
 }
@@ -231,7 +345,7 @@ std::vector<TextRun> FontLibrary::SplitRuns(const std::string& utf8) const {
   int runSlot = -1;
   for (const Cluster& c : impl_->Clusters(utf8)) {
     if (c.slot != runSlot) {
-      runs.push_back({impl_->slots[static_cast<std::size_t>(c.slot)].kind, {}});
+      runs.push_back({impl_->slots[static_cast<std::size_t>(c.slot)].kind, {}, 0, 0, {}});
       runSlot = c.slot;
     }
     runs.back().text.append(utf8, c.byteBegin, c.byteEnd - c.byteBegin);
@@ -239,24 +353,25 @@ std::vector<TextRun> FontLibrary::SplitRuns(const std::string& utf8) const {
   return runs;
 }
 
-TextLayout FontLibrary::Layout(const std::string& utf8, float fontSize, const std::string& language,
-                               float wrapWidth) const {
+TextLayout FontLibrary::Layout(const std::string& utf8, const std::vector<TextStyleSpan>& styles, float fontSize,
+                               const std::string& language, float wrapWidth) const {
   TextLayout layout;
   layout.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize)));
   layout.cjkFace = CjkFaceForLanguage(language);
   if (!HasFonts()) return layout;
   const Impl& im = *impl_;
-  auto font = [&](int slot) { return im.Sized(slot, layout.cjkFace, layout.pixelSize); };
+  auto font = [&](int slot, bool bold) { return im.Sized(slot, layout.cjkFace, layout.pixelSize, bold); };
 
-  std::vector<Cluster> clusters = im.Clusters(utf8);
+  std::vector<Cluster> clusters = im.Clusters(utf8, styles);
   std::set<int> usedSlots;
   for (Cluster& c : clusters) {
     usedSlots.insert(c.slot);
-    if (c.base != '\n') c.width = im.Measure(font(c.slot), utf8.substr(c.byteBegin, c.byteEnd - c.byteBegin));
+    if (c.base != '\n')
+      c.width = im.Measure(font(c.slot, c.style.bold), utf8.substr(c.byteBegin, c.byteEnd - c.byteBegin));
   }
   if (usedSlots.empty()) usedSlots.insert(0);
   for (int slot : usedSlots) {
-    if (TTF_Font* f = font(slot)) {
+    if (TTF_Font* f = font(slot, false)) {
       layout.ascent = std::max(layout.ascent, static_cast<float>(TTF_FontAscent(f)));
       layout.lineHeight = std::max(layout.lineHeight, static_cast<float>(TTF_FontAscent(f) - TTF_FontDescent(f)));
     }
@@ -271,16 +386,22 @@ TextLayout FontLibrary::Layout(const std::string& utf8, float fontSize, const st
     for (std::size_t i = begin; i < visibleEnd; ++i) {
       const Cluster& c = clusters[i];
       const FontKind kind = im.slots[static_cast<std::size_t>(c.slot)].kind;
-      if (line.runs.empty() || c.slot != clusters[i - 1].slot) line.runs.push_back({kind, {}});
+      auto sameRun = [&](const Cluster& other) { return other.slot == c.slot && other.style == c.style; };
+      if (line.runs.empty() || !sameRun(clusters[i - 1])) line.runs.push_back({kind, {}, 0, 0, c.style});
       line.runs.back().text.append(utf8, c.byteBegin, c.byteEnd - c.byteBegin);
       line.text.append(utf8, c.byteBegin, c.byteEnd - c.byteBegin);
-      if (i + 1 == visibleEnd || clusters[i + 1].slot != c.slot) {
+      if (i + 1 == visibleEnd || !sameRun(clusters[i + 1])) {
         TextRun& run = line.runs.back();
         run.x = line.width;
-        run.width = im.Measure(font(c.slot), run.text);
+        run.width = im.Measure(font(c.slot, c.style.bold), run.text);
         line.width += run.width;
       }
     }
+    // Wrapping adds up the characters' own advances, which kerning within a run can make a little more than
+    // the run's: the line claims the larger, so a box as wide as the text never wraps it.
+    float advances = 0;
+    for (std::size_t i = begin; i < visibleEnd; ++i) advances += clusters[i].width;
+    line.width = std::max(line.width, advances);
     layout.characterCount += line.characters;
     layout.width = std::max(layout.width, line.width);
     layout.lines.push_back(std::move(line));
@@ -299,7 +420,7 @@ TextLayout FontLibrary::Layout(const std::string& utf8, float fontSize, const st
       continue;
     }
     if (i > lineStart && c.breakBefore) lastBreak = i;
-    while (wrapWidth > 0 && !IsSpace(c.base) && i > lineStart && lineWidth + c.width > wrapWidth) {
+    while (wrapWidth > 0 && !IsSpace(c.base) && i > lineStart && lineWidth + c.width > wrapWidth + kWrapTolerance) {
       const std::size_t breakAt = lastBreak > lineStart ? lastBreak : i;
       emit(lineStart, breakAt);
       lineStart = lastBreak = breakAt;
@@ -313,15 +434,11 @@ TextLayout FontLibrary::Layout(const std::string& utf8, float fontSize, const st
   return layout;
 }
 
-PixelBuffer FontLibrary::Rasterize(const TextLayout& layout, TextAlign align) const {
+PixelBuffer FontLibrary::Rasterize(const TextLayout& layout, TextAlign align, Color plainColor) const {
   const int width = static_cast<int>(std::ceil(layout.width));
   const int height = static_cast<int>(std::ceil(layout.height));
   if (!HasFonts() || width <= 0 || height <= 0) return {};
-  // Transparent white underneath keeps blended edges white, so tinting gives clean colours.
   PixelBuffer out(width, height, Rgba8{255, 255, 255, 0});
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(out.pixels.data(), width, height, 32, width * 4,
-                                                           SDL_PIXELFORMAT_RGBA32);
-  if (!target) return {};
   const float anchor = HorizontalAnchor(align);
   for (std::size_t l = 0; l < layout.lines.size(); ++l) {
     const TextLine& line = layout.lines[l];
@@ -330,18 +447,17 @@ PixelBuffer FontLibrary::Rasterize(const TextLayout& layout, TextAlign align) co
     for (const TextRun& run : line.runs) {
       int slot = 0;
       while (impl_->slots[static_cast<std::size_t>(slot)].kind != run.font) ++slot;
-      TTF_Font* font = impl_->Sized(slot, layout.cjkFace, layout.pixelSize);
+      TTF_Font* font = impl_->Sized(slot, layout.cjkFace, layout.pixelSize, run.style.bold);
       if (!font || run.text.find_first_not_of(" \t") == std::string::npos) continue;
       SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), SDL_Color{255, 255, 255, 255});
       if (!glyphs) continue;
-      SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-      SDL_Rect at{static_cast<int>(lineX + std::round(run.x)),
-                  static_cast<int>(lineTop + layout.ascent) - TTF_FontAscent(font), glyphs->w, glyphs->h};
-      SDL_BlitSurface(glyphs, nullptr, target, &at);
+      const Color c = run.style.colored ? run.style.color : plainColor;
+      Composite(out, glyphs, static_cast<int>(lineX + std::round(run.x)),
+                static_cast<int>(lineTop + layout.ascent) - TTF_FontAscent(font),
+                {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)});
       SDL_FreeSurface(glyphs);
     }
   }
-  SDL_FreeSurface(target);
   return out;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/io/bounded_read.h"
 #include "engine/render/png_header.h"
+#include "engine/render/sdl_texture.h"
 
 namespace engine {
 
@@ -54,17 +55,9 @@ bool LoadImageFile(const std::string& path, PixelBuffer& out, std::string* error
     if (error) *error = "cannot read '" + path + "': " + why;
     return false;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  const bool copied = CopySurface(loaded, out, error);
   SDL_FreeSurface(loaded);
-  if (!rgba) {
-    if (error) *error = SDL_GetError();
-    return false;
-  }
-  out = PixelBuffer(rgba->w, rgba->h);
-  SDL_ConvertPixels(rgba->w, rgba->h, SDL_PIXELFORMAT_RGBA32, rgba->pixels, rgba->pitch,
-                    SDL_PIXELFORMAT_RGBA32, out.pixels.data(), out.width * 4);
-  SDL_FreeSurface(rgba);
-  return true;
+  return copied;
 }
 
 }  // namespace engine

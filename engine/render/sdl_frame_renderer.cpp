@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 #include <vector>
+
+#include "engine/render/icon_set.h"
 
 namespace engine {
 
@@ -18,10 +22,16 @@ void Tint(SDL_Texture* texture, Color c) {
   SDL_SetTextureAlphaMod(texture, tint.a);
 }
 
+// Whether a sprite that may be an icon can be drawn from the icon set; plain sprites always can.
+bool IconDrawable(const std::string& sprite) {
+  const std::optional<std::string_view> icon = IconNameOf(sprite);
+  return !icon || IconSet::Shared().Has(*icon);
+}
+
 }  // namespace
 
 SdlFrameRenderer::SdlFrameRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer, fonts_), texts_(renderer, fonts_) {}
+    : renderer_(renderer), fonts_(SharedFontLibrary()), sprites_(renderer, fonts_), texts_(renderer, fonts_) {}
 
 void SdlFrameRenderer::Draw(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -32,17 +42,21 @@ void SdlFrameRenderer::Draw(const DrawList& list) {
   for (const DrawCommand& cmd : list.commands) {
     if (cmd.clip.w > 0 && cmd.clip.h <= 0) continue;  // clipped away entirely
     SetClip(cmd.clip);
-    switch (cmd.shape) {
-      case DrawShape::Rect: FillRect(cmd.rect, cmd.color); break;
-      case DrawShape::RectOutline: DrawOutline(cmd); break;
-      case DrawShape::Ellipse: DrawEllipse(cmd); break;
-      case DrawShape::Line: DrawLine(cmd); break;
-      case DrawShape::Sprite: DrawSprite(cmd); break;
-      case DrawShape::Text: DrawText(cmd); break;
-      case DrawShape::Polygon: DrawPolygon(cmd); break;
-    }
+    DrawShapeOf(cmd);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SdlFrameRenderer::DrawShapeOf(const DrawCommand& cmd) {
+  switch (cmd.shape) {
+    case DrawShape::Rect: FillRect(cmd.rect, cmd.color); break;
+    case DrawShape::RectOutline: DrawOutline(cmd); break;
+    case DrawShape::Ellipse: DrawEllipse(cmd); break;
+    case DrawShape::Line: DrawLine(cmd); break;
+    case DrawShape::Sprite: DrawSprite(cmd); break;
+    case DrawShape::Text: DrawText(cmd); break;
+    case DrawShape::Polygon: DrawPolygon(cmd); break;
+  }
 }
 
 void SdlFrameRenderer::SetClip(const RectF& clip) {
@@ -135,7 +149,15 @@ void SdlFrameRenderer::DrawSprite(const DrawCommand& cmd) {
     FillRect(cmd.rect, cmd.color);
     return;
   }
-  SDL_Texture* texture = sprites_.Get(cmd.sprite);
+  if (cmd.iconFallback != DrawShape::Sprite && !IconDrawable(cmd.sprite)) {
+    DrawCommand fallback;
+    fallback.shape = cmd.iconFallback;
+    fallback.rect = cmd.fallbackRect;
+    fallback.color = cmd.fallbackColor;
+    DrawShapeOf(fallback);
+    return;
+  }
+  SDL_Texture* texture = sprites_.Get(cmd.sprite, std::max(cmd.rect.w, cmd.rect.h));
   int tw = 0, th = 0;
   if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
   auto edge = [](float uv, int size) {
@@ -158,7 +180,7 @@ void SdlFrameRenderer::DrawText(const DrawCommand& cmd) {
   const float x = std::round(cmd.rect.x + (cmd.rect.w - static_cast<float>(text.width)) * HorizontalAnchor(cmd.align));
   const float y = std::round(cmd.rect.y + (cmd.rect.h - static_cast<float>(text.height)) * VerticalAnchor(cmd.align));
   const SDL_Rect target{static_cast<int>(x), static_cast<int>(y), text.width, text.height};
-  Tint(text.texture.get(), cmd.color);
+  Tint(text.texture.get(), text.tinted ? cmd.color : Color::white().WithAlpha(cmd.color.a));
   SDL_RenderCopy(renderer_, text.texture.get(), nullptr, &target);
 }
 

@@ -22,6 +22,7 @@ class SdlFrameRenderer {
 
  private:
   void SetClip(const RectF& clip);
+  void DrawShapeOf(const DrawCommand& cmd);
   void FillRect(const RectF& r, Color c);
   void DrawOutline(const DrawCommand& cmd);
   void DrawEllipse(const DrawCommand& cmd);
@@ -31,7 +32,7 @@ class SdlFrameRenderer {
   void DrawPolygon(const DrawCommand& cmd);
 
   SDL_Renderer* renderer_;
-  FontLibrary fonts_;
+  const FontLibrary& fonts_;  // the shared one, so labels measure with the fonts drawn here
   SpriteCache sprites_;
   TextTextureCache texts_;
 };

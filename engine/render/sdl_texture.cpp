@@ -13,4 +13,17 @@ TexturePtr MakeTexture(SDL_Renderer* renderer, const PixelBuffer& image) {
   return texture;
 }
 
+bool CopySurface(SDL_Surface* surface, PixelBuffer& out, std::string* error) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  out = PixelBuffer(rgba->w, rgba->h);
+  SDL_ConvertPixels(rgba->w, rgba->h, SDL_PIXELFORMAT_RGBA32, rgba->pixels, rgba->pitch,
+                    SDL_PIXELFORMAT_RGBA32, out.pixels.data(), out.width * 4);
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
 }  // namespace engine

@@ -20,6 +20,16 @@ std::optional<int> ButtonIndex(Uint8 sdlButton) {
   }
 }
 
+// Ctrl+V (Cmd+V on a Mac keyboard).
+bool IsPaste(const SDL_Keysym& key) { return key.sym == SDLK_v && (key.mod & (KMOD_CTRL | KMOD_GUI)) != 0; }
+
+// A paste is typed text to the control with the keyboard, which filters it like any other.
+void FeedClipboard() {
+  char* text = SDL_GetClipboardText();
+  if (text) Input::FeedText(text);
+  SDL_free(text);
+}
+
 // SDL's drivers that run without a screen: a "window" on them shows nobody anything.
 bool IsScreenless(const std::string& driver) { return driver == "offscreen" || driver == "dummy"; }
 
@@ -49,6 +59,9 @@ std::unique_ptr<WindowRenderBackend> WindowRenderBackend::Open(const RenderOptio
     SDL_DestroyWindow(window);
     return fail(reason);
   }
+  // SDL starts text input with the video; it stays off until a control with the keyboard asks for it, so
+  // the input method does not take the game's keys.
+  SDL_StopTextInput();
   return std::unique_ptr<WindowRenderBackend>(new WindowRenderBackend(window, renderer, options.wantScreenshot));
 }
 
@@ -111,7 +124,13 @@ bool WindowRenderBackend::PumpEvents() {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) keepRunning = false;
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat) Input::FeedKey(e.key.keysym.sym, true);  // held keys give one "down" edge
+        // Held keys give one "down" edge; their repeats are told apart for editing keys.
+        if (e.key.repeat) {
+          Input::FeedKeyRepeat(e.key.keysym.sym);
+        } else {
+          Input::FeedKey(e.key.keysym.sym, true);
+          if (IsPaste(e.key.keysym) && Input::textInputActive()) FeedClipboard();
+        }
         break;
       case SDL_KEYUP: Input::FeedKey(e.key.keysym.sym, false); break;
       case SDL_MOUSEBUTTONDOWN:
@@ -128,10 +147,31 @@ bool WindowRenderBackend::PumpEvents() {
         break;
       }
       case SDL_TEXTINPUT: Input::FeedText(e.text.text); break;
+      case SDL_TEXTEDITING: Input::FeedComposition(e.edit.text); break;
       default: break;
     }
   }
+  SyncTextInput(sx, sy);
   return keepRunning;
+}
+
+void WindowRenderBackend::SyncTextInput(float outputPerWindowX, float outputPerWindowY) {
+  const bool wanted = Input::textInputActive();
+  if (wanted) {
+    // The input method places its candidate window by the caret, in window coordinates.
+    const RectF r = Input::textInputRect();
+    SDL_Rect caret{static_cast<int>(r.x / outputPerWindowX), static_cast<int>(r.y / outputPerWindowY),
+                   static_cast<int>(r.w / outputPerWindowX), static_cast<int>(r.h / outputPerWindowY)};
+    if (!textInputOn_ || !(r == lastTextInputRect_)) SDL_SetTextInputRect(&caret);
+    lastTextInputRect_ = r;
+  }
+  if (wanted == textInputOn_) return;
+  textInputOn_ = wanted;
+  if (wanted) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
 }
 
 std::string WindowRenderBackend::Details() const {

@@ -31,12 +31,16 @@ class WindowRenderBackend final : public RenderBackend {
 
  private:
   WindowRenderBackend(SDL_Window* window, SDL_Renderer* renderer, bool readBack);
+  // Starts or stops SDL's text input (and the input method) as Input asks, and keeps its caret rect current.
+  void SyncTextInput(float outputPerWindowX, float outputPerWindowY);
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   std::unique_ptr<SdlFrameRenderer> frame_;
   bool readBack_;
   PixelBuffer lastFrame_;
+  bool textInputOn_ = false;
+  RectF lastTextInputRect_;
 };
 
 }  // namespace engine

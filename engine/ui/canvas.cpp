@@ -1,11 +1,13 @@
 #include "engine/ui/canvas.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/screen.h"
 
 namespace engine {
@@ -66,7 +68,11 @@ void Canvas::OnDisable() {
   DrawSources::Remove(this);
 }
 
-void Canvas::LateUpdate() { DriveRootRect(); }
+void Canvas::LateUpdate() {
+  if (!isRootCanvas()) return;
+  DriveRootRect();
+  LayoutRebuilder::RebuildLayoutsUnder(*transform());
+}
 
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> roots;
@@ -87,27 +93,49 @@ void Canvas::WalkNode(Transform& t, const LayoutFrame& parent, float alpha, bool
                       const std::function<void(const Visit&)>& visit) {
   GameObject* go = t.gameObject();
   if (!go->activeSelf() || go->destroying()) return;
-  if (const Canvas* nested = go->GetComponent<Canvas>(); nested && nested != this && !nested->enabled()) return;
+
+  // One look at each component (casts are most of the walk's cost, so the transform is skipped and each
+  // component is cast until it is known): the groups fold in at once, the graphics wait for the frame.
+  constexpr size_t kInline = 8;
+  std::array<Graphic*, kInline> graphics{};
+  size_t graphicCount = 0;
+  bool moreGraphics = false, masks = false;
+  for (Component* c : go->components()) {
+    if (c == static_cast<Component*>(&t) || c->destroying()) continue;
+    if (auto* g = dynamic_cast<Graphic*>(c)) {
+      if (graphicCount < kInline)
+        graphics[graphicCount++] = g;
+      else
+        moreGraphics = true;
+    } else if (const auto* group = dynamic_cast<const CanvasGroup*>(c)) {
+      if (!group->enabled()) continue;
+      alpha = group->ignoreParentGroups ? group->alpha : alpha * group->alpha;
+      blocks = group->ignoreParentGroups ? group->blocksRaycasts : blocks && group->blocksRaycasts;
+    } else if (dynamic_cast<const RectMask2D*>(c)) {
+      masks = masks || c->enabled();
+    } else if (c != this && dynamic_cast<const Canvas*>(c) && !c->enabled()) {
+      return;  // a switched-off nested canvas hides its contents
+    }
+  }
 
   // Keep localPosition current for code that reads positions through the Transform base.
   if (auto* rt = dynamic_cast<RectTransform*>(&t)) rt->SyncLocalPosition(parent);
   const LayoutFrame frame = LayoutChild(parent, t);
   const RectF screenRect = WorldToScreenRect(frame.WorldRect());
-
-  for (const CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
-    alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-    blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-  }
   RectF masked;
-  if (const RectMask2D* mask = go->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+  if (masks) {
     masked = clip ? Intersect(*clip, screenRect) : screenRect;
     clip = &masked;
   }
 
   const float pixelsPerUnit = std::fabs(frame.scale.y);
-  for (Graphic* g : go->GetComponents<Graphic>())
+  auto draw = [&](Graphic* g) {
     if (g->enabled()) visit({*g, screenRect, alpha, blocks, clip, pixelsPerUnit});
+  };
+  if (moreGraphics)
+    for (Graphic* g : go->GetComponents<Graphic>()) draw(g);
+  else
+    for (size_t i = 0; i < graphicCount; ++i) draw(graphics[i]);
   for (Transform* child : t.children()) WalkNode(*child, frame, alpha, blocks, clip, visit);
 }
 

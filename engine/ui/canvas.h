@@ -4,6 +4,8 @@
 // output pixels per canvas unit. Canvases draw after the world cameras, in sortingOrder (drawOrder is 1000 +
 // sortingOrder, ties in the order they were enabled).
 //
+// Once a frame a root canvas runs the layouts under it (layout_rebuilder.h).
+//
 // Drawing walks the hierarchy depth first in sibling order (an object before its children, so later siblings
 // and children draw on top), skipping inactive objects, and lets every enabled Graphic add its commands. Alpha
 // is multiplied by the CanvasGroups above; a RectMask2D clips what is under it. A canvas nested inside another
@@ -18,6 +20,7 @@
 #include "engine/core/component.h"
 #include "engine/core/draw_sources.h"
 #include "engine/ui/pointer_events.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -48,7 +51,9 @@ class Canvas : public Component, public DrawSource {
 
   void OnEnable() override;
   void OnDisable() override;
-  void LateUpdate() override;  // follows a change of the Screen size
+  // Follows a change of the Screen size, then lays out the layout groups and fitters under a root canvas
+  // (LayoutRebuilder), so what is drawn and hit this frame stands where the layouts put it.
+  void LateUpdate() override;
 
  private:
   struct Visit {
@@ -65,8 +70,5 @@ class Canvas : public Component, public DrawSource {
   // Keeps the canvas's own rect transform covering the screen.
   void DriveRootRect();
 };
-
-// Clips what is drawn under it (and where it can be hit) to its own rectangle.
-class RectMask2D : public Component {};
 
 }  // namespace engine

@@ -50,7 +50,9 @@ void EventSystem::OnEnable() { LiveSystems().push_back(this); }
 
 void EventSystem::OnDisable() {
   std::erase(LiveSystems(), this);
-  // Forget the pointer: hovered objects hear that it left; a press in progress is dropped.
+  // Forget the pointer: a press in progress ends as if lifted over nothing (its up and, for a drag, its end
+  // drag, so a dragged card goes back to its place), and hovered objects hear that it left.
+  if (pressed_) Release(nullptr);
   UpdateHover(nullptr);
   pointer_ = PointerEventData{};
   pressed_ = started_ = false;
@@ -116,7 +118,9 @@ EventSystem::PointerFrame EventSystem::NextFrame() {
   f.position = Input::mousePosition();
   f.held = Input::GetMouseButton(kLeft);
   f.pressed = Input::GetMouseButtonDown(kLeft);
-  f.released = Input::GetMouseButtonUp(kLeft);
+  // A release the pointer never reported (the mouse took over from a simulated press, the window lost the
+  // button) still ends the press, so no drag is left hanging.
+  f.released = Input::GetMouseButtonUp(kLeft) || (pressed_ && !f.held);
   f.scroll = Input::mouseScrollDelta();
   return f;
 }

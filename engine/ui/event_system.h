@@ -42,6 +42,9 @@ class EventSystem : public Component {
   // Whether the pointer was over a raycast target when the pointer was last processed.
   bool IsPointerOverGameObject() const { return static_cast<bool>(pointer_.pointerEnter); }
   const PointerEventData& pointer() const { return pointer_; }
+  // The one object being dragged, or null. A drag lasts from its begin to the release of its press, so no
+  // other drag can begin meanwhile; the dragged object hears its end drag even when the event system goes.
+  GameObject* draggedObject() const { return pointer_.dragging ? pointer_.pointerDrag.get() : nullptr; }
 
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
   // Sends deselect to the old selection and select to the new one.

@@ -33,6 +33,16 @@ const std::array<Vector2, kDiscCorners>& UnitCircle() {
   return circle;
 }
 
+// The shape a unit's icon falls back to, standing on the same foot point.
+void AddIconFallback(DrawCommand& c, const WorldVisual& v, Vector2 foot, Vector2 pixelsPerUnit) {
+  if (v.iconFallback == WorldVisual::Shape::Box) c.iconFallback = DrawShape::Rect;
+  else if (v.iconFallback == WorldVisual::Shape::Circle) c.iconFallback = DrawShape::Ellipse;
+  else return;
+  const float w = v.fallbackSize.x * pixelsPerUnit.x, h = v.fallbackSize.y * pixelsPerUnit.y;
+  c.fallbackRect = {foot.x - w * 0.5f, foot.y - h, w, h};
+  c.fallbackColor = v.fallbackColor;
+}
+
 }  // namespace
 
 void Camera::OnEnable() {
@@ -148,6 +158,7 @@ void Camera::Draw(DrawList& out, Vector2 outputSize) {
       case WorldVisual::Shape::Sprite:
         c.shape = DrawShape::Sprite;
         c.sprite = v.sprite;
+        AddIconFallback(c, v, {it.screen.x, it.screen.y}, {std::fabs(scale.x) * ppu, std::fabs(scale.y) * ppu});
         break;
       case WorldVisual::Shape::Ground:
       case WorldVisual::Shape::Disc: break;  // drawn before the others

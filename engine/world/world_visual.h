@@ -1,5 +1,5 @@
 // A simple world visual: a coloured shape or a named sprite of a given size at the object's position, with
-// an optional label above it. Stands in for models and effects until real art exists.
+// an optional label above it. Units stand as icon sprites through it; effects and floors are plain shapes.
 #pragma once
 
 #include <string>
@@ -20,6 +20,11 @@ class WorldVisual : public Component {
   Vector2 size{1, 1};       // world units, width and height (multiplied by the object's world scale)
   Vector3 offset;           // from the object's position, world units
   std::string sprite;       // for Shape::Sprite
+  // A Sprite showing an icon ("icon:<name>") draws this shape instead, of fallbackSize and fallbackColor, when the
+  // icon set is not there (Sprite: the badge generated from the name). Units keep their plain shapes that way.
+  Shape iconFallback = Shape::Sprite;
+  Vector2 fallbackSize{1, 1};
+  Color fallbackColor = Color::white();
   std::string label;
   Color labelColor = Color::white();
   float labelSize = 0.4f;   // height in the object's own units (times its world scale)

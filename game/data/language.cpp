@@ -1,6 +1,8 @@
 #include "game/data/language.h"
 
 #include "engine/io/prefs.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
@@ -19,6 +21,9 @@ void Language::SetText() {
   GameManager& config = GameManager::config();
   display->set_text(MyReadCSV::FindInList(config.languageList, languageID, config.language));
   display->language = config.language;  // picks the right face for Chinese, Japanese and Korean
+  // At once, not at the canvas's next pass: whatever sizes itself by this text reads the new size right away.
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(transform()))
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
 }
 
 void Language::ChangeLanguage(const std::string& code) {

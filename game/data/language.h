@@ -20,7 +20,8 @@ class Language : public engine::Component {
   engine::Ref<engine::Text> text;  // the text display on this object, found again at every re-text
 
   void Start() override;
-  // Re-texts the text display on this object from the current display language.
+  // Re-texts the text display on this object from the current display language, then lays its rectangle out
+  // again at once so that whatever is sized by the text follows it.
   void SetText();
 
   // The live language switch: stores `code` under "language" and as the display language, then re-texts every

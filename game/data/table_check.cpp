@@ -175,6 +175,11 @@ class SchemaBuilder {
     for (std::string_view name : names) schema_.columns.push_back({std::string(name), kind, need, true});
     return *this;
   }
+  // Columns only some rows carry (a card family's icon sits on its grade-0 row).
+  SchemaBuilder& AddSparse(Kind kind, std::initializer_list<std::string_view> names) {
+    for (std::string_view name : names) schema_.columns.push_back({std::string(name), kind, Need::Optional, false});
+    return *this;
+  }
   // prefix1..prefixCount, of which the first `mustAppear` are always present.
   SchemaBuilder& Numbered(std::string_view prefix, int count, int mustAppear, Kind kind, Need need, bool endsAtZero) {
     for (int i = 1; i <= count; ++i)
@@ -226,6 +231,7 @@ const std::vector<Schema>& Schemas() {
           .Add(T, O, {"flashVFX", "skillVFX", "hitVFX", "explodeVFX", "kizuna1", "kizuna2", "kizuna3"})
           .Add(I, R, {"star"})
           .Add(T, O, {"cardImage", "cardImage_1", "name", "explain", "describe", "remarks"})
+          .AddSparse(T, {"icon"})
           .Build();
     };
     std::vector<Schema> all;
@@ -244,6 +250,7 @@ const std::vector<Schema>& Schemas() {
                       .Add(N, R, {"sliderHeight", "sliderSize", "skillHeight"})
                       .Add(I, O, {"attackSkill"})
                       .Numbered("skill", 9, 9, I, O, false)
+                      .Add(T, R, {"icon"})
                       .Build());
     all.push_back(SchemaBuilder(kAnim, KeyKind::Text).Add(I, R, {"ATK", "MAG", "SING"}).Build());
     all.push_back(skillColumns(kSkills, 1, CardId::kFirstBuffId - 1));
@@ -253,6 +260,7 @@ const std::vector<Schema>& Schemas() {
                       .Add(T, R, {"describe"})
                       .Add(T, O, {"additional"})
                       .Add(T, R, {"remarks"})
+                      .Add(T, R, {"icon"})
                       .Build());
     all.push_back(SchemaBuilder(kShop, KeyKind::Id, 1, 6)
                       .Add(I, R, {"gold", "exp", "exp_Fast", "shopCardNum", "myCardNum"})
@@ -1147,6 +1155,40 @@ void CardRule(Checker& checker) {
   }
 }
 
+// Icon names as the icon set spells its keys: lower-case letters and digits in words joined by single hyphens.
+// A misspelt name would show the generated badge instead of the icon, so it is caught here.
+bool IsIconName(std::string_view name) {
+  if (name.empty() || name.size() > 64 || name.front() == '-' || name.back() == '-') return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool word = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    if (!word && !(c == '-' && name[i - 1] != '-')) return false;
+  }
+  return true;
+}
+
+// Every "icon" cell names an icon, and whatever the shop, the rewards and the talent window show names one: a
+// card's icon is its family's (the grade-0 row), a talent's its own.
+void IconRule(Checker& checker) {
+  for (TableId table : {kNpc, kSkills, kBuff, kKizuna})
+    for (const Row& row : checker.table(table).rows)
+      if (const std::string* icon = row.Find("icon"); icon && !icon->empty() && !IsIconName(*icon))
+        checker.Report(table, row, "icon",
+                       Quoted(*icon) + " is not an icon name (lower-case letters and digits joined by hyphens)");
+  if (!checker.usable(kSkills) || !checker.usable(kBuff)) return;
+  std::set<int64_t> shown;
+  for (int64_t id : ShopCardIds(checker)) shown.insert(id / 10 * 10);
+  for (int64_t id : RewardCardIds()) shown.insert(id / 10 * 10);
+  if (checker.usable(kTalent))
+    for (const Row& hero : checker.table(kTalent).rows)
+      for (int i = 1; i <= 5; ++i)
+        if (const auto talent = hero.Integer(NumberedColumn("skill", i))) shown.insert(*talent);
+  for (int64_t id : shown)
+    if (const Row* row = CardRow(checker, id); row && row->Cell("icon").empty())
+      checker.Report(id < CardId::kFirstBuffId ? kSkills : kBuff, *row, "icon",
+                     "the card face, reward or talent window shows this row's icon; it is empty");
+}
+
 void PassiveChainRule(Checker& checker) {
   if (!checker.usable(kSkills) || !checker.usable(kBuff)) return;
   for (TableId table : {kSkills, kBuff}) {
@@ -1576,10 +1618,10 @@ void MechanicRule(Checker& checker) {
 }
 
 using Rule = void (*)(Checker&);
-constexpr std::array<Rule, 13> kRules = {UnitRule,      LevelRule,    FastModeRule,     BondRule,
+constexpr std::array<Rule, 14> kRules = {UnitRule,      LevelRule,    FastModeRule,     BondRule,
                                          ShopLevelRule, ShopPoolRule, CardRule,         PassiveChainRule,
                                          HeroRule,      MapRule,      BondTierRule,     DerivedIdRule,
-                                         MechanicRule};
+                                         MechanicRule,  IconRule};
 
 }  // namespace
 

@@ -104,6 +104,13 @@ ShopActionResult Bought(ShopConfig& shop, GameObject* offerSlot, int32_t id) {
 
 }  // namespace
 
+ShopActionResult PickUp(ShopConfig& shop, GameObject* slot) {
+  if (InRow(shop.shopCards, slot)) return RefuseOffer(shop, slot).value_or(ShopActionResult::Done);
+  if (Locked(shop)) return ShopActionResult::Locked;
+  return InRow(shop.myCards, slot) || InRow(shop.headCards, slot) ? ShopActionResult::Done
+                                                                   : ShopActionResult::NotAllowed;
+}
+
 ShopActionResult BuyToBench(ShopConfig& shop, GameObject* offerSlot) {
   if (auto refused = RefuseOffer(shop, offerSlot)) return *refused;
   if (RowSize(shop.headCards) >= ShopConfig::kBenchSize)

@@ -27,6 +27,9 @@ enum class ShopActionResult {
 
 namespace ShopActions {
 
+// Whether the card of a row's slot may be picked up to be dragged: never while the input lock runs, and an offer
+// only with the gold to buy it (else the hint of Language row 7). Changes nothing else.
+ShopActionResult PickUp(ShopConfig& shop, engine::GameObject* slot);
 // An offer bought onto the bench (needs fewer than 15 bench cards), or into the deployed row before the slot
 // at `index` (needs room in the row). Costs the card price; the card is gained (merges included).
 ShopActionResult BuyToBench(ShopConfig& shop, engine::GameObject* offerSlot);

@@ -14,6 +14,7 @@
 #include "game/data/star_level.h"
 #include "game/meta/pref_keys.h"
 #include "game/run/battle_match.h"
+#include "game/run/cards/big_card.h"
 #include "game/run/cards/card_widget.h"
 #include "game/run/cards/head_card.h"
 #include "game/run/cards/skill_card.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr float kArrivalDelay = 0.3f, kArrivalStay = 0.5f, kArrivalMove = 0.2f;
 constexpr float kMergeLock = 1.0f;
 constexpr float kFlyAwaySeconds = 0.3f;
+constexpr float kBigCardReveal = 0.02f;  // seconds the shop's big card shows bare before its content
 
 bool InBattleMode() { return engine::PlayerPrefs::GetString(pref_keys::kMode) == pref_keys::kModeBattle; }
 
@@ -164,11 +166,25 @@ void ShopConfig::ResetSkill() {
   for (const auto& unit : GameManager::config().friendList)
     if (auto* record = unit ? unit->GetComponent<StatusInfo>() : nullptr) record->SetLevelAdd("star", starLevel);
   if (status) status->GetSkillsConfigList();
-  // The bond column is rebuilt here from the record's bond counts once the bond icons exist.
+  SetKizunaIcon();
   ShowUsedCards(static_cast<int32_t>(deployed.size()));
   myGoldMax = LevelGoldMax();
   SetGoldBar();
 }
+
+// ---- the reward choice ----
+
+// ---- the enlarged card ----
+
+void ShopConfig::ShowBigCard(int32_t ID, engine::Vector3, float) {
+  GameObject* holder = bigCard.get();
+  if (!holder) return;
+  holder->SetActive(true);
+  if (BigCard* view = HolderBigCard(holder)) view->Open(ID, kBigCardReveal, true);
+  if (BG_Image) BG_Image->SetActive(true);
+}
+
+void ShopConfig::ConcealBigCard() { ConcealBigCardHolder(bigCard.get()); }
 
 // ---- the reward choice ----
 

@@ -14,6 +14,7 @@
 #include "engine/io/prefs.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/battle/units/status_info.h"
@@ -24,6 +25,9 @@
 #include "game/meta/saved_values.h"
 #include "game/run/cards/card_widget.h"
 #include "game/run/cards/shop_card.h"
+#include "game/run/cards/use_cards_num.h"
+#include "game/run/hints/hint.h"
+#include "game/run/hints/tutorial_explain.h"
 #include "game/run/map_config.h"
 #include "game/run/shop_config.h"
 
@@ -37,7 +41,6 @@ namespace {
 constexpr int32_t kTierCount = 6;
 constexpr int32_t kMaxTierCards = 99;
 constexpr int32_t kHintNoGoldRow = 7;
-constexpr int32_t kUsedCardsRow = 37;
 constexpr int32_t kShopLevelFirstRow = 111;  // rows 111..116 name shop levels 1..6
 constexpr int32_t kExplainTitleRow = 143;
 constexpr int32_t kTutorialLayers = 5;
@@ -72,11 +75,6 @@ void Hide(const Ref<GameObject>& go) { SetShown(go, false); }
 
 void SetText(const Ref<engine::Text>& label, std::string text) {
   if (label) label->set_text(std::move(text));
-}
-
-// The label of an object: its own text display or the first one below it.
-engine::Text* LabelOf(const Ref<GameObject>& go) {
-  return go ? go->GetComponentInChildren<engine::Text>(true) : nullptr;
 }
 
 // A price as the button shows it: red while the purse cannot pay it.
@@ -154,7 +152,7 @@ void ShopConfig::Start() {
 void ShopConfig::Update() {
   if (timer > 0) timer -= engine::Time::deltaTime();
   StartGame_BattleUpdate();
-  if (kizunaText && kizunaText->activeSelf() && engine::Input::GetMouseButtonDown(0)) Hide(kizunaText);
+  if (kizunaText && kizunaText->activeSelf() && engine::Input::GetMouseButtonDown(0)) ConcealKizunaText();
 }
 
 // ---- run reset ----
@@ -412,21 +410,8 @@ void ShopConfig::ShowReviveIcon() {
 // ---- hints ----
 
 void ShopConfig::ShowHint(const std::string& text, float seconds) {
-  // The shop screen's hint box (with its fade) takes this over; until then the hint object's label shows
-  // the text for its time.
   engine::Debug::Log("hint: " + text);
-  engine::Text* label = LabelOf(hint);
-  if (!label) return;
-  label->set_text(text);
-  Show(hint);
-  if (hintRoutine_) StopCoroutine(hintRoutine_);
-  hintRoutine_ = StartCoroutine(HideHint(seconds));
-}
-
-engine::Routine ShopConfig::HideHint(float seconds) {
-  co_await engine::WaitForSeconds(seconds);
-  Hide(hint);
-  hintRoutine_ = {};
+  if (Hint* box = hint ? hint->GetComponent<Hint>() : nullptr) box->ShowTint(text, seconds);
 }
 
 void ShopConfig::ShowHintRow(int32_t row) { ShowHint(LanguageText(row), kHintSeconds); }
@@ -460,8 +445,8 @@ void ShopConfig::SetStar() {
 }
 
 void ShopConfig::ShowUsedCards(int32_t deployed) {
-  if (engine::Text* label = LabelOf(useCardsNum))
-    label->set_text(LanguageText(kUsedCardsRow) + std::to_string(deployed) + "/" + std::to_string(myCardNum));
+  if (auto* counter = useCardsNum ? useCardsNum->GetComponent<UseCardsNum>() : nullptr)
+    counter->ShowUseCardsNum(deployed, myCardNum);
 }
 
 // ---- showing and hiding ----
@@ -555,14 +540,18 @@ void ShopConfig::OnClickExplain() {
   const int32_t layerNumber = RunLayer();
   if (layerNumber < 1 || layerNumber > kTutorialLayers || !Explain_Window) return;
   const std::string* texts[kTutorialLayers] = {&tut1, &tut2, &tut3, &tut4, &tut5};
-  // The window's first label is its title, the second its text.
-  std::vector<engine::Text*> labels = Explain_Window->GetComponentsInChildren<engine::Text>(true);
-  if (labels.size() >= 2) {
-    labels[0]->set_text(LanguageText(kExplainTitleRow) + " " + std::to_string(layerNumber) + "/" +
-                        std::to_string(kTutorialLayers));
-    labels[1]->set_text(*texts[layerNumber - 1]);
+  if (const auto* explain = Explain_Window->GetComponent<TutorialExplain>()) {
+    SetText(explain->title, LanguageText(kExplainTitleRow) + " " + std::to_string(layerNumber) + "/" +
+                                std::to_string(kTutorialLayers));
+    SetText(explain->text, *texts[layerNumber - 1]);
   }
   Show(Explain_Window);
+  // The new text re-flows its box and the window around it now, not at the next layout pass.
+  if (auto* box = Explain_Window_Rect ? dynamic_cast<engine::RectTransform*>(Explain_Window_Rect->transform()) : nullptr) {
+    engine::LayoutRebuilder::ForceRebuildLayoutImmediate(box);
+    if (auto* window = dynamic_cast<engine::RectTransform*>(box->parent()))
+      engine::LayoutRebuilder::ForceRebuildLayoutImmediate(window);
+  }
   Hide(explain_Window_OnClick_Hint);
 }
 

@@ -16,6 +16,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/core/routine.h"
 
 namespace engine {
@@ -131,6 +132,7 @@ class ShopConfig : public engine::Component {
   void ReviveADD();
   void Revive_Use();
   void ShowReviveIcon();
+  // The hint box's `Hint` shows `text` for `seconds` (logged as "hint: " + text).
   void ShowHint(const std::string& text, float seconds);
   // The display-language text of Language row `row` shown as a hint for kHintSeconds.
   void ShowHintRow(int32_t row);
@@ -141,6 +143,13 @@ class ShopConfig : public engine::Component {
   void SetStar();
   // The used-cards counter: `deployed` cards against the row length.
   void ShowUsedCards(int32_t deployed);
+  // ---- the bond column and tooltip (bonds/shop_bonds.cpp) ----
+  // Rebuilds the bond column: an icon from pool "KizunaIcon" per bond the hero has deployed cards of.
+  void SetKizunaIcon();
+  // Opens the bond tooltip for `kizunaName` beside `position` (a world point), `scale` the horizontal world
+  // scale of what was clicked.
+  void ShowKizunaText(const std::string& kizunaName, engine::Vector3 position, float scale);
+  void ConcealKizunaText();
   // The gold cap of the current level: the level row's "gold" plus the hero record's goldMax.
   int32_t LevelGoldMax() const;
   void ShowShop();
@@ -162,6 +171,10 @@ class ShopConfig : public engine::Component {
   void ThreeInOne(int32_t ID);
   void ResetSkill();
   void ShowThreeEven_Window(int32_t ID, int32_t threeEven_ID);
+  // The enlarged card of `ID` over the dimmed shop, its content shown after a moment (`position` and `scale`
+  // are not used); closing it hides the card's parts and its holder, and leaves the dimming to the window close.
+  void ShowBigCard(int32_t ID, engine::Vector3 position = {}, float scale = 1);
+  void ConcealBigCard();
   void StartGame();
   void StartGame_BattleUpdate();
   void GetSkillCards();
@@ -182,8 +195,6 @@ class ShopConfig : public engine::Component {
 
  private:
   engine::Routine CancelFrozen();
-  engine::Routine HideHint(float seconds);
-  engine::Coroutine hintRoutine_;  // the running hint's timer
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
+#include "game/data/icons.h"
 #include "game/data/language.h"
 #include "game/scenes/startup_scenes.h"
 #include "game/scenes/ui_factory.h"
@@ -46,6 +47,10 @@ void BuildMainScreen() {
   engine::GameObject* label = button->transform()->GetChild(0)->gameObject();
   label->AddComponent<Language>()->languageID = kSwitchLanguageRow;
   button->onClick.AddListener([] { Language::ChangeLanguage(NextLanguage()); });
+  // The icon set's licence asks for its credit where the game shows it.
+  engine::Text* credits = ui::MakeText("Credits", root, Place{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {1800, 40}},
+                                       std::string(kIconCredits), 26, Color(0.7f, 0.74f, 0.82f));
+  credits->raycastTarget = false;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/collider.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -21,7 +22,10 @@
 #include "game/battle/units/move_control.h"
 #include "game/battle/pools/sound_vfx.h"
 #include "game/battle/units/status_info.h"
+#include "game/battle/units/unit_look.h"
+#include "game/data/icons.h"
 #include "game/battle/units/world_slider.h"
+#include "game/run/bonds/bond_templates.h"
 #include "game/run/cards/head_card.h"
 #include "game/run/cards/my_card.h"
 #include "game/run/cards/shop_card.h"
@@ -48,13 +52,14 @@ engine::PrefabBuilder Shape(WorldVisual::Shape shape, engine::Vector2 size, Colo
 }
 
 // A card slot: the slot is the pooled object, its first child the body that follows the pointer, and the
-// card widget goes on the body's first child. Until the card art comes, the body is a plain card and the
-// widget's label names the card.
+// card widget goes on the body's first child, beside the button that takes the card's click; the widget
+// builds the card's face on its object when it first shows a card.
 template <class Widget>
 Widget* CardSlot(GameObject& root) {
   ui::RectOf(&root)->set_sizeDelta({120, 160});
   engine::Image* body = ui::MakeImage("Body", root.transform(), ui::Place::Fill(), Color(0.16f, 0.18f, 0.24f));
   engine::Text* label = ui::MakeText("Widget", body->transform(), ui::Place::Fill(), "", 18);
+  label->gameObject()->AddComponent<engine::Button>();  // the card's click
   return label->gameObject()->AddComponent<Widget>();
 }
 
@@ -64,22 +69,27 @@ void PlainCardSlot(GameObject& root) {
   CardSlot<Widget>(root);
 }
 
-// An offer also carries the frozen overlay over its body, hidden until the offers are frozen.
+// An offer also carries, over its body, the frozen overlay (shown while the offers are frozen) and the merge
+// marker along its top edge (shown when a held card of its family can merge with it).
 void OfferSlot(GameObject& root) {
   auto* card = CardSlot<ShopCard>(root);
-  engine::Image* overlay =
-      ui::MakeImage("Frozen", card->transform()->parent(), ui::Place::Fill(), Color(0.55f, 0.8f, 1, 0.45f));
-  overlay->raycastTarget = false;
-  overlay->gameObject()->SetActive(false);
-  card->frozen = overlay->gameObject();
+  engine::Transform* body = card->transform()->parent();
+  auto overlay = [body](const char* name, const ui::Place& place, Color color) {
+    engine::Image* image = ui::MakeImage(name, body, place, color);
+    image->raycastTarget = false;
+    image->gameObject()->SetActive(false);
+    return image->gameObject();
+  };
+  card->frozen = overlay("Frozen", ui::Place::Fill(), Color(0.55f, 0.8f, 1, 0.45f));
+  card->card_prompt = overlay("Card_Prompt", {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 10}}, Color(0.4f, 1, 0.45f, 0.9f));
 }
 
-void PlainObject(GameObject&) {}
-
-// A held revive on the shop canvas: a small heart-red square until the icon art comes.
+// A held revive on the shop canvas: a red heart that brings back.
 void ReviveIcon(GameObject& root) {
   ui::RectOf(&root)->set_sizeDelta({40, 40});
-  root.AddComponent<engine::Image>()->color = Color(0.9f, 0.2f, 0.3f);
+  auto* heart = root.AddComponent<engine::Image>();
+  heart->color = Color(0.9f, 0.2f, 0.3f);
+  heart->sprite = IconSprite("heart-plus");
 }
 
 // The number is the visual's label; the shape itself is empty.
@@ -93,9 +103,10 @@ void DamageNumber(GameObject& root) {
 }
 
 // A unit: its record and fight components, and the body the unit's kind shapes when it is built
-// (ShowUnitKind); its model, taken from the model's pool, hangs under it.
+// (ShowUnitKind) and its shadow; its model, taken from the model's pool, hangs under it.
 void Npc(GameObject& root) {
   Shape(WorldVisual::Shape::Box, {0.9f, 1.5f}, Color(0.5f, 0.5f, 0.5f))(root);
+  AddUnitShadow(root);
   root.AddComponent<StatusInfo>();
   root.AddComponent<AttackControl>();
   root.AddComponent<MoveControl>();
@@ -269,7 +280,7 @@ void RegisterPrefabs() {
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/MyCard", PlainCardSlot<MyCard>);
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/HeadCard", PlainCardSlot<HeadCard>);
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/SkillCard", PlainCardSlot<SkillCard>);
-  Prefabs::Register("Prefabs/KizunaIcon", PlainObject);
+  Prefabs::RegisterWith<engine::RectTransform>("Prefabs/KizunaIcon", BuildKizunaIcon);
   RegisterBattleRowPrefab();
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/Revive", ReviveIcon);
   Prefabs::Register("Prefabs/Corpse", CorpseTemplate);

@@ -8,18 +8,25 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/data/dont_destory.h"
-#include "game/data/language.h"
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/save_manager.h"
 #include "game/meta/tutorial_progress_manager.h"
 #include "game/online/battle_list.h"
+#include "game/run/bonds/bond_templates.h"
 #include "game/run/boss_tips.h"
+#include "game/run/cards/big_card.h"
+#include "game/run/cards/use_cards_num.h"
+#include "game/run/hints/hint_templates.h"
+#include "game/run/hints/tutorial_explain.h"
 #include "game/run/shop_config.h"
 #include "game/scenes/ui_factory.h"
+#include "game/uikit/scale_image.h"
 
 namespace game {
 
@@ -41,6 +48,13 @@ const Color kDim{0, 0, 0, 0.6f};
 const Color kGuide{1, 1, 1, 0.08f};
 
 constexpr int kLanguageReadyRow = 128;
+// The Language rows of the canvas's captions.
+enum CaptionRow : int32_t {
+  kRowRefresh = 300, kRowFreeze, kRowLevelUp, kRowTalents, kRowFight, kRowSettings, kRowHelp, kRowCards, kRowRecords,
+  kRowHowToPlay, kRowTapToClose, kRowRevive, kRowTryAgain, kRowWatch, kRowGameOver, kRowDefeated, kRowNewBoss,
+  kRowPickACard,
+  kRowMainScreen = 900,
+};
 constexpr int kGoldPips = 10;
 constexpr float kSkillBarWidth = 1140;  // nine cards of 120 with gaps of 6
 
@@ -69,10 +83,21 @@ GameObject* Row(const std::string& name, Transform* parent, const Place& place, 
 
 engine::Text* Label(engine::Button* button) { return button->GetComponentInChildren<engine::Text>(true); }
 
+// The caption shows its Language row in the display language and follows every switch; `english` stands until
+// the label first shows.
+engine::Button* Captioned(engine::Button* button, int32_t row) {
+  ui::Localise(Label(button), row);
+  return button;
+}
+engine::Button* CaptionedButton(const std::string& name, Transform* parent, const Place& place, const std::string& english,
+                                int32_t row, Color background = kButton) {
+  return Captioned(ui::MakeButton(name, parent, place, english, background), row);
+}
+
 // A button with its price label on one line under it.
 engine::Text* PricedButton(const std::string& name, Transform* parent, const Place& place, const std::string& caption,
-                           ShopConfig* shop, Action action) {
-  engine::Button* button = ui::MakeButton(name, parent, place, caption, kButton);
+                           int32_t row, ShopConfig* shop, Action action) {
+  engine::Button* button = CaptionedButton(name, parent, place, caption, row);
   Bind(button, shop, action);
   engine::Text* price = ui::MakeText("Price", button->transform(), At(kBottom, {0, -34}, {place.size.x, 30}), "", 22, kGold);
   price->horizontalOverflow = engine::Text::HorizontalWrapMode::Overflow;
@@ -95,10 +120,12 @@ GameObject* Pips(const std::string& name, Transform* parent, Color color) {
   return group;
 }
 
-GameObject* Window(const std::string& name, Transform* parent, Vector2 size, const std::string& title) {
+// A hidden window with its title from Language row `titleRow` (none for 0).
+GameObject* Window(const std::string& name, Transform* parent, Vector2 size, int32_t titleRow = 0) {
   GameObject* window = Hidden(ui::MakeImage(name, parent, Place::Centered({0, 0}, size), kWindow)->gameObject());
-  if (!title.empty())
-    ui::MakeText("Title", window->transform(), At(kTop, {0, -20}, {size.x - 40, 70}), title, 44, kAccent);
+  if (titleRow != 0)
+    ui::Localise(ui::MakeText("Title", window->transform(), At(kTop, {0, -20}, {size.x - 40, 70}), "", 44, kAccent),
+                 titleRow);
   return window;
 }
 
@@ -119,8 +146,16 @@ void BuildRows(ShopConfig& shop, Transform* root) {
   shop.useCardsNum = ui::MakeText("UseCardsNum", root, At(kBottomRight, {-20, 450}, {300, 50}), "", 34,
                                   Color::white(), engine::TextAlign::MiddleRight)
                          ->gameObject();
-  shop.kizunaList = ui::MakeNode("KizunaList", root, At(kTopLeft, {20, -350}, {260, 380}));
-  shop.kizunaText = Hidden(ui::MakeImage("KizunaText", root, At(kTopLeft, {290, -350}, {460, 300}), kWindow)->gameObject());
+  shop.useCardsNum->AddComponent<UseCardsNum>();
+  // The bond column stacks its icons, the bonds with a reached tier above "Boundary" and the others below it,
+  // under the portrait and down to the skill bar: room for every bond.
+  shop.kizunaList = ui::MakeNode("KizunaList", root, At(kTopLeft, {20, -275}, {260, 600}));
+  auto* column = shop.kizunaList->AddComponent<engine::VerticalLayoutGroup>();
+  column->spacing = 6;
+  column->childControlWidth = column->childControlHeight = false;
+  column->childForceExpandWidth = column->childForceExpandHeight = false;
+  ui::MakeNode("Boundary", shop.kizunaList->transform(), Place::Centered({0, 0}, {0, 0}));
+  shop.kizunaText = BuildKizunaText(root);
   // The fight's skill bars, wide enough for a full deployed row side by side: the hero's along the bottom, a
   // rival's above it on the right, each with its caption over its cards.
   shop.skillCards = Hidden(Row("SkillCards", root, At(kBottomLeft, {20, 20}, {kSkillBarWidth, 180}), 6));
@@ -133,12 +168,12 @@ void BuildRows(ShopConfig& shop, Transform* root) {
 void BuildShopPanel(ShopConfig& shop) {
   Transform* panel = shop.shop->transform();
   ShopConfig* self = &shop;
-  shop.refreshGold = PricedButton("Refresh", panel, At(kTopRight, {-40, -30}, {260, 70}), "Refresh", self,
-                                  &ShopConfig::RefreshShop);
-  Bind(ui::MakeButton("Frozen", panel, At(kTopRight, {-40, -150}, {260, 70}), "Freeze", kButton), self,
+  shop.refreshGold = PricedButton("Refresh", panel, At(kTopRight, {-40, -30}, {260, 70}), "Refresh", kRowRefresh,
+                                  self, &ShopConfig::RefreshShop);
+  Bind(CaptionedButton("Frozen", panel, At(kTopRight, {-40, -150}, {260, 70}), "Freeze", kRowFreeze), self,
        &ShopConfig::Frozen);
-  shop.updateGold = PricedButton("UpdateShop", panel, At(kTopLeft, {480, -30}, {300, 70}), "Level up", self,
-                                 &ShopConfig::UpdateShop);
+  shop.updateGold = PricedButton("UpdateShop", panel, At(kTopLeft, {480, -30}, {300, 70}), "Level up",
+                                 kRowLevelUp, self, &ShopConfig::UpdateShop);
   shop.updateButton = shop.updateGold->transform()->parent()->gameObject();
   shop.shopStar = ui::MakeText("ShopStar", panel, At(kTopLeft, {480, -140}, {300, 45}), "", 34, kAccent,
                                engine::TextAlign::MiddleLeft);
@@ -147,7 +182,8 @@ void BuildShopPanel(ShopConfig& shop) {
   shop.shopExpBar->type = engine::Image::Type::Filled;
   shop.shopExpBar->fillAmount = 0;
   shop.shopExpNum = ui::MakeText("ShopExpNum", panel, At(kTopLeft, {480, -190}, {300, 30}), "", 24);
-  engine::Button* talent = ui::MakeButton("Talent", panel, At(kTopLeft, {480, -240}, {300, 60}), "Talents", kButton);
+  engine::Button* talent =
+      CaptionedButton("Talent", panel, At(kTopLeft, {480, -240}, {300, 60}), "Talents", kRowTalents);
   Bind(talent, self, &ShopConfig::OnClickTalent);
   shop.talent = Hidden(talent->gameObject());
 }
@@ -179,26 +215,30 @@ void BuildTopBar(ShopConfig& shop, Transform* root) {
   engine::Button* speed = ui::MakeButton("TimeScale", root, At(kTopRight, {-20, -345}, {120, 56}), "", kButton);
   Bind(speed, self, &ShopConfig::OnClickTimeScale);
   shop.TimeScale = speed->gameObject();
-  shop.TimeScale_Hint = Hidden(ui::MakeImage("Hint", speed->transform(), Place::Fill(), Color(1, 0.8f, 0.2f, 0.35f))
-                                   ->gameObject());
+  // Shown at x2 and x4: a glow pulsing around the button, so a player sees the game runs fast.
+  engine::Image* fast = ui::MakeImage("Hint", speed->transform(), Place::Fill(), Color(1, 0.8f, 0.2f, 0.35f));
+  fast->raycastTarget = false;
+  fast->gameObject()->AddComponent<ScaleImage>()->minScale = 1;
+  shop.TimeScale_Hint = Hidden(fast->gameObject());
   shop.TimeScale_Text = Label(speed);
   shop.TimeScale_Text->set_text("\u00D7" + std::to_string(shop.m_TimeScale));
 
   struct WindowButton {
     const char* name;
     const char* caption;
+    int32_t row;
     Ref<GameObject>* field;
     Action action;
   };
   const WindowButton buttons[] = {
-      {"Set_Button", "Settings", &shop.set_Button, &ShopConfig::OnClickSet},
-      {"Explain_Button", "Help", &shop.explain_Button, &ShopConfig::OnClickExplain},
-      {"Cards_Button", "Cards", &shop.cards_Button, &ShopConfig::OnClickCards},
-      {"ViewArchive_Button", "Records", &shop.viewArchive_Button, &ShopConfig::OnClickViewArchive},
+      {"Set_Button", "Settings", kRowSettings, &shop.set_Button, &ShopConfig::OnClickSet},
+      {"Explain_Button", "Help", kRowHelp, &shop.explain_Button, &ShopConfig::OnClickExplain},
+      {"Cards_Button", "Cards", kRowCards, &shop.cards_Button, &ShopConfig::OnClickCards},
+      {"ViewArchive_Button", "Records", kRowRecords, &shop.viewArchive_Button, &ShopConfig::OnClickViewArchive},
   };
   float x = -150;
   for (const WindowButton& b : buttons) {
-    engine::Button* button = ui::MakeButton(b.name, root, At(kTopRight, {x, -345}, {180, 56}), b.caption, kButton);
+    engine::Button* button = CaptionedButton(b.name, root, At(kTopRight, {x, -345}, {180, 56}), b.caption, b.row);
     Bind(button, self, b.action);
     *b.field = button->gameObject();
     x -= 190;
@@ -215,7 +255,7 @@ void BuildBattleParts(ShopConfig& shop, Transform* root) {
   battleList->victoryText = Hidden(victory->gameObject());
   shop.BattleList = Hidden(list);
   engine::Text* ready = ui::MakeText("ReadyText", root, Place::Centered({0, 120}, {600, 80}), "", 56, kAccent);
-  ready->gameObject()->AddComponent<Language>()->languageID = kLanguageReadyRow;
+  ui::Localise(ready, kLanguageReadyRow);
   shop.ReadyText = Hidden(ready->gameObject());
   shop.preparationTimeText =
       Hidden(ui::MakeText("PreparationTimeText", root, At(kTop, {0, -80}, {300, 70}), "", 56)->gameObject());
@@ -232,19 +272,21 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
   Hidden(tipsText->gameObject());
   shop.bossTips->AddComponent<BossTips>()->tipsText = tipsText;
 
+  // The dimming background behind the windows and the big card: a click on it closes them all.
   engine::Image* dim = ui::MakeImage("BG_Image", root, Place::Fill(), kDim);
+  Bind(dim->gameObject()->AddComponent<engine::Button>(), self, &ShopConfig::OnClickCloseWindow);
   shop.BG_Image = Hidden(dim->gameObject());
-  shop.talentWindow = Window("TalentWindow", root, {1400, 800}, "Talents");
+  shop.talentWindow = Window("TalentWindow", root, {1400, 800}, kRowTalents);
   shop.talentExplain = Hidden(ui::MakeImage("TalentExplain", root, Place::Centered({0, 0}, {500, 300}), kWindow)
                                   ->gameObject());
-  shop.cards_Window = Window("Cards_Window", root, {1600, 900}, "Cards");
-  shop.viewArchive = Window("ViewArchive", root, {1400, 800}, "Records");
-  shop.Set_Window = Window("Set_Window", root, {900, 600}, "Settings");
-  Bind(ui::MakeButton("Instructions", shop.Set_Window->transform(), Place::Centered({0, 0}, {400, 80}), "How to play",
-                      kButton),
+  shop.cards_Window = Window("Cards_Window", root, {1600, 900}, kRowCards);
+  shop.viewArchive = Window("ViewArchive", root, {1400, 800}, kRowRecords);
+  shop.Set_Window = Window("Set_Window", root, {900, 600}, kRowSettings);
+  Bind(CaptionedButton("Instructions", shop.Set_Window->transform(), Place::Centered({0, 0}, {400, 80}), "How to play",
+                       kRowHowToPlay),
        self, &ShopConfig::OnClickInstructions);
   shop.Novice_guide_BG = Hidden(ui::MakeImage("Novice_guide_BG", root, Place::Fill(), kDim)->gameObject());
-  shop.Novice_guide = Window("Novice_guide", root, {1400, 800}, "How to play");
+  shop.Novice_guide = Window("Novice_guide", root, {1400, 800}, kRowHowToPlay);
   for (const Ref<GameObject>* window :
        {&shop.talentWindow, &shop.cards_Window, &shop.viewArchive, &shop.Set_Window, &shop.Novice_guide})
     Bind(ui::MakeButton("Close", (*window)->transform(), At(kTopRight, {-10, -10}, {70, 70}), "X", kButton), self,
@@ -253,27 +295,34 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
   // The explanation: a title, then the text in its layout box; a click anywhere on it closes it.
   engine::Image* explain = ui::MakeImage("Explain_Window", root, Place::Centered({0, 0}, {1200, 640}), kWindow);
   shop.Explain_Window = Hidden(explain->gameObject());
-  ui::MakeText("Title", explain->transform(), At(kTop, {0, -20}, {1100, 70}), "", 44, kAccent);
+  auto* explainer = explain->gameObject()->AddComponent<TutorialExplain>();
+  explainer->title = ui::MakeText("Title", explain->transform(), At(kTop, {0, -20}, {1100, 70}), "", 44, kAccent);
   shop.Explain_Window_Rect = ui::MakeNode("Rect", explain->transform(), Place::Centered({0, -20}, {1100, 460}));
-  ui::MakeText("Text", shop.Explain_Window_Rect->transform(), Place::Fill(), "", 34, Color::white(),
-               engine::TextAlign::UpperLeft);
+  explainer->text = ui::MakeText("Text", shop.Explain_Window_Rect->transform(), Place::Fill(), "", 34, Color::white(),
+                                 engine::TextAlign::UpperLeft);
   shop.explain_Window_OnClick_Hint =
-      ui::MakeText("OnClick_Hint", explain->transform(), At(kBottom, {0, 20}, {600, 40}), "Tap to close", 26)
+      ui::Localise(ui::MakeText("OnClick_Hint", explain->transform(), At(kBottom, {0, 20}, {600, 40}), "Tap to close", 26),
+                   kRowTapToClose)
           ->gameObject();
   Bind(explain->gameObject()->AddComponent<engine::Button>(), self, &ShopConfig::OnClickCloseWindow);
 
-  shop.bigCard = Hidden(ui::MakeImage("BigCard", root, Place::Centered({0, 0}, {420, 560}), kWindow)->gameObject());
-  shop.goldenFinger = Window("GoldenFinger", root, {900, 700}, "");
+  // No graphic of its own: the card's face draws the whole card, rounded corners and all.
+  shop.bigCard = Hidden(ui::MakeNode("BigCard", root, Place::Centered({0, 0}, {420, 560})));
+  BuildBigCard(shop.bigCard->transform());
+  shop.goldenFinger = Window("GoldenFinger", root, {900, 700});
 
-  // The four-card choice: its first four children are the choices, each a label with its button.
-  shop.threeEven_Window = Window("ThreeEven_Window", root, {1200, 500}, "");
+  // The four-card choice: its first four children are the choices, each a label with its button; its title
+  // comes after them.
+  shop.threeEven_Window = Window("ThreeEven_Window", root, {1200, 500});
   for (int i = 0; i < 4; ++i) {
     engine::Text* choice =
         ui::MakeText("Choice" + std::to_string(i), shop.threeEven_Window->transform(),
-                     Place::Centered({-420 + 280 * static_cast<float>(i), 0}, {240, 320}), "", 28);
+                     Place::Centered({-420 + 280 * static_cast<float>(i), -25}, {240, 320}), "", 28);
     choice->raycastTarget = true;
     choice->gameObject()->AddComponent<engine::Button>();
   }
+  ui::Localise(ui::MakeText("Title", shop.threeEven_Window->transform(), At(kTop, {0, -15}, {1100, 60}), "", 40, kAccent),
+               kRowPickACard);
 }
 
 // Goes on each end window: while one is shown, the shade behind them dims the canvas and takes its clicks,
@@ -306,29 +355,32 @@ void BuildEndPanels(ShopConfig& shop, Transform* root) {
   GameObject* shade = Hidden(ui::MakeImage("Shade", over, Place::Fill(), kDim)->gameObject());
   struct EndButton {
     const char* caption;
+    int32_t row;
     Action action;
   };
-  auto panel = [&](const char* name, const char* title, std::vector<EndButton> buttons) {
-    GameObject* p = Window(name, over, {900, 500}, title);
+  auto panel = [&](const char* name, int32_t titleRow, std::vector<EndButton> buttons) {
+    GameObject* p = Window(name, over, {900, 500}, titleRow);
     float x = -(static_cast<float>(buttons.size()) - 1) * 170;
     for (const EndButton& b : buttons) {
-      Bind(ui::MakeButton(b.caption, p->transform(), Place::Centered({x, -120}, {300, 90}), b.caption, kButton), self,
+      Bind(CaptionedButton(b.caption, p->transform(), Place::Centered({x, -120}, {300, 90}), b.caption, b.row), self,
            b.action);
       x += 340;
     }
     p->AddComponent<EndWindowShade>()->shade = shade;
     return p;
   };
-  const EndButton restart{"Main screen", &ShopConfig::OnClickRestar};
-  shop.overGame_GameOver = panel("GameOver", "Game over", {restart});
-  shop.overGame_Death = panel("Death", "Defeated", {restart});
-  shop.overGame_Death_Revive = panel("Death_Revive", "Defeated", {{"Revive", &ShopConfig::OnClickRevive}, restart});
-  shop.overGame_Death_Tutorial = panel("Death_Tutorial", "Defeated", {{"Try again", &ShopConfig::OnClickRevive}, restart});
+  const EndButton restart{"Main screen", kRowMainScreen, &ShopConfig::OnClickRestar};
+  shop.overGame_GameOver = panel("GameOver", kRowGameOver, {restart});
+  shop.overGame_Death = panel("Death", kRowDefeated, {restart});
+  shop.overGame_Death_Revive =
+      panel("Death_Revive", kRowDefeated, {{"Revive", kRowRevive, &ShopConfig::OnClickRevive}, restart});
+  shop.overGame_Death_Tutorial =
+      panel("Death_Tutorial", kRowDefeated, {{"Try again", kRowTryAgain, &ShopConfig::OnClickRevive}, restart});
   shop.overGame_Death_Spectating =
-      panel("Death_Spectating", "Defeated", {{"Watch", &ShopConfig::OnClickSpectating}, restart});
-  shop.overGame_Demonizing = panel("Demonizing", "A new boss rises", {restart});
+      panel("Death_Spectating", kRowDefeated, {{"Watch", kRowWatch, &ShopConfig::OnClickSpectating}, restart});
+  shop.overGame_Demonizing = panel("Demonizing", kRowNewBoss, {restart});
   // Its first child is the text the run driver types.
-  shop.overGame_Aside = panel("Aside", "", {restart});
+  shop.overGame_Aside = panel("Aside", 0, {restart});
   ui::MakeText("Aside_Text", shop.overGame_Aside->transform(), Place::Centered({0, 60}, {820, 260}), "", 36)
       ->transform()
       ->SetAsFirstSibling();
@@ -336,10 +388,7 @@ void BuildEndPanels(ShopConfig& shop, Transform* root) {
 
 // Messages to the player, and the scene-change fade above everything.
 void BuildOverlays(ShopConfig& shop, Transform* root) {
-  engine::Image* hint = ui::MakeImage("Hint", root, Place::Centered({0, 60}, {900, 110}), Color(0, 0, 0, 0.8f));
-  hint->raycastTarget = false;
-  ui::MakeText("Text", hint->transform(), Place::Fill(), "", 40);
-  shop.hint = Hidden(hint->gameObject());
+  shop.hint = BuildHintBox(root, {0, 60});
 
   engine::Image* fade = ui::MakeImage("SwitchoverImage", root, Place::Fill(), Color::black());
   fade->raycastTarget = false;
@@ -453,13 +502,17 @@ GameObject* BuildShopObject() {
   shopObject->AddComponent<TutorialProgressManager>();
 
   Transform* root = shopObject->transform();
+  // The map scenes make no event system of their own, and a run's buttons and cards take the pointer in every
+  // one of them: the shop object carries one for as long as it lives (a scene's canvas then makes none).
+  GameObject::Create("EventSystem", root)->AddComponent<engine::EventSystem>();
   BuildRows(*shop, root);
   BuildShopPanel(*shop);
   BuildGoldBars(*shop, root);
   BuildTopBar(*shop, root);
   BuildBattleParts(*shop, root);
-  shop->startGame = ui::MakeButton("StartGame", root, At(kBottomRight, {-40, 250}, {300, 100}), "Fight", kAccent)
-                        ->gameObject();
+  shop->startGame =
+      CaptionedButton("StartGame", root, At(kBottomRight, {-40, 250}, {300, 100}), "Fight", kRowFight, kAccent)
+          ->gameObject();
   Bind(shop->startGame->GetComponent<engine::Button>(), shop, &ShopConfig::StartGame);
   BuildWindows(*shop, root);
   BuildEndPanels(*shop, root);

@@ -6,6 +6,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/data/language.h"
+#include "game/uikit/new_text.h"
 
 namespace game::ui {
 
@@ -39,9 +41,12 @@ engine::Image* MakeImage(const std::string& name, engine::Transform* parent, con
   return image;
 }
 
-engine::Text* MakeText(const std::string& name, engine::Transform* parent, const Place& place, const std::string& text,
-                       float fontSize, engine::Color color, engine::TextAlign align) {
-  auto* label = MakeNode(name, parent, place)->AddComponent<engine::Text>();
+namespace {
+
+template <class Label>
+Label* MakeLabel(const std::string& name, engine::Transform* parent, const Place& place, const std::string& text,
+                 float fontSize, engine::Color color, engine::TextAlign align) {
+  auto* label = MakeNode(name, parent, place)->AddComponent<Label>();
   label->set_text(text);
   label->fontSize = fontSize;
   label->color = color;
@@ -50,11 +55,32 @@ engine::Text* MakeText(const std::string& name, engine::Transform* parent, const
   return label;
 }
 
+constexpr float kCaptionShare = 0.45f;    // of the button's height
+constexpr float kSmallestCaption = 0.6f;  // of the caption's first size
+
+}  // namespace
+
+engine::Text* MakeText(const std::string& name, engine::Transform* parent, const Place& place, const std::string& text,
+                       float fontSize, engine::Color color, engine::TextAlign align) {
+  return MakeLabel<engine::Text>(name, parent, place, text, fontSize, color, align);
+}
+
 engine::Button* MakeButton(const std::string& name, engine::Transform* parent, const Place& place,
                            const std::string& label, engine::Color background) {
   engine::Image* image = MakeImage(name, parent, place, background);
-  MakeText("Text", image->transform(), Place::Fill(), label, place.size.y * 0.45f);
+  const float size = place.size.y * kCaptionShare;
+  auto* caption = MakeLabel<NewText>("Text", image->transform(), Place::Fill(), label, size, engine::Color::white(),
+                                     engine::TextAlign::MiddleCenter);
+  caption->resizeTextForBestFit = true;
+  caption->resizeTextMaxSize = static_cast<int>(size);
+  caption->resizeTextMinSize = static_cast<int>(size * kSmallestCaption);
+  caption->verticalOverflow = engine::Text::VerticalWrapMode::Truncate;
   return image->gameObject()->AddComponent<engine::Button>();
+}
+
+engine::Text* Localise(engine::Text* text, int32_t row) {
+  text->gameObject()->AddComponent<Language>()->languageID = row;
+  return text;
 }
 
 }  // namespace game::ui

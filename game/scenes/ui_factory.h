@@ -2,6 +2,7 @@
 // sizes are in canvas units of the 1920x1080 reference resolution; anchors and pivots as in RectTransform.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -36,9 +37,14 @@ engine::Image* MakeImage(const std::string& name, engine::Transform* parent, con
 engine::Text* MakeText(const std::string& name, engine::Transform* parent, const Place& place, const std::string& text,
                        float fontSize, engine::Color color = engine::Color::white(),
                        engine::TextAlign align = engine::TextAlign::MiddleCenter);
-// A button: an image background with a centred label as its child.
+// A button: an image background with a centred label as its child. The label fits its size to the button (down
+// to 60% of its first size, wrapping when it must), so a long caption in any language stays inside.
 engine::Button* MakeButton(const std::string& name, engine::Transform* parent, const Place& place,
                            const std::string& label, engine::Color background);
+
+// Makes `text` show Language row `row` in the display language and follow every language switch; what it shows
+// now stands until it first starts.
+engine::Text* Localise(engine::Text* text, int32_t row);
 
 engine::RectTransform* RectOf(engine::GameObject* go);
 

@@ -15,7 +15,6 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
-#include "engine/ui/input_field.h"
 #include "engine/ui/screen.h"
 #include "engine/ui/text.h"
 #include "support/scene_fixture.h"
@@ -793,47 +792,6 @@ TEST_F(UiEvents, APressSelectsTheNearestSelectHandlerAndAPressElsewhereDeselects
   StepPointer(es);
   EXPECT_EQ(es->currentSelectedGameObject(), nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"field.select", "field.deselect"}));
-}
-
-TEST_F(UiEvents, AClickedInputFieldTakesTheTypedTextUntilReturn) {
-  EventSystem* es = MakeEventSystem();
-  GameObject* canvas = MakeCanvas();
-  GameObject* go = MakeImage("address", canvas, {300, 60});
-  auto* field = go->AddComponent<InputField>();
-  field->textComponent = MakeUi("shown", go, {300, 60})->AddComponent<Text>();
-  field->characterLimit = 9;
-  GameObject* other = MakeImage("other", canvas, {300, 60}, {0, 200});
-  auto* otherField = other->AddComponent<InputField>();
-  auto frame = [&](const std::function<void()>& feed) {
-    Input::BeginFrame();
-    feed();
-    Step();
-  };
-  frame([] { Input::FeedText("ignored"); });
-  EXPECT_EQ(field->text(), "") << "not before it is clicked";
-  auto click = [&](GameObject* target) {
-    ASSERT_TRUE(es->SimulateClick(target));
-    while (es->queuedPointerFrames() > 0) frame([] {});
-  };
-  click(go);
-  ASSERT_TRUE(field->isFocused());
-  // Control characters and broken UTF-8 are dropped; the limit counts characters, not bytes.
-  frame([] { Input::FeedText("1.2\x01\xff.3\xc3\xa9xyz"); });
-  EXPECT_EQ(field->text(), "1.2.3\xc3\xa9xyz");
-  frame([] { Input::FeedText("more"); });
-  EXPECT_EQ(field->text(), "1.2.3\xc3\xa9xyz") << "the limit holds";
-  frame([] { Input::FeedKey(keys::Backspace, true); });
-  frame([] { Input::FeedKey(keys::Backspace, false); });
-  EXPECT_EQ(field->text(), "1.2.3\xc3\xa9xy");
-  EXPECT_EQ(field->textComponent->text(), field->text()) << "shown as typed";
-
-  click(other);
-  frame([] { Input::FeedText("b"); });
-  EXPECT_EQ(field->text(), "1.2.3\xc3\xa9xy") << "one field has the keyboard at a time";
-  EXPECT_EQ(otherField->text(), "b");
-  frame([] { Input::FeedKey(keys::Return, true); });
-  frame([] { Input::FeedText("c"); });
-  EXPECT_EQ(otherField->text(), "b") << "Return lets go of the keyboard";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The bot playing whole runs headless through the shop actions: a normal run to the first boss record and a
-// second run on the same slot that meets it, a fast run of 30 layers, the tutorial's 5 layers, a stalled run;
-// the bot's choices in one shop; and the bot's command line.
+// second run on the same slot that meets it, a fast run of 30 layers, the tutorial's 5 layers, a stalled run, a bot
+// that thinks before each shop action, one that leaves the shop to a person; the bot's choices in one shop; and
+// the bot's command line.
 #include <algorithm>
 #include <ostream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/meta/tutorial_progress_manager.h"
 #include "game/run/bot/autoplay_setup.h"
 #include "game/run/bot/shop_bot.h"
+#include "game/run/shop_actions.h"
 #include "support/run_fixture.h"
 #include "support/shop_rows.h"
 
@@ -116,6 +118,63 @@ TEST_F(AutoplayTest, RunWithoutAShopOpeningStopsWithAMessage) {
   EXPECT_NE(report.end.find("stalled: no shop opened"), std::string::npos) << report.end;
 }
 
+TEST_F(AutoplayTest, ThinkingBotWaitsItsSecondsBeforeEachShopAction) {
+  constexpr float kThink = 0.5f;
+  AutoplaySetup setup = RunOf("normal", "knight", 20);
+  setup.thinkSeconds = kThink;
+  StartBot(setup);
+  ASSERT_TRUE(StepUntil([&] { return Map() && Shop()->shop->activeSelf(); }, 600)) << "no shop opened";
+  // What a watcher sees change: the purse, the shop level and the three rows.
+  auto seen = [] {
+    const ShopConfig& shop = *Shop();
+    return std::vector<size_t>{static_cast<size_t>(shop.myGold), static_cast<size_t>(shop.shopLevel),
+                               ShopConfig::Slots(shop.shopCards).size(), ShopConfig::Slots(shop.myCards).size(),
+                               ShopConfig::Slots(shop.headCards).size()};
+  };
+  std::vector<double> changes{engine::Time::timeAsDouble()};  // the shop's opening, then each action seen
+  Step();  // the bot's help of gold comes as it sees the shop open
+  std::vector<size_t> last = seen();
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (seen() != last) changes.push_back(engine::Time::timeAsDouble());
+        last = seen();
+        return GameManager::config().startFighting;
+      },
+      120))
+      << "the fight did not start";
+  const double fightStart = engine::Time::timeAsDouble();
+  ASSERT_GE(changes.size(), 3u) << "the bot bought and deployed nothing";
+  const double frame = engine::Time::deltaTime();
+  for (size_t i = 1; i < changes.size(); ++i)
+    EXPECT_GE(changes[i] - changes[i - 1], kThink - frame) << "action " << i << " came without its think";
+  EXPECT_GE(fightStart - changes.back(), kThink - frame) << "the start button was pressed without a think";
+}
+
+TEST_F(AutoplayTest, WatchingBotLeavesTheShopToThePersonAndReportsTheLayer) {
+  AutoplaySetup setup = RunOf("tutorial", "");
+  setup.watchOnly = true;
+  Autoplay& bot = StartBot(setup);
+  engine::Ref<Autoplay> watcher(&bot);
+  ASSERT_TRUE(StepUntil([&] { return Map() && Shop()->shop->activeSelf(); }, 600)) << "the bot did not start the run";
+  ShopConfig& shop = *Shop();
+  const int32_t gold = shop.myGold;
+  StepUntil([] { return false; }, 5);
+  EXPECT_EQ(shop.myGold, gold) << "the bot bought something";
+  EXPECT_TRUE(ShopConfig::Slots(shop.myCards).empty()) << "the bot deployed something";
+  EXPECT_FALSE(GameManager::config().startFighting) << "the bot started the fight";
+
+  // The person buys the first offer into the row and starts the fight.
+  ASSERT_EQ(ShopActions::BuyToRow(shop, ShopConfig::Slots(shop.shopCards).front(), 0), ShopActionResult::Done);
+  StepUntil([] { return false; }, 0.5);
+  ShopActions::StartFight(shop);
+  ASSERT_TRUE(StepUntil([&] { return !watcher || !watcher->report().layers.empty(); }, 300)) << "no layer reported";
+  ASSERT_TRUE(watcher);
+  const AutoplayLayer& layer = watcher->report().layers.front();
+  EXPECT_EQ(layer.layer, 1);
+  EXPECT_EQ(layer.cards.size(), 1u) << "the row the person fought with";
+  EXPECT_FALSE(watcher->over()) << "the person answers the end windows, not the bot";
+}
+
 // ---- one shop ----
 
 struct ShopCase {
@@ -177,6 +236,12 @@ TEST(AutoplayCommandLineTest, RefusesValuesThatDoNotFitTheRunWithAMessage) {
        "--difficulty goes with --mode fast"},
       {{"--autoplay", "--mode", "fast", "--hero", "knight", "--difficulty", "6"}, "a whole number from 1 to 5"},
       {{"--autoplay", "--hero", "knight", "--bot-gold", "-1"}, "a whole number from 0 to 100000"},
+      {{"--autoplay", "--hero", "knight", "--think", "1.5"}, ""},
+      {{"--autoplay", "--hero", "knight", "--think", "-1"}, "seconds from 0 to 60"},
+      {{"--autoplay", "--hero", "knight", "--think", "61"}, "seconds from 0 to 60"},
+      {{"--think", "2"}, "go with --autoplay"},
+      {{"--autoplay", "--mode", "tutorial", "--watch"}, ""},
+      {{"--watch"}, "go with --autoplay"},
       {{"--hero", "knight"}, "go with --autoplay"},
   };
   for (const LineCase& c : cases) {

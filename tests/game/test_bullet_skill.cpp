@@ -18,12 +18,14 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/world/world_visual.h"
 #include "game/battle/skills/attack_control.h"
 #include "game/battle/skills/bullet.h"
 #include "game/battle/skills/bullet_skill.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
+#include "game/data/icons.h"
 #include "game/scenes/prefabs.h"
 #include "support/battle_scene.h"
 #include "support/scene_fixture.h"
@@ -31,6 +33,7 @@
 namespace game {
 namespace {
 
+using engine::Color;
 using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
@@ -620,6 +623,22 @@ TEST_F(BulletSkillTest, TheRowsEffectsGetPoolsAndGoWithEachProjectile) {
   EXPECT_EQ(activeIn("VFX/Flash_Fire"), 2) << "one flash per projectile";
   RunFor(3.1);
   EXPECT_EQ(activeIn("VFX/Flash_Fire"), 0) << "flashes return after 3 s";
+}
+
+TEST_F(BulletSkillTest, ProjectilesAndTheirEffectsTakeTheColourOfTheirDamageType) {
+  for (const char* type : {"FireDamage", "FrostDamage"}) {
+    SCOPED_TRACE(type);
+    Cast(BulletRow({{"damageType", type}, {"skillVFX", "VFX/Bullet_Arcane"}, {"flashVFX", "VFX/Flash_Arcane"}}));
+    GameObject* bullet = Bullets().back();
+    const GameObject* flash =
+        GameObjectPoolManager::FindPool("VFX/Flash_Arcane")->trans()->children().back()->gameObject();
+    const Color expected = DamageTypeColor(type);
+    const GameObject* effects[] = {bullet, Projectile(bullet).skillVFX.get(), flash};
+    for (const GameObject* shown : effects) {
+      const Color colour = shown->GetComponent<engine::WorldVisual>()->color;
+      EXPECT_EQ(Color(colour.r, colour.g, colour.b), expected) << shown->name();
+    }
+  }
 }
 
 TEST_F(BulletSkillTest, SatellitesShowNoFlash) {

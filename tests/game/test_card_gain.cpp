@@ -5,23 +5,19 @@
 
 #include <algorithm>
 #include <set>
-#include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/io/prefs.h"
-#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
-#include "engine/ui/text.h"
 #include "game/data/game_manager.h"
-#include "game/data/my_read_csv.h"
 #include "game/run/cards/shop_card.h"
 #include "game/run/cards/three_even_card.h"
 #include "game/run/shop_actions.h"
 #include "game/run/shop_config.h"
-#include "game/scenes/shop_canvas.h"
+#include "support/shop_object.h"
 #include "support/shop_rows.h"
 
 namespace game {
@@ -150,17 +146,6 @@ TEST_F(CardGainTest, TheHeroFightsWithItsOwnSkillsThenTheRowFromItsFirstCard) {
   EXPECT_EQ(hero.currentLevel, 2 + 3);  // every friend fights at the row's level
 }
 
-TEST_F(CardGainTest, ACardShowsItsNameIdAndGradeUntilTheArtComes) {
-  engine::GameObject* slot = PutOnBench(kTwoStar + 1);
-  SlotWidget<HeadCard>(slot)->CardInitialized(0);
-  const GameManager& config = GameManager::config();
-  const std::string name = MyReadCSV::FindInList(
-      config.languageList, MyReadCSV::FindInList(MyReadCSV::FindInDictionary(config.skillsList, kTwoStar + 1), "name"),
-      config.language);
-  ASSERT_FALSE(name.empty());
-  EXPECT_EQ(SlotWidget<engine::Text>(slot)->text(), name + "\n10041 +1");
-}
-
 class RewardChoiceTest : public testing::ShopRowsTest {
  protected:
   void SetUp() override {
@@ -270,28 +255,7 @@ TEST_F(RewardChoiceTest, AClickOnAChoiceCardTakesIt) {
 
 // The shop object as the loading scene builds it: its offers freeze visibly and a click on a reward choice
 // takes that card.
-class ShopObjectCardsTest : public engine::testing::SceneTest {
- protected:
-  void SetUp() override {
-    SceneTest::SetUp();
-    PlayerPrefs::DeleteAll();
-    engine::Random::InitState(5);
-    testing::MakeBattleScene();
-    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();  // the scene's, as every scene has
-    shop = BuildShopObject()->GetComponent<ShopConfig>();
-    Step(2);  // the run reset of the controller's start
-    // As a run start shows the shop object.
-    auto* group = shop->GetComponent<engine::CanvasGroup>();
-    group->alpha = 1;
-    group->interactable = group->blocksRaycasts = true;
-    shop->ShowShop();
-  }
-  void TearDown() override {
-    testing::ClearBattleLists();
-    SceneTest::TearDown();
-  }
-  ShopConfig* shop = nullptr;
-};
+using ShopObjectCardsTest = testing::ShopObjectTest;
 
 TEST_F(ShopObjectCardsTest, FrozenOffersShowTheirOverlay) {
   shop->Refresh();
@@ -325,7 +289,6 @@ TEST_F(ShopObjectCardsTest, AClickOnARewardChoiceTakesThatCard) {
   Step();  // the choice cards start and bind their buttons
   engine::GameObject* choice = shop->threeEven_Window->transform()->GetChild(1)->gameObject();
   const int32_t chosen = choice->GetComponent<ThreeEvenCard>()->ID;
-  EXPECT_EQ(choice->GetComponent<engine::Text>()->text(), CardLabel(chosen));
 
   ASSERT_TRUE(engine::EventSystem::current()->SimulateClick(choice));
   Step(3);

@@ -15,12 +15,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
+#include "engine/world/world_visual.h"
 #include "game/battle/skills/attack_control.h"
 #include "game/battle/skills/bullet.h"
 #include "game/battle/skills/instant_config.h"
 #include "game/battle/skills/instant_skill.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
+#include "game/data/icons.h"
 #include "support/battle_scene.h"
 #include "support/scene_fixture.h"
 
@@ -340,6 +342,24 @@ TEST_F(InstantSkillTest, AFireShieldWithAnEmptyShieldBurnsNobodyButStillShowsIts
   const GameObjectPool* hits = GameObjectPoolManager::FindPool("VFX/Hit_Fire");
   ASSERT_NE(hits, nullptr);
   EXPECT_EQ(hits->trans()->childCount(), 1) << "one hit effect over the foe";
+}
+
+TEST_F(InstantSkillTest, FlashesHitsAndAreasTakeTheColourOfTheSkillsDamageType) {
+  StatusInfo* foe = NewUnit("enemy", {0, 0, 1});
+  // Effects named after another element still show the damage the skill deals.
+  Cast(InstantRow({{"damageType", "FrostDamage"}, {"skillSize", "2000"}, {"hitVFX", "VFX/Hit_Fire"},
+                   {"skillVFX", "VFX/Area_Inferno"}, {"flashVFX", "VFX/Flash_Fire"}}),
+       foe);
+  const engine::Color frost = DamageTypeColor("FrostDamage");
+  for (const char* pool : {"VFX/Hit_Fire", "VFX/Area_Inferno", "VFX/Flash_Fire"}) {
+    const GameObjectPool* effects = GameObjectPoolManager::FindPool(pool);
+    ASSERT_NE(effects, nullptr) << pool;
+    ASSERT_EQ(effects->trans()->childCount(), 1) << pool;
+    const engine::Color shown =
+        effects->trans()->GetChild(0)->gameObject()->GetComponent<engine::WorldVisual>()->color;
+    EXPECT_EQ(engine::Color(shown.r, shown.g, shown.b), frost) << pool;
+    EXPECT_LT(shown.a, 1) << pool << " keeps its translucency";
+  }
 }
 
 TEST_F(InstantSkillTest, PyroblastDetonatesEveryFireBulletOfTheCaster) {

@@ -4,23 +4,20 @@
 // written there as <scene>_1280.png and <scene>_1920.png (1280x720 and 1920x1080).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/core/draw_sources.h"
-#include "engine/render/surface_render_backend.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/screen.h"
 #include "engine/ui/text.h"
 #include "game/run/cards/skill_card.h"
 #include "game/scenes/ui_factory.h"
 #include "game/scenes/shop_canvas.h"
+#include "support/canvas_shot.h"
 #include "support/run_fixture.h"
 #include "support/scene_fixture.h"
 
@@ -75,21 +72,7 @@ class ShopCanvasTest : public testing::RunTest {
     StepUntil([] { return false; }, 1);
   }
 
-  // With BRAWNEL_SHOT_DIR set, the frame as drawn at 1280x720 and at 1920x1080.
-  void Shot(const std::string& scene) {
-    const char* dir = std::getenv("BRAWNEL_SHOT_DIR");
-    if (!dir) return;
-    for (auto [width, height] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
-      engine::Screen::SetSize(width, height);  // the canvases follow it as they draw
-      engine::SurfaceRenderBackend backend(width, height);
-      engine::DrawList frame;
-      engine::DrawSources::DrawAll(frame, engine::Screen::size());
-      backend.Present(frame);
-      const std::string path = std::string(dir) + "/" + scene + "_" + std::to_string(width) + ".png";
-      EXPECT_TRUE(backend.SaveScreenshot(path)) << backend.LastError();
-    }
-    engine::Screen::SetSize(1280, 720);
-  }
+  void Shot(const std::string& scene) { testing::ShotOfFrame(scene); }
 };
 
 TEST_F(ShopCanvasTest, TheShopsPartsEachHaveTheirOwnPlace) {

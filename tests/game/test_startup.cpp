@@ -6,14 +6,17 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/numbers.h"
 #include "engine/io/prefs.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
 #include "game/data/initialize.h"
 #include "game/data/language.h"
 #include "game/run/shop_config.h"
 #include "game/scenes/startup_scenes.h"
+#include "game/scenes/ui_factory.h"
 #include "game/sdk/z_splash_screen.h"
 #include "support/scene_fixture.h"
 
@@ -206,6 +209,24 @@ TEST_F(LanguageTest, ASwitchRetextsEveryLiveTextAndDropsTheGoneOnes) {
   EXPECT_EQ(PlayerPrefs::GetString("language"), "japanese");
   EXPECT_EQ(GameManager::config().language, "japanese");
   for (const auto& entry : GameManager::config().textLanguageList) EXPECT_TRUE(entry) << "dead entries are dropped";
+}
+
+TEST_F(LanguageTest, ARetextedLabelIsSizedToItsNewTextAtOnce) {
+  GameObject* canvas = ui::MakeCanvas("Canvas");
+  engine::Text* label = ui::MakeText("Label", canvas->transform(), ui::Place::Centered({0, 0}, {10, 50}), "", 30);
+  label->horizontalOverflow = engine::Text::HorizontalWrapMode::Overflow;
+  label->gameObject()->AddComponent<engine::ContentSizeFitter>()->horizontalFit =
+      engine::ContentSizeFitter::FitMode::PreferredSize;
+  auto* lang = label->gameObject()->AddComponent<Language>();
+  lang->languageID = 7;
+  Step();
+  const float english = ui::RectOf(label->gameObject())->rect().w;
+  EXPECT_NEAR(english, label->preferredWidth(), 0.01f);
+  GameManager::config().language = "chinese";
+  lang->SetText();
+  const float chinese = ui::RectOf(label->gameObject())->rect().w;
+  EXPECT_NE(chinese, english) << "the label kept the English width";
+  EXPECT_NEAR(chinese, label->preferredWidth(), 0.01f) << "not sized to the new text before the next frame";
 }
 
 using MainScreenTest = engine::testing::SceneTest;

@@ -186,6 +186,13 @@ TEST_P(BrokenTables, AreReportedAtTheirTableRowAndColumn) {
 }
 
 const BrokenCase kBrokenCases[] = {
+    {"IconMisspelt", SetText("NpcConfig", "201", "icon", "Goblin Head"),
+     "NpcConfig row \"201\" column \"icon\": \"Goblin Head\" is not an icon name"},
+    {"BondWithoutIcon", SetText("KizunaBuff", "fire", "icon", ""), "KizunaBuff row \"fire\" column \"icon\": is empty"},
+    {"CardFamilyWithoutIcon", SetText("SkillsConfig", "10010", "icon", ""),
+     "SkillsConfig row \"10010\" column \"icon\": the card face, reward or talent window shows this row's icon"},
+    {"TalentWithoutIcon", SetText("BuffConfig", "70010", "icon", ""),
+     "BuffConfig row \"70010\" column \"icon\": the card face, reward or talent window shows this row's icon"},
     {"TableIsNotJson", Replace("NpcConfig", "{\"1\": {\"model\": "), "NpcConfig: is not JSON: parse error at line 1"},
     {"ListTableIsAnObject", Replace("Talent", "{\"knight\": {\"id\": \"101\"}}"),
      "Talent: is not a List table (an array of rows, header first) but an object"},

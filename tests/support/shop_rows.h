@@ -19,6 +19,7 @@
 #include "game/run/cards/head_card.h"
 #include "game/run/cards/my_card.h"
 #include "game/run/cards/shop_card.h"
+#include "game/run/hints/hint.h"
 #include "game/run/shop_config.h"
 #include "support/battle_scene.h"
 #include "support/scene_fixture.h"
@@ -52,6 +53,8 @@ class ShopRowsTest : public engine::testing::SceneTest {
     shop->threeEven_Window->SetActive(false);
     shop->playerImage_Level = Label("Level");
     shop->hint = Label("Hint")->gameObject();
+    auto* hint = shop->hint->AddComponent<Hint>();
+    hint->m_hintWindow = hint->m_Text = shop->hint;
     shop->hint->SetActive(false);
     shop->player = nullptr;
     shop->OwnCardsList.clear();

@@ -15,6 +15,7 @@
 #include "game/battle/units/damage_config.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
+#include "game/battle/units/unit_look.h"
 #include "game/data/game_manager.h"
 
 namespace game {
@@ -85,12 +86,14 @@ void LeaveFireList(Bullet& b) {
   std::erase_if(record->fireBullet, [&b](const engine::Ref<GameObject>& entry) { return entry == b.gameObject(); });
 }
 
-// A self-returning effect of pool `name`, scaled to `scale`.
-void TimedEffect(const std::string& name, Vector3 position, Quaternion rotation, Vector3 scale) {
+// A self-returning effect of pool `name`, scaled to `scale`, in the colour of the projectile's damage type.
+void TimedEffect(const Bullet& b, const std::string& name, Vector3 position, Quaternion rotation, Vector3 scale) {
   GameObjectPoolManager* pools = GameObjectPoolManager::poolManager.get();
   if (!pools) return;
-  if (GameObject* effect = pools->GetSuicideGameObject(name, position, rotation, kEffectTime))
+  if (GameObject* effect = pools->GetSuicideGameObject(name, position, rotation, kEffectTime)) {
     effect->transform()->set_localScale(scale);
+    TintByDamageType(effect, MyReadCSV::FindInList(b.m_currentSkillsList, "damageType"));
+  }
 }
 
 // The corpse a "corpse" projectile leaves at every hit event.
@@ -201,7 +204,7 @@ void BulletConfig::ContinuousDamageEffect(Bullet& b, int32_t nextSkillNum, bool 
     if (!GameObjectPoolManager::FindPool(pool))
       if (const engine::Prefab* prefab = engine::Prefabs::Find(pool))
         pools->CreatGameObjectPool(pool, prefab, GameObjectPoolManager::kDefaultCapacity);
-    TimedEffect(pool, Position(b), Quaternion::identity(), Vector3::one() * (b.bulletSize * b.area_Range * 1.5f));
+    TimedEffect(b, pool, Position(b), Quaternion::identity(), Vector3::one() * (b.bulletSize * b.area_Range * 1.5f));
   }
   AreaDamage(b, 0, b.damage_Mul, nextSkillNum, cri, castingMode);
 }
@@ -291,7 +294,7 @@ void BulletConfig::DamageEffect(Bullet& b, GameObject& target, bool hitVFX_Bool,
       engine::numbers::SaturatingToInt64(static_cast<float>(base) * damage_Mul * (1 + b.catapultDamage));
   DamageConfig::Damage(*attacker, *victim, b.m_currentSkillsList, damage, *multipliers, nextSkillNum, critical);
   if (hitVFX_Bool && !b.hitVFXName.empty())
-    TimedEffect(b.hitVFXName, Position(target) + Vector3::up(), b.transform()->rotation(),
+    TimedEffect(b, b.hitVFXName, Position(target) + Vector3::up(), b.transform()->rotation(),
                 target.transform()->localScale());
 }
 
@@ -322,7 +325,7 @@ void BulletConfig::Explode(Bullet& b, float pyroblastDamage_Mul, int32_t nextSki
   if (!b.explodeVFXName.empty()) {
     Vector3 at = Position(b);
     at.y = b.explode_vector3Up;
-    TimedEffect(b.explodeVFXName, at, Quaternion::identity(), Vector3::one() * size);
+    TimedEffect(b, b.explodeVFXName, at, Quaternion::identity(), Vector3::one() * size);
   }
   AreaDamage(b, size * 0.5f, b.damage_Mul * pyroblastDamage_Mul, nextSkillNum, cri, castingMode);
 }

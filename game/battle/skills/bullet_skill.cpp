@@ -12,6 +12,7 @@
 #include "game/battle/skills/bullet.h"
 #include "game/battle/units/damage_config.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/battle/units/unit_look.h"
 
 namespace game {
 
@@ -245,9 +246,12 @@ void BulletSkill::CreateAnBullet(int32_t currentSatelliteNum, bool sound_bool) {
   SetBulletPosition(*bullet, currentSatelliteNum);
 
   skillVFX = pools->GetGameObject(skillVFXName, bullet, sound_bool && !satellite);
+  TintByDamageType(bullet, damageType);
+  TintByDamageType(skillVFX.get(), damageType);
   if (!satellite && !flashVFXName.empty())
-    pools->GetSuicideGameObject(flashVFXName, bullet->transform()->position(), bullet->transform()->rotation(),
-                                kFlashSeconds, sound_bool);
+    TintByDamageType(pools->GetSuicideGameObject(flashVFXName, bullet->transform()->position(),
+                                                 bullet->transform()->rotation(), kFlashSeconds, sound_bool),
+                     damageType);
 
   SetBulletInfo(*bullet);
   if (fireBullet && !overhead) m_status->fireBullet.emplace_back(bullet);

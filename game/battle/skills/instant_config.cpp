@@ -20,6 +20,7 @@
 #include "game/battle/units/damage_config.h"
 #include "game/battle/units/move_control.h"
 #include "game/battle/units/status_info.h"
+#include "game/battle/units/unit_look.h"
 #include "game/data/game_manager.h"
 
 namespace game {
@@ -64,6 +65,12 @@ bool AroundFlash(const InstantSkill& s) {
 void VFX_Size(const InstantSkill& s, GameObject& effect) {
   const float scale = s.skillSize == 0 ? s.m_status->size : s.skillSize * s.AreaFactor();
   effect.transform()->set_localScale(Vector3::one() * scale);
+}
+
+// An effect of the skill as shown: scaled to it and in the colour of its damage type.
+void ShowSkillEffect(const InstantSkill& s, GameObject& effect) {
+  VFX_Size(s, effect);
+  TintByDamageType(&effect, MyReadCSV::FindInList(s.m_currentSkillsList, "damageType"));
 }
 
 // Whether `unit` overlaps the box of half length `halfLength` and half width `halfWidth` along `forward` and
@@ -116,7 +123,7 @@ void SingVFX(InstantSkill& s, GameObjectPoolManager& pools) {
     s.flashVFX = root;
     Transform& rt = *root->transform();
     rt.Translate({0, 0, s.status->size * 0.7f});
-    VFX_Size(s, *root);
+    ShowSkillEffect(s, *root);
     rt.set_localScale(rt.localScale() * kBeamScale);
     rt.SetParent(caster.transform(), true);
     rt.Rotate({0, angle, 0});
@@ -138,7 +145,7 @@ void SingVFX(InstantSkill& s, GameObjectPoolManager& pools) {
       GameObject* segment = pools.GetGameObject(s.flashVFXName, p, rotation, false);
       if (!segment) break;
       s.flashVFX = segment;
-      VFX_Size(s, *segment);
+      ShowSkillEffect(s, *segment);
       segment->transform()->set_localScale(segment->transform()->localScale() * kBeamScale);
       segment->transform()->SetParent(previous->transform(), true);
       segments.emplace_back(segment);
@@ -157,7 +164,7 @@ void SectorVFX(InstantSkill& s, GameObjectPoolManager& pools) {
     first = false;
     if (!strip) continue;
     strip->transform()->Translate({0, 0, s.status->size * 0.7f});
-    VFX_Size(s, *strip);
+    ShowSkillEffect(s, *strip);
     strip->transform()->Rotate({0, angle, 0});
   }
   s.flashVFX.reset();
@@ -210,7 +217,7 @@ void InstantConfig::SkillVFX(InstantSkill& s) {
           s.flashVFXName, Position(caster) + Vector3::up() * own.size * own.sliderHeight, rotation);
       s.flashVFX = flash;
       if (flash) {
-        VFX_Size(s, *flash);
+        ShowSkillEffect(s, *flash);
         if (!s.catapultSkill_Bool) {
           // The whirl: the flash rides on the caster and the model swings out in front of it.
           flash->transform()->SetParent(caster.transform(), true);
@@ -223,7 +230,7 @@ void InstantConfig::SkillVFX(InstantSkill& s) {
     } else if (s.specialType == "storm") {
       GameObject* flash = pools->GetGameObject(s.flashVFXName, Position(caster), rotation);
       s.flashVFX = flash;
-      if (flash) VFX_Size(s, *flash);
+      if (flash) ShowSkillEffect(s, *flash);
     } else if (s.specialType == "sing") {
       SingVFX(s, *pools);
     } else if (s.specialType == "sector") {
@@ -231,7 +238,7 @@ void InstantConfig::SkillVFX(InstantSkill& s) {
     } else {
       if (GameObject* flash = pools->GetSuicideGameObject(s.flashVFXName, Position(caster) + Vector3::up() * own.size,
                                                           rotation, kFlashSeconds))
-        VFX_Size(s, *flash);
+        ShowSkillEffect(s, *flash);
       s.flashVFX.reset();
     }
   }
@@ -239,7 +246,7 @@ void InstantConfig::SkillVFX(InstantSkill& s) {
   if (!s.skillVFXName.empty())
     if (GameObject* area = pools->GetSuicideGameObject(s.skillVFXName, s.targetPosition + Vector3::up() * 0.2f,
                                                        rotation, kAreaSeconds))
-      VFX_Size(s, *area);
+      ShowSkillEffect(s, *area);
 }
 
 // ------------------------------------------------------------------------------------------- hits
@@ -382,7 +389,10 @@ void InstantConfig::GiveDamage(InstantSkill& s, int32_t nextSkillNum, GameObject
     const Transform& ut = *u.transform();
     if (GameObject* hit = pools->GetSuicideGameObject(s.hitVFXName, ut.position() + Vector3::up() * ut.localScale().y,
                                                       s.spellCaster->transform()->rotation(), kFlashSeconds))
+    {
       hit->transform()->set_localScale(ut.localScale());
+      TintByDamageType(hit, MyReadCSV::FindInList(s.m_currentSkillsList, "damageType"));
+    }
   }
 }
 

@@ -322,7 +322,7 @@ void StatusInfo::NpcInitialized(int32_t id, std::string_view unitTag, std::strin
 
   // 6.
   NPCtype = row.Text("type");
-  ShowUnitKind(*gameObject(), NPCtype);
+  ShowUnitKind(*gameObject(), NPCtype, row.Text("icon"));
   if (NPCtype == "skeletons")
     if (auto* skeletons = SkeletonList(unitTag)) skeletons->emplace_back(gameObject());
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/world/world_visual.h"
+#include "game/data/icons.h"
 
 namespace game {
 
@@ -46,6 +47,8 @@ void PoseLabel::Show(const std::string& state) {
 
 namespace {
 
+constexpr std::string_view kShadowName = "Shadow";
+
 struct KindLook {
   std::string_view type;
   WorldVisual::Shape shape;
@@ -68,15 +71,54 @@ constexpr KindLook kOtherKind{"", WorldVisual::Shape::Box, {0.9f, 1.5f}, Color(0
 
 }  // namespace
 
-void ShowUnitKind(engine::GameObject& unit, std::string_view npcType) {
+constexpr float kFigureScale = 1.15f;  // the tallest kinds stay under the health bar (2.1 x size)
+constexpr float kKindShade = 0.35f;  // how much of the kind's colour shows in a figure's side tint
+
+Color FigureTint(Color side, Color kind) {
+  const auto shade = [](float tint, float own) { return tint * (1 - kKindShade + kKindShade * own); };
+  return Color(shade(side.r, kind.r), shade(side.g, kind.g), shade(side.b, kind.b), side.a);
+}
+
+void ShowUnitKind(engine::GameObject& unit, std::string_view npcType, std::string_view icon) {
   auto* body = unit.GetComponent<WorldVisual>();
   if (!body) return;
   const KindLook* look = &kOtherKind;
   for (const KindLook& kind : kKindLooks)
     if (kind.type == npcType) look = &kind;
-  body->shape = look->shape;
-  body->size = look->size;
-  body->color = look->color;
+  if (icon.empty()) {
+    body->shape = look->shape;
+    body->size = look->size;
+    body->color = look->color;
+    body->sprite.clear();
+    body->iconFallback = WorldVisual::Shape::Sprite;
+  } else {
+    // Icons are square and drawn inside a margin of their box: the figure's box is wider than the kind is tall.
+    body->shape = WorldVisual::Shape::Sprite;
+    body->sprite = IconSprite(icon);
+    body->size = {look->size.y * kFigureScale, look->size.y * kFigureScale};
+    body->color = FigureTint(SideTint(unit.tag()), look->color);
+    body->iconFallback = look->shape;
+    body->fallbackSize = look->size;
+    body->fallbackColor = look->color;
+  }
+  if (engine::Transform* shadow = unit.transform()->Find(kShadowName))
+    if (auto* disc = shadow->gameObject()->GetComponent<WorldVisual>())
+      disc->size = {look->size.x * 1.2f, look->size.x * 0.6f};
+}
+
+void TintByDamageType(engine::GameObject* effect, std::string_view damageType) {
+  auto* visual = effect ? effect->GetComponent<WorldVisual>() : nullptr;
+  if (!visual) return;
+  const Color colour = DamageTypeColor(damageType);
+  visual->color = Color(colour.r, colour.g, colour.b, visual->color.a);
+}
+
+void AddUnitShadow(engine::GameObject& unit) {
+  engine::GameObject* shadow = engine::GameObject::Create(std::string(kShadowName), unit.transform());
+  auto* disc = shadow->AddComponent<WorldVisual>();
+  disc->shape = WorldVisual::Shape::Disc;
+  disc->color = Color(0, 0, 0, 0.35f);
+  disc->size = {1, 0.5f};
 }
 
 }  // namespace game

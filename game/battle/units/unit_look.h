@@ -33,9 +33,19 @@ class PoseLabel : public engine::Component {
   void Show(const std::string& state);
 };
 
-// Gives the unit's body (the WorldVisual on the unit object) the shape and colour of its kind (NpcConfig
-// "type": "player", "monster", "boss", "pet", "skeletons", "spellTotem", "cannibal", "summonStrike",
-// "triggerElf"; any other kind gets a plain grey box). The unit's scale sizes it further.
-void ShowUnitKind(engine::GameObject& unit, std::string_view npcType);
+// Gives the unit's body (the WorldVisual on the unit object) its look: the unit's icon (NpcConfig "icon") as a
+// figure standing on its foot point and facing the camera, sized by its kind (NpcConfig "type": "player",
+// "monster", "boss", "pet", "skeletons", "spellTotem", "cannibal", "summonStrike", "triggerElf"; any other kind
+// is a middle-sized figure) and tinted by its side tag (SideTint, shaded by the kind's colour). Without the icon
+// set, or for a row that names no icon, the body is the kind's plain shape and colour. The unit's scale sizes
+// either further, and its shadow (AddUnitShadow) with them.
+void ShowUnitKind(engine::GameObject& unit, std::string_view npcType, std::string_view icon);
+
+// Colours a projectile or effect by the damage type of the skill that made it (DamageTypeColor; the effect keeps
+// its own alpha). Null is ignored.
+void TintByDamageType(engine::GameObject* effect, std::string_view damageType);
+
+// The unit's shadow: a dark disc on the floor under it, a child named "Shadow" of the unit template.
+void AddUnitShadow(engine::GameObject& unit);
 
 }  // namespace game

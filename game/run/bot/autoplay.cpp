@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/io/prefs.h"
+#include "engine/ui/rect_transform.h"
 #include "game/data/dont_destory.h"
 #include "game/data/game_manager.h"
 #include "game/meta/player_pref_ex.h"
@@ -21,6 +22,7 @@
 #include "game/run/shop_actions.h"
 #include "game/run/shop_config.h"
 #include "game/scenes/startup_scenes.h"
+#include "game/scenes/ui_factory.h"
 
 namespace game {
 
@@ -41,6 +43,12 @@ constexpr int32_t kFastLastLayer = 30;
 double WallNow() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 bool Shown(const engine::Ref<GameObject>& window) { return window && window->activeInHierarchy(); }
+
+// The battle list's victory banner: the local player is the last one in the match.
+bool VictoryShown(const ShopConfig& shop) {
+  const auto* list = shop.BattleList ? shop.BattleList->GetComponent<BattleList>() : nullptr;
+  return list && Shown(list->victoryText);
+}
 
 ShopConfig* FindShop() {
   GameObject* shopObject = GameObject::FindWithTag("shopConfig");
@@ -164,7 +172,7 @@ void Autoplay::StartRun() {
 
 void Autoplay::Play(ShopConfig& shop) {
   const double sinceProgress = ProgressNow() - lastProgress_;
-  if (sinceProgress > (Online() ? kOnlineStallSeconds : setup.stallSeconds))
+  if (!setup.watchOnly && sinceProgress > (Online() ? kOnlineStallSeconds : setup.stallSeconds))
     return Finish("stalled: no shop opened for " + Seconds(sinceProgress) + (Online() ? " of real" : " of game") +
                       " time after layer " +
                       engine::numbers::FormatInt(report_.lastLayer),
@@ -173,6 +181,8 @@ void Autoplay::Play(ShopConfig& shop) {
   // or the same layer after a revive.
   if (Online() && !room_.Connected())
     return Finish("the room was lost after layer " + engine::numbers::FormatInt(report_.lastLayer), true);
+  if (Online() && VictoryShown(shop))
+    return Finish("won the match after layer " + engine::numbers::FormatInt(report_.lastLayer));
   MapConfig* map = map_.get();
   if (!map && (map = FindMap())) {
     map_ = map;
@@ -186,12 +196,10 @@ void Autoplay::Play(ShopConfig& shop) {
       if (map && shop.shop && shop.shop->activeSelf() && !GameManager::config().startFighting) OpenShop(shop, *map);
       break;
     case LayerState::Shopping:
-      // In a match the countdown sends the cards, whether the bot is done or not.
-      if (Online() && (Shown(shop.ReadyText) || GameManager::config().startFighting)) StartFight(shop);
-      else if (bot_.Next(shop) == ShopBot::Step::Done) StartFight(shop);
+      setup.watchOnly ? WatchShop(shop) : PlayShop(shop);
       break;
     case LayerState::WaitingForFight:
-      if (GameManager::config().startFighting) layerState_ = LayerState::Fighting;
+      if (GameManager::config().startFighting) FightStarted(shop);
       AnswerMatchWindows(shop);
       break;
     case LayerState::Spectating:
@@ -201,7 +209,7 @@ void Autoplay::Play(ShopConfig& shop) {
       if (map && map->overGame_Bool) Decide(*map);
       break;
     case LayerState::Decided:
-      AnswerEndWindows(shop);
+      if (!setup.watchOnly) AnswerEndWindows(shop);
       break;
   }
 }
@@ -216,20 +224,59 @@ void Autoplay::OpenShop(ShopConfig& shop, const MapConfig& map) {
   current_.gold = shop.myGold;
   lastProgress_ = ProgressNow();
   bot_.Open();
+  nextActionAt_ = engine::Time::timeAsDouble() + setup.thinkSeconds;
+  shopLinePrinted_ = false;
   layerState_ = LayerState::Shopping;
+}
+
+void Autoplay::PlayShop(ShopConfig& shop) {
+  // In a match the countdown sends the cards, whether the bot is done or not.
+  if (Online() && (Shown(shop.ReadyText) || GameManager::config().startFighting)) {
+    layerState_ = LayerState::WaitingForFight;
+    return;
+  }
+  const double now = engine::Time::timeAsDouble();
+  if (now < nextActionAt_) return;
+  switch (bot_.Next(shop)) {
+    case ShopBot::Step::Acted:
+      // A long think is not a stall.
+      lastProgress_ = ProgressNow();
+      nextActionAt_ = now + setup.thinkSeconds;
+      break;
+    case ShopBot::Step::Waiting:
+      break;
+    case ShopBot::Step::Done:
+      StartFight(shop);
+      break;
+  }
+}
+
+void Autoplay::WatchShop(ShopConfig& shop) {
+  // The rows are laid out by the end of the shop's first frames.
+  constexpr double kSettleSeconds = 0.5;
+  if (!shopLinePrinted_ && ProgressNow() - lastProgress_ >= kSettleSeconds) {
+    Print(ShopLine(shop));
+    shopLinePrinted_ = true;
+  }
+  if (GameManager::config().startFighting) FightStarted(shop);
 }
 
 void Autoplay::StartFight(ShopConfig& shop) {
   // The speed button cycles 1, 2, 4; the factor stays for the rest of the program run.
   for (int press = 0; press < 3 && shop.m_TimeScale != kBotTimeScale; ++press) shop.OnClickTimeScale();
-  current_.shopLevel = shop.shopLevel;
-  current_.cards = shop.DeployedCards();
-  fightStart_ = engine::Time::timeAsDouble();
+  // In a match there is no start button: the room's countdown sends the cards.
   if (Online()) {
     layerState_ = LayerState::WaitingForFight;
     return;
   }
   ShopActions::StartFight(shop);
+  FightStarted(shop);
+}
+
+void Autoplay::FightStarted(const ShopConfig& shop) {
+  current_.shopLevel = shop.shopLevel;
+  current_.cards = shop.DeployedCards();
+  fightStart_ = engine::Time::timeAsDouble();
   layerState_ = LayerState::Fighting;
 }
 
@@ -280,9 +327,7 @@ bool Autoplay::AnswerMatchWindows(ShopConfig& shop) {
   } else if (Shown(shop.overGame_Death) || Shown(shop.overGame_Death_Revive)) {
     Finish("out of the match at layer " + layer + ", the last but one");
   } else if (Shown(shop.overGame_GameOver)) {
-    const auto* list = shop.BattleList ? shop.BattleList->GetComponent<BattleList>() : nullptr;
-    const bool won = list && list->victoryText && list->victoryText->activeSelf();
-    Finish(won ? "won the match after layer " + layer : "the match is over after layer " + layer);
+    Finish(VictoryShown(shop) ? "won the match after layer " + layer : "the match is over after layer " + layer);
   } else {
     return false;
   }
@@ -309,6 +354,23 @@ std::string Autoplay::LayerLine(const AutoplayLayer& layer) const {
   return "layer " + engine::numbers::FormatInt(layer.layer) + OfLast() + ": gold " + engine::numbers::FormatInt(layer.gold) +
          ", shop level " + engine::numbers::FormatInt(layer.shopLevel) + ", cards " + CardList(layer.cards) + ", " +
          (layer.won ? "won" : "lost") + ", fight " + Seconds(layer.fightSeconds);
+}
+
+std::string Autoplay::ShopLine(const ShopConfig& shop) const {
+  std::string line =
+      "layer " + engine::numbers::FormatInt(current_.layer) + " shop open, on screen (pixels from the top left):";
+  auto at = [&line](const char* part, GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return;
+    const engine::RectF r = ui::RectOf(go)->GetScreenRect();
+    line += std::string(" ") + part + "=" + engine::numbers::FormatInt(static_cast<int32_t>(r.x + r.w / 2)) + "," +
+            engine::numbers::FormatInt(static_cast<int32_t>(r.y + r.h / 2));
+  };
+  const std::vector<GameObject*> offers = ShopConfig::Slots(shop.shopCards);
+  at("offer", offers.empty() ? nullptr : offers.front());
+  at("row", shop.myCards.get());
+  at("fight", shop.startGame.get());
+  at("explanation", shop.Explain_Window.get());
+  return line;
 }
 
 std::string Autoplay::OfLast() const {

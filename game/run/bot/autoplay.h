@@ -1,9 +1,11 @@
 // The bot that plays a whole run for tests, benchmarks and balance: a component on a persistent object. It
 // boots like the game (splash, loading, main screen), starts the run through the start screen with its mode and
-// hero, and then on every layer waits for the shop to open, plays ShopBot's strategy, sets the speed factor 4 as
-// a player would and presses start; on the end windows it uses a revive when one is held, else the run is over.
+// hero, and then on every layer waits for the shop to open, plays ShopBot's strategy (waiting `thinkSeconds`
+// before each action when the setup asks for it), sets the speed factor 4 as a player would and presses start; on the end windows it uses a revive when one is held, else the run is over.
 // It prints one line per layer (layer n of N, gold, shop level, deployed cards, outcome, game time of the fight)
 // and at the end the layer reached and the records the run wrote, and stops with a message when the run stalls.
+// Watching (`setup.watchOnly`), it starts the run and leaves its shops and end windows to a person: it says where
+// each shop's parts are on screen once it opens, and prints each layer's line.
 //
 // In an online match (mode "battle", `setup.online`) it first opens or joins the room (RoomBot); on each layer it
 // shops until the room's countdown sends its cards, watches the others once it is out while some still fight,
@@ -74,7 +76,10 @@ class Autoplay : public engine::Component {
   void StartRun();
   void Play(ShopConfig& shop);
   void OpenShop(ShopConfig& shop, const MapConfig& map);
+  void PlayShop(ShopConfig& shop);
+  void WatchShop(ShopConfig& shop);
   void StartFight(ShopConfig& shop);
+  void FightStarted(const ShopConfig& shop);
   void Decide(const MapConfig& map);
   void AnswerEndWindows(ShopConfig& shop);
   // The end windows of a battle-mode layer; false when none is shown yet.
@@ -88,6 +93,7 @@ class Autoplay : public engine::Component {
   std::string LayerLine(const AutoplayLayer& layer) const;
   // " of N" after a layer number, for the modes with a last layer.
   std::string OfLast() const;
+  std::string ShopLine(const ShopConfig& shop) const;
 
   Phase phase_ = Phase::Booting;
   LayerState layerState_ = LayerState::WaitingForShop;
@@ -98,6 +104,8 @@ class Autoplay : public engine::Component {
   AutoplayLayer current_;
   AutoplayReport report_;
   double runStart_ = 0, lastProgress_ = 0, fightStart_ = 0, layerWallStart_ = 0;
+  double nextActionAt_ = 0;  // game time before which the bot thinks rather than acts
+  bool shopLinePrinted_ = false;
 };
 
 }  // namespace game

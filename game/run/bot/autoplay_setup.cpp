@@ -21,6 +21,14 @@ std::string TakeWhole(const std::string& value, int32_t min, int32_t max, const 
   return {};
 }
 
+std::string TakeSeconds(const std::string& value, float max, float& out) {
+  float seconds = 0;
+  if (!engine::numbers::TryParseFloat(value, seconds) || !(seconds >= 0 && seconds <= max))
+    return "seconds from 0 to " + engine::numbers::FormatDouble(max);
+  out = seconds;
+  return {};
+}
+
 // The heroes a player can pick: the Talent rows other than the tutorial's.
 std::vector<std::string> HeroNames(const GameManager& config) {
   std::vector<std::string> names;
@@ -39,6 +47,10 @@ const char* const kAutoplayUsageNotes =
     "The bot plays a whole run through the shop as a player would (buys what merges or fits a bond, levels the\n"
     "shop, deploys its strongest cards, uses revives), printing one line per layer and the records at the end.\n"
     "  Example: brawnel --autoplay --mode normal --hero knight --seed 1 --headless\n"
+    "--think S makes the bot wait S seconds of game time before each shop action, to watch it in a window or\n"
+    "catch its shop with --frames N --screenshot FILE; it acts at once without it.\n"
+    "--watch leaves each shop and end window to a person or a scripted pointer: the bot starts the run, prints\n"
+    "where each shop's parts are on screen once it opens, and one line per layer.\n"
     "--bot-gold is for tests and measuring: it lets a run go further than the bot's play would.\n"
     "Online (mode battle, rooms on one machine or a LAN; the traffic is plain and unauthenticated):\n"
     "  brawnel --autoplay --host 3 --port 7777 --hero knight --seed 1 --headless\n"
@@ -68,6 +80,16 @@ std::vector<engine::AppOption> AutoplayCommandLine::Options() {
        [this](const std::string& value) {
          botOptionSeen_ = difficultySeen_ = true;
          return TakeWhole(value, 1, 5, "a whole number from 1 to 5", setup_.difficulty);
+       }},
+      {"--think", "S", "the bot waits S seconds of game time before each shop action (with --autoplay; default 0)",
+       [this](const std::string& value) {
+         botOptionSeen_ = true;
+         return TakeSeconds(value, kMaxThinkSeconds, setup_.thinkSeconds);
+       }},
+      {"--watch", "", "the bot starts the run and reports, a person plays its shops (with --autoplay)",
+       [this](const std::string&) {
+         botOptionSeen_ = setup_.watchOnly = true;
+         return std::string();
        }},
       {"--bot-gold", "N", "for tests and measuring: N gold more at each shop opening (with --autoplay)",
        [this](const std::string& value) {
@@ -104,7 +126,8 @@ std::vector<engine::AppOption> AutoplayCommandLine::Options() {
 std::optional<AutoplaySetup> AutoplayCommandLine::Setup(std::string& error) const {
   if (!autoplay_) {
     if (botOptionSeen_)
-      error = "--mode, --hero, --difficulty, --bot-gold, --host, --join, --port and --prep go with --autoplay";
+      error = "--mode, --hero, --difficulty, --think, --bot-gold, --watch, --host, --join, --port and --prep go "
+              "with --autoplay";
     return std::nullopt;
   }
   const bool hosting = online_.hosting(), joining = !online_.join.empty();

@@ -1,7 +1,7 @@
 // The bot's side of an online room (`--host N` / `--join ADDR` with --autoplay): it opens or joins the room
 // through the networking manager, readies itself, and, as host, starts the match once every player has joined
 // and is ready; then it lets the run begin once every player has followed into the match. After the match a
-// host stays until its guests have gone (at most a few seconds), so that leaving first cuts nobody short.
+// host stays until its guests have gone (at most half a minute), so that leaving first cuts nobody short.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,7 @@ class RoomBot {
   // Real seconds a guest waits for the room to answer, and anyone for the match to start.
   static constexpr double kJoinSeconds = 15, kRoomSeconds = 120;
   // Real seconds a host waits after its match for its guests to leave.
-  static constexpr double kCloseSeconds = 10;
+  static constexpr double kCloseSeconds = 30;
 
   // Opens (host) or joins (guest) the room. False, with `error` for the player, when that cannot start.
   bool Open(const OnlineSetup& setup, std::string& error);

@@ -1,6 +1,5 @@
 // What every card widget shares: the card id, the shop object and its controller, and the card's table row.
-// Until the card art comes, a card shows itself as a label on the widget object (when it carries a text
-// display): the card's name in the display language, its id and its grade.
+// Each widget shows its card through the card face (card_face.h) on the widget object.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +27,7 @@ class CardWidget : public engine::Component {
   // Binds the shop object (and a row card's slot) unless bound: a widget placed and used in the frame its
   // slot was made has not started yet.
   virtual void Bind();
-  // Binds, fetches the row of ID and writes the label.
+  // Binds and fetches the row of ID.
   void ShowCard();
 };
 
@@ -40,10 +39,6 @@ class RowCard : public CardWidget {
  protected:
   void Bind() override;
 };
-
-// The text a card shows without art: "<name>\n<id> +<grade>", the name from the Language row the card's row
-// names, in the display language (left out when there is no such text).
-std::string CardLabel(int32_t id);
 
 // The card widget of a slot (on the first child of its card body), or null.
 template <class T>

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/core/math.h"
-#include "game/run/cards/card_widget.h"
+#include "game/run/cards/draggable_card.h"
 
 namespace game {
 
-class HeldCard : public RowCard {
+class HeldCard : public DraggableCard {
  public:
   engine::Vector3 threeInOneV3;  // velocity of the fly-away
   float threeInOneTimer = 0;     // seconds left of it

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class Text;
 
 namespace game {
 
+class CameraMove;
 class ShopConfig;
 class PlayerPrefEx;
 
@@ -43,6 +45,10 @@ class StartInterface : public engine::Component {
   engine::Ref<engine::Text> mysteriousCode_Text;
   engine::Ref<engine::GameObject> Dialog_SelectDragon;  // the selected hero stands as a boss record
   engine::Ref<engine::GameObject> difficulty_Level;      // fast-mode difficulty window
+  engine::Ref<CameraMove> cameraMove;                     // the menu camera, glides back on the way out
+  // Shows the main screen's logo, mode buttons and light again when the start screen hands back to it (set by
+  // the main screen; the start screen hides itself).
+  std::function<void()> showMainMenu;
 
   void Start() override { Initialized(); }
 

@@ -53,6 +53,13 @@ class RunStartTest : public RunTest {
     RunTest::TearDown();
   }
 
+  // The program booted to the main screen; the analytics calls recorded from then on, so a test sees what its
+  // run sends (the arrival at the main screen sends its own event).
+  void BootToMainScreen() {
+    RunTest::BootToMainScreen();
+    tracking_.calls.clear();
+  }
+
   // Boots the program and starts a run of `mode` with `hero` at `layer`; `slotValues` are put into the save
   // slot store before the start. Steps until the first layer's shop is open.
   MapConfig& StartRun(std::string_view mode, int32_t layer, const std::string& hero = "knight",

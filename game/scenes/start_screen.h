@@ -23,6 +23,9 @@ struct StartScreen {
   StartInterface* startInterface = nullptr;
   // The archive buttons (export, import, records): shown only for mode "normal" by the main screen.
   std::vector<engine::GameObject*> archiveButtons;
+  // A root object of the scene where the selected hero's showcase model stands (at the origin until the main
+  // screen puts it before its camera's start-screen station).
+  engine::Transform* playerPoint = nullptr;
 };
 
 // Builds the start screen under `parent` (a full-size rect under the main screen's canvas), hidden.

@@ -12,8 +12,8 @@
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
 #include "game/data/icons.h"
-#include "game/data/language.h"
 #include "game/menus/main_screen.h"
+#include "game/menus/settings_panel.h"
 #include "game/meta/start_interface.h"
 #include "game/scenes/startup_scenes.h"
 #include "game/scenes/ui_factory.h"
@@ -45,28 +45,24 @@ constexpr int32_t kCreateRow = 931;
 constexpr int32_t kJoinRow = 932;
 constexpr int32_t kConnectingRow = 933;
 constexpr int32_t kChallengeUnavailableRow = 934;
-constexpr int32_t kTitleRow = 900;
 
 const Color kPanel(0.12f, 0.15f, 0.24f, 0.96f);
 const Color kButton(0.2f, 0.45f, 0.75f);
 const Color kBackButton(0.35f, 0.38f, 0.46f);
 const Color kLabel(0.9f, 0.92f, 0.96f);
 
-void Localise(GameObject* go, int32_t row) { go->AddComponent<Language>()->languageID = row; }
-
 engine::Text* LocalisedText(const std::string& name, Transform* parent, const Place& place, int32_t row,
                             float fontSize, Color color = kLabel) {
   engine::Text* text = ui::MakeText(name, parent, place, "", fontSize, color);
   text->raycastTarget = false;
-  Localise(text->gameObject(), row);
-  return text;
+  return ui::Localise(text, row);
 }
 
 // A button whose label shows a Language row; `action` runs on the main screen when it is clicked.
 engine::Button* MenuButton(const std::string& name, Transform* parent, const Place& place, int32_t row,
                            engine::Ref<MainScreen> screen, void (MainScreen::*action)(), Color color = kButton) {
   engine::Button* button = ui::MakeButton(name, parent, place, "", color);
-  Localise(button->transform()->GetChild(0)->gameObject(), row);
+  ui::Localise(button->transform()->GetChild(0)->GetComponent<engine::Text>(), row);
   button->onClick.AddListener([screen, action] {
     if (screen) (screen.get()->*action)();
   });
@@ -110,12 +106,20 @@ void Column(Transform* parent, float top, float step, const std::vector<Entry>& 
   }
 }
 
+// The sky darkening upwards over a dark floor: bands from the horizon up, each a little darker.
 void BuildBackdrop(Transform* root) {
-  ui::MakeImage("Backdrop", root, Place::Fill(), Color(0.08f, 0.1f, 0.17f))->raycastTarget = false;
-  // A horizon: the sky's glow above a dark floor band.
-  ui::MakeImage("Glow", root, Place{{0, 0.35f}, {1, 0.75f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, Color(0.16f, 0.2f, 0.33f))
+  ui::MakeImage("Backdrop", root, Place::Fill(), Color(0.05f, 0.06f, 0.11f))->raycastTarget = false;
+  constexpr int kBands = 6;
+  for (int i = 0; i < kBands; ++i) {
+    const float low = 0.35f + 0.1f * static_cast<float>(i);
+    const float glow = 1 - static_cast<float>(i) / kBands;
+    ui::MakeImage("Sky" + std::to_string(i), root, Place{{0, low}, {1, low + 0.1f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+                  Color(0.06f + 0.1f * glow, 0.07f + 0.1f * glow, 0.13f + 0.16f * glow))
+        ->raycastTarget = false;
+  }
+  ui::MakeImage("Floor", root, Place{{0, 0}, {1, 0.35f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, Color(0.05f, 0.05f, 0.08f))
       ->raycastTarget = false;
-  ui::MakeImage("Floor", root, Place{{0, 0}, {1, 0.35f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, Color(0.06f, 0.07f, 0.1f))
+  ui::MakeImage("Horizon", root, Place{{0, 0.35f}, {1, 0.35f}, {0.5f, 0.5f}, {0, 0}, {0, 4}}, Color(0.95f, 0.62f, 0.2f))
       ->raycastTarget = false;
 }
 
@@ -161,7 +165,9 @@ void BuildMainScreen() {
   engine::Image* logo = ui::MakeImage("Logo", root, Place::Centered({0, 330}, {1000, 240}), Color(1, 1, 1, 0),
                                       MainScreen::LogoFor(GameManager::config().language));
   logo->raycastTarget = false;
-  LocalisedText("Title", logo->transform(), Place::Fill(), kTitleRow, 120, Color(0.95f, 0.62f, 0.2f));
+  // The game's name reads the same in every language.
+  ui::MakeText("Title", logo->transform(), Place::Fill(), "BRAWNEL", 150, Color(0.95f, 0.62f, 0.2f))->raycastTarget =
+      false;
   screen->logo = logo;
 
   GameObject* buttons = ui::MakeNode("ButtonList", root, Place::Centered({0, -120}, {600, 500}));
@@ -199,6 +205,7 @@ void BuildMainScreen() {
 
   GameObject* settings = Window("Window_Set", root, {1000, 760}, self);
   LocalisedText("Title", settings->transform(), Place::Centered({0, 300}, {800, 70}), kSettingsRow, 52);
+  BuildSettingsPanel(settings->transform());
   screen->window_Set = settings;
 
   // The challenge mode's browser of shared maps comes with the storefront; until then it says so.

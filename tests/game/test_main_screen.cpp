@@ -18,6 +18,7 @@
 #include "game/meta/pref_keys.h"
 #include "game/meta/tutorial_progress_manager.h"
 #include "game/online/network_manager.h"
+#include "support/canvas_shot.h"
 #include "support/net_fixture.h"
 #include "support/run_start_fixture.h"
 
@@ -41,6 +42,11 @@ class MainScreenTest : public testing::RunStartTest {
     ASSERT_NE(target, nullptr) << path;
     ASSERT_TRUE(engine::EventSystem::current()->SimulateClick(target)) << path;
     Step(2);  // the press, then the release
+  }
+  // A screenshot once what was just opened has started.
+  void Shot(const std::string& name) {
+    Step();
+    testing::ShotOfFrame(name);
   }
   void PressEscape() {
     Input::BeginFrame();
@@ -111,6 +117,7 @@ TEST_F(MainScreenTest, EachModeButtonOpensTheStartScreenInItsMode) {
     Click("Canvas/ButtonList/Play");
     EXPECT_TRUE(Shown(Screen().modeList));
     EXPECT_TRUE(Shown(Screen().window_BG));
+    Shot("main_screen_modes");
     Click(std::string("Canvas/ModeList/") + c.button);
     EXPECT_EQ(PlayerPrefs::GetString(pref_keys::kMode), c.mode);
     EXPECT_TRUE(Shown(Screen().startInterface));
@@ -126,6 +133,7 @@ TEST_F(MainScreenTest, EscapeClosesOneLevelOfTheMenusWindows) {
   Click("Canvas/ModeList/CreateRoom");
   EXPECT_TRUE(Shown(Screen().page_Create_Room));
   EXPECT_FALSE(Shown(Screen().modeList));
+  Shot("main_screen_create_room");
   PressEscape();
   EXPECT_FALSE(Shown(Screen().page_Create_Room));
   EXPECT_TRUE(Shown(Screen().modeList)) << "a room page goes back to the modes";
@@ -159,7 +167,9 @@ TEST_F(MainScreenTest, ClosingTheMenuCountsTheMainTutorialAsDone) {
 
 TEST_F(MainScreenTest, LanguageButtonsSwitchTheTextsAndTheLogo) {
   OpenMenu();
+  Shot("main_screen_english");
   Click("Canvas/Chinese");
+  Shot("main_screen_chinese");
   EXPECT_EQ(GameManager::config().language, "chinese");
   EXPECT_EQ(PlayerPrefs::GetString(pref_keys::kLanguage), "chinese");
   EXPECT_EQ(Screen().logo->sprite, MainScreen::kLogoChinese);

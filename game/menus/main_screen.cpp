@@ -82,12 +82,13 @@ void MainScreen::Update() {
   for (const auto& indicator : loadingList)
     if (Shown(indicator)) return;
   if (Shown(window_BG)) OnClickOther();
-  // The start screen's own windows and its way back come with the start screen; until then Escape simply
-  // hands back to the menu.
-  if (Shown(startInterface)) {
-    Show(startInterface, false);
-    ShowMainMenu();
+  if (StartInterface* screen = startScreen(); screen && Shown(startInterface)) {
+    if (Shown(screen->window_BG))
+      screen->OnClickOther();
+    else
+      screen->OnClickReturn();
   }
+  // The room page's close comes with the room's screens.
 }
 
 void MainScreen::OnClickTutorial() {

@@ -15,6 +15,7 @@
 #include "game/menus/main_screen.h"
 #include "game/menus/settings_panel.h"
 #include "game/meta/start_interface.h"
+#include "game/scenes/start_screen.h"
 #include "game/scenes/startup_scenes.h"
 #include "game/scenes/ui_factory.h"
 
@@ -216,10 +217,9 @@ void BuildMainScreen() {
   BuildRoomPages(*screen, root);
 
   // The start screen's panel, hidden until a mode opens it.
-  GameObject* start = ui::MakeNode("StartInterface", root, Place::Fill());
-  start->AddComponent<StartInterface>();
-  start->SetActive(false);
-  screen->startInterface = start;
+  const StartScreen start = BuildStartScreen(root);
+  screen->startInterface = start.startInterface->gameObject();
+  for (GameObject* button : start.archiveButtons) screen->archveButtonList.emplace_back(button);
 
   // The icon set's licence asks for its credit where the game shows it.
   engine::Text* credits = ui::MakeText("Credits", root, Place{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {1800, 40}},

@@ -58,7 +58,7 @@ class MainScreenTest : public testing::RunStartTest {
   }
   // The menu with its button column, as after closing the start screen the normal mode opened.
   void OpenMenu() {
-    BootToMainScreen();
+    RunTest::BootToMainScreen();
     PressEscape();
     ASSERT_TRUE(Shown(Screen().buttonList));
   }
@@ -98,7 +98,7 @@ TEST_F(MainScreenTest, OnceTheTutorialIsDoneEachArrivalOpensTheNormalModeStartSc
 }
 
 TEST_F(MainScreenTest, EscapeWithTheStartScreenOpenHandsBackToTheMenu) {
-  BootToMainScreen();
+  RunTest::BootToMainScreen();
   PressEscape();
   EXPECT_FALSE(Shown(Screen().startInterface));
   EXPECT_TRUE(Shown(Screen().buttonList));

@@ -126,18 +126,18 @@ void BuildBackdrop(Transform* root) {
 
 void BuildRoomPages(MainScreen& screen, Transform* root) {
   const engine::Ref<MainScreen> self(&screen);
-  GameObject* create = Window("Page_Create_Room", root, {900, 620}, self);
-  LocalisedText("Title", create->transform(), Place::Centered({0, 250}, {800, 70}), kCreateRoomRow, 48);
-  screen.InputPlayerCount = Field("InputPlayerCount", create->transform(), 100, kPlayerCountRow, true);
-  screen.InputPreparationTime = Field("InputPreparationTime", create->transform(), -60, kPreparationTimeRow, true);
+  GameObject* create = Window("Page_Create_Room", root, {900, 720}, self);
+  LocalisedText("Title", create->transform(), Place::Centered({0, 290}, {800, 70}), kCreateRoomRow, 48);
+  screen.InputPlayerCount = Field("InputPlayerCount", create->transform(), 130, kPlayerCountRow, true);
+  screen.InputPreparationTime = Field("InputPreparationTime", create->transform(), -40, kPreparationTimeRow, true);
   MenuButton("Create", create->transform(), Place::Centered({0, -160}, {360, 90}), kCreateRow, self,
              &MainScreen::OnClickCreateRoom_2);
   screen.page_Create_Room = create;
 
-  GameObject* join = Window("Page_Join_Room", root, {900, 520}, self);
-  LocalisedText("Title", join->transform(), Place::Centered({0, 200}, {800, 70}), kJoinRoomRow, 48);
-  screen.steamIdInputField = Field("SteamIdInputField", join->transform(), 30, kHostIdRow, true);
-  MenuButton("Join", join->transform(), Place::Centered({0, -90}, {360, 90}), kJoinRow, self,
+  GameObject* join = Window("Page_Join_Room", root, {900, 600}, self);
+  LocalisedText("Title", join->transform(), Place::Centered({0, 230}, {800, 70}), kJoinRoomRow, 48);
+  screen.steamIdInputField = Field("SteamIdInputField", join->transform(), 50, kHostIdRow, true);
+  MenuButton("Join", join->transform(), Place::Centered({0, -80}, {360, 90}), kJoinRow, self,
              &MainScreen::OnClickJoinRoom_2);
   screen.page_Join_Room = join;
 
@@ -171,8 +171,9 @@ void BuildMainScreen() {
       false;
   screen->logo = logo;
 
-  GameObject* buttons = ui::MakeNode("ButtonList", root, Place::Centered({0, -120}, {600, 500}));
-  Column(buttons->transform(), 150, 120,
+  // The menu's buttons over the whole screen, so the language buttons in its corner go with the column.
+  GameObject* buttons = ui::MakeNode("ButtonList", root, Place::Fill());
+  Column(buttons->transform(), 30, 120,
          {{"Play", kPlayRow, &MainScreen::OnChlickModeSelect},
           {"Settings", kSettingsRow, &MainScreen::OnClickSet},
           {"Exit", kExitRow, &MainScreen::OnClickExit}},
@@ -181,11 +182,11 @@ void BuildMainScreen() {
 
   // The two language buttons show their language's own name, whatever the display language is.
   Place corner{{1, 1}, {1, 1}, {1, 1}, {-40, -40}, {200, 80}};
-  ui::MakeButton("Chinese", root, corner, "中文", kBackButton)->onClick.AddListener([self] {
+  ui::MakeButton("Chinese", buttons->transform(), corner, "中文", kBackButton)->onClick.AddListener([self] {
     if (self) self->OnClickChinese();
   });
   corner.position.x -= 220;
-  ui::MakeButton("English", root, corner, "English", kBackButton)->onClick.AddListener([self] {
+  ui::MakeButton("English", buttons->transform(), corner, "English", kBackButton)->onClick.AddListener([self] {
     if (self) self->OnClickEnglish();
   });
 

@@ -168,13 +168,13 @@ TEST_F(MainScreenTest, ClosingTheMenuCountsTheMainTutorialAsDone) {
 TEST_F(MainScreenTest, LanguageButtonsSwitchTheTextsAndTheLogo) {
   OpenMenu();
   Shot("main_screen_english");
-  Click("Canvas/Chinese");
+  Click("Canvas/ButtonList/Chinese");
   Shot("main_screen_chinese");
   EXPECT_EQ(GameManager::config().language, "chinese");
   EXPECT_EQ(PlayerPrefs::GetString(pref_keys::kLanguage), "chinese");
   EXPECT_EQ(Screen().logo->sprite, MainScreen::kLogoChinese);
   EXPECT_EQ(GameObject::Find("Canvas/ButtonList/Exit/Text")->GetComponent<engine::Text>()->text(), "退出");
-  Click("Canvas/English");
+  Click("Canvas/ButtonList/English");
   EXPECT_EQ(GameManager::config().language, "english");
   EXPECT_EQ(Screen().logo->sprite, MainScreen::kLogoEnglish);
   EXPECT_EQ(GameObject::Find("Canvas/ButtonList/Exit/Text")->GetComponent<engine::Text>()->text(), "Exit");

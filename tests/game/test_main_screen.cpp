@@ -16,6 +16,7 @@
 #include "game/menus/main_screen.h"
 #include "game/menus/mode_show.h"
 #include "game/meta/pref_keys.h"
+#include "game/meta/start_interface.h"
 #include "game/meta/tutorial_progress_manager.h"
 #include "game/online/network_manager.h"
 #include "support/canvas_shot.h"
@@ -103,6 +104,21 @@ TEST_F(MainScreenTest, EscapeWithTheStartScreenOpenHandsBackToTheMenu) {
   EXPECT_FALSE(Shown(Screen().startInterface));
   EXPECT_TRUE(Shown(Screen().buttonList));
   EXPECT_TRUE(Screen().logo->gameObject()->activeSelf());
+}
+
+TEST_F(MainScreenTest, EscapeWithAStartScreenWindowOpenClosesOnlyThatWindow) {
+  RunTest::BootToMainScreen();
+  StartInterface* start = Screen().startScreen();
+  ASSERT_NE(start, nullptr);
+  engine::Transform* languages = start->transform()->Find("Button_1404");
+  ASSERT_NE(languages, nullptr);
+  ASSERT_TRUE(engine::EventSystem::current()->SimulateClick(languages->gameObject()));
+  Step(2);
+  ASSERT_TRUE(Shown(start->window_BG));
+  PressEscape();
+  EXPECT_FALSE(Shown(start->window_BG));
+  EXPECT_TRUE(Shown(Screen().startInterface)) << "one press closes one level";
+  EXPECT_FALSE(Shown(Screen().buttonList));
 }
 
 // Each mode of the mode list opens the start screen in its mode; only the normal mode is tracked here.

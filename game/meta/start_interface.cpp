@@ -21,6 +21,7 @@
 #include "game/meta/pref_keys.h"
 #include "game/meta/save_manager.h"
 #include "game/meta/saved_values.h"
+#include "game/online/network_manager.h"
 #include "game/run/camera_move.h"
 #include "game/run/map_config.h"
 #include "game/run/shop_config.h"
@@ -63,7 +64,24 @@ void StartInterface::Initialized() {
 
 void StartInterface::OnEnable() {
   if (!initialised_) Initialized();
+  shownForBattle_ = PlayerPrefs::GetString(pref_keys::kMode) == pref_keys::kModeBattle;
+  runStarted_ = false;
   ShowPlayer();
+}
+
+bool StartInterface::BattleLinkAlive() {
+  NetworkManager* manager = NetworkManager::Find();
+  if (!manager || !manager->isNetworkActive()) return false;
+  engine::NetworkContext& network = manager->network();
+  return network.isConnected() && network.localRecord();
+}
+
+void StartInterface::Update() {
+  if (!shownForBattle_ || runStarted_ || PlayerPrefs::GetString(pref_keys::kMode) != pref_keys::kModeBattle ||
+      BattleLinkAlive())
+    return;
+  HandBackToMainScreen();
+  PlayerPrefs::SetString(pref_keys::kMode, "");
 }
 
 void StartInterface::ShowPlayer() {
@@ -131,6 +149,7 @@ void StartInterface::StartGame() {
   PlayerPrefs::SetString(pref_keys::kStartFightingBattle, "true");
 
   const std::string mode = PlayerPrefs::GetString(pref_keys::kMode);
+  runStarted_ = true;
   ZTrackingManager* tracking = ZTrackingManager::Instance();
   if (mode == pref_keys::kModeFast || mode == pref_keys::kModeBattle) {
     engine::SceneManager::LoadScene(MapConfig::kFastMap);
@@ -231,7 +250,9 @@ void StartInterface::OnClickOther() {
     Hide(*window);
 }
 
-void StartInterface::OnClickReturn() {
+void StartInterface::OnClickReturn() { HandBackToMainScreen(); }
+
+void StartInterface::HandBackToMainScreen() {
   if (showMainMenu) showMainMenu();
   if (characterList && characterList->player) engine::Object::Destroy(characterList->player.get());
   if (cameraMove) cameraMove->StartCameraMoveToA();

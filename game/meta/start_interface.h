@@ -68,6 +68,11 @@ class StartInterface : public engine::Component {
 
   // The first showing initialises the screen, every later one rebuilds the hero list.
   void OnEnable() override;
+  // A screen shown for mode "battle" closes by itself once the room's link is gone (BattleLinkAlive) and sets
+  // "mode" to "", unless it has started the run (whose scene replaces the screen's at the end of the frame).
+  void Update() override;
+  // The local client is in a room and its connection has its player.
+  static bool BattleLinkAlive();
 
   // Finds the shop object and its controllers and resets the seven map names to "2001".
   void Initialized();
@@ -125,8 +130,12 @@ class StartInterface : public engine::Component {
   void OnClickReturn();
 
  private:
+  // The main screen's menu again, the showcase model gone and the camera gliding back, this screen hidden.
+  void HandBackToMainScreen();
   void OpenWindow(const engine::Ref<engine::GameObject>& window);
   bool initialised_ = false;
+  bool shownForBattle_ = false;
+  bool runStarted_ = false;
 };
 
 }  // namespace game

@@ -141,5 +141,18 @@ TEST_F(StartScreenWindowsTest, BackHandsTheMenuToTheMainScreenAndTakesTheShowcas
   EXPECT_FALSE(Heroes().player);
 }
 
+TEST_F(StartScreenWindowsTest, ABattleStartScreenWithoutItsRoomClosesWithinAFrame) {
+  Open(pref_keys::kModeBattle);  // shown, then one frame
+  EXPECT_FALSE(Screen().gameObject()->activeSelf());
+  EXPECT_EQ(engine::PlayerPrefs::GetString(pref_keys::kMode), "");
+}
+
+TEST_F(StartScreenWindowsTest, OnlyABattleStartScreenWatchesTheRoom) {
+  Open(pref_keys::kModeNormal);
+  Step();
+  EXPECT_TRUE(Screen().gameObject()->activeSelf());
+  EXPECT_EQ(engine::PlayerPrefs::GetString(pref_keys::kMode), pref_keys::kModeNormal);
+}
+
 }  // namespace
 }  // namespace game

@@ -1,12 +1,16 @@
 // The scene "Main Screen": the menu every run returns to. Its controller MainScreen (on the canvas, tagged
 // "MainScreen") decides at each arrival whether the tutorial run starts or the normal-mode start screen opens.
-// The layout: the backdrop, the logo and the main button column in front, the language buttons in a corner,
-// and the windows (mode list, settings, room pages, challenge browser) over a dimming background.
+// The layout: the stage the menu camera sees, the logo and the main button column in front with the language
+// buttons in a corner, and the windows (mode list, settings, room pages, challenge browser) over a dimming
+// background.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/ui/button.h"
+#include "engine/world/camera.h"
+#include "engine/world/world_visual.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -15,6 +19,7 @@
 #include "game/menus/main_screen.h"
 #include "game/menus/settings_panel.h"
 #include "game/meta/start_interface.h"
+#include "game/run/camera_move.h"
 #include "game/scenes/start_screen.h"
 #include "game/scenes/startup_scenes.h"
 #include "game/scenes/ui_factory.h"
@@ -107,21 +112,56 @@ void Column(Transform* parent, float top, float step, const std::vector<Entry>& 
   }
 }
 
-// The sky darkening upwards over a dark floor: bands from the horizon up, each a little darker.
-void BuildBackdrop(Transform* root) {
-  ui::MakeImage("Backdrop", root, Place::Fill(), Color(0.05f, 0.06f, 0.11f))->raycastTarget = false;
-  constexpr int kBands = 6;
-  for (int i = 0; i < kBands; ++i) {
-    const float low = 0.35f + 0.1f * static_cast<float>(i);
-    const float glow = 1 - static_cast<float>(i) / kBands;
-    ui::MakeImage("Sky" + std::to_string(i), root, Place{{0, low}, {1, low + 0.1f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
-                  Color(0.06f + 0.1f * glow, 0.07f + 0.1f * glow, 0.13f + 0.16f * glow))
-        ->raycastTarget = false;
+GameObject* Shape(const std::string& name, engine::Vector3 at, engine::WorldVisual::Shape shape, engine::Vector2 size,
+                  Color color) {
+  GameObject* object = GameObject::Create(name);
+  object->transform()->set_position(at);
+  auto* look = object->AddComponent<engine::WorldVisual>();
+  look->shape = shape;
+  look->size = size;
+  look->color = color;
+  return object;
+}
+
+GameObject* Station(const std::string& name, engine::Vector3 at, engine::Vector3 lookAt) {
+  GameObject* station = GameObject::Create(name);
+  station->transform()->set_position(at);
+  station->transform()->LookAt(lookAt);
+  return station;
+}
+
+// The menu's stage behind the canvas: an arena of rings on a dark floor, seen from above by the menu camera at
+// its first station; a chosen mode takes the camera down to the second, before the start screen's hero.
+void BuildStage(MainScreen& screen, const StartScreen& start) {
+  using engine::Vector3;
+  using Look = engine::WorldVisual::Shape;
+  Shape("Floor", Vector3::zero(), Look::Ground, {80, 80}, Color(0.07f, 0.08f, 0.12f));
+  Shape("Arena", Vector3::zero(), Look::Disc, {14, 14}, Color(0.3f, 0.22f, 0.14f));
+  Shape("Ring", Vector3::zero(), Look::Disc, {9, 9}, Color(0.95f, 0.62f, 0.2f));
+  Shape("Centre", Vector3::zero(), Look::Disc, {8.4f, 8.4f}, Color(0.22f, 0.17f, 0.12f));
+  // The lamps on the pillars are the stage's light. Floor shapes are drawn in the order they were shown, so
+  // the lamps, shown again after the pillars, still lie on top of them.
+  GameObject* light = GameObject::Create("Light");
+  constexpr int kPillars = 10;
+  for (int i = 0; i < kPillars; ++i) {
+    const float angle = 6.2831853f * static_cast<float>(i) / kPillars;
+    const Vector3 at(11 * std::cos(angle), 0, 11 * std::sin(angle));
+    Shape("Pillar" + std::to_string(i), at, Look::Disc, {1.6f, 1.6f}, Color(0.45f, 0.47f, 0.56f));
+    Shape("Lamp", at, Look::Disc, {0.9f, 0.9f}, Color(1, 0.85f, 0.5f))->transform()->SetParent(light->transform());
   }
-  ui::MakeImage("Floor", root, Place{{0, 0}, {1, 0.35f}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, Color(0.05f, 0.05f, 0.08f))
-      ->raycastTarget = false;
-  ui::MakeImage("Horizon", root, Place{{0, 0.35f}, {1, 0.35f}, {0.5f, 0.5f}, {0, 0}, {0, 4}}, Color(0.95f, 0.62f, 0.2f))
-      ->raycastTarget = false;
+  screen.light = light;
+  const Vector3 showcase(-3, 0, -2);
+  if (start.playerPoint) start.playerPoint->set_position(showcase);
+  GameObject* overview = Station("StationA", {0, 14, -20}, Vector3::zero());
+  GameObject* hero = Station("StationB", showcase + Vector3(0, 3, -12), showcase + Vector3(0, 2.5f, 0));
+
+  GameObject* camera = GameObject::Create("MenuCamera");
+  camera->transform()->SetPositionAndRotation(overview->transform()->position(), overview->transform()->rotation());
+  camera->AddComponent<engine::Camera>()->backgroundColor = Color(0.04f, 0.05f, 0.09f);
+  auto* glide = camera->AddComponent<CameraMove>();
+  glide->startPoint = overview->transform();
+  glide->endPoint = hero->transform();
+  screen.cameraMove = glide;
 }
 
 void BuildRoomPages(MainScreen& screen, Transform* root) {
@@ -161,7 +201,6 @@ void BuildMainScreen() {
   auto* screen = canvas->AddComponent<MainScreen>();
   canvas->set_tag(std::string(MainScreen::kTag));
   const engine::Ref<MainScreen> self(screen);
-  BuildBackdrop(root);
 
   engine::Image* logo = ui::MakeImage("Logo", root, Place::Centered({0, 330}, {1000, 240}), Color(1, 1, 1, 0),
                                       MainScreen::LogoFor(GameManager::config().language));
@@ -219,6 +258,7 @@ void BuildMainScreen() {
 
   // The start screen's panel, hidden until a mode opens it.
   const StartScreen start = BuildStartScreen(root);
+  BuildStage(*screen, start);
   screen->startInterface = start.startInterface->gameObject();
   for (GameObject* button : start.archiveButtons) screen->archveButtonList.emplace_back(button);
 

@@ -191,6 +191,8 @@ class Builder {
     engine::Button* start = Button("Button_Play", root_, At(kBottomRight, {-40, 40}, {380, 110}), rows::kStart,
                                    SelectCharacter::kStartable, [s = screen_] { s->OnClickStartGame(); });
     screen_->characterList->button_Play_Foreground = start->gameObject()->GetComponent<engine::Image>();
+    // Dark, so it reads on the face's red and on its white while the selection cannot start.
+    start->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>()->color = kFieldText;
     Button("Button_Return", root_, At(kTopLeft, {30, -30}, {220, 90}), rows::kBack, kQuietButton,
            [s = screen_] { s->OnClickReturn(); });
   }

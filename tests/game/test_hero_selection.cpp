@@ -11,6 +11,7 @@
 #include "game/data/language.h"
 #include "game/menus/select_character.h"
 #include "game/meta/save_manager.h"
+#include "support/canvas_shot.h"
 #include "test_start_screen_fixture.h"
 
 namespace game {
@@ -97,6 +98,7 @@ TEST_F(HeroSelectionTest, ABossHeroIsShownInBossFormAndItsRunIsRefused) {
   Click(Find("Button_Play"));
   Step();
   EXPECT_TRUE(Shown(Screen().Dialog_SelectDragon));
+  testing::ShotOfFrame("start_screen_boss_hero_dialog");
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), kMainScreenScene);
 }
 

@@ -59,6 +59,8 @@ TEST_F(StartScreenWindowsTest, FastModeAsksForADifficultyThatTheProgressAllows) 
   Open(pref_keys::kModeFast);
   Click(Find("Button_Play"));
   ASSERT_TRUE(Shown(Screen().difficulty_Level));
+  Step();  // its texts take their rows as they start
+  testing::ShotOfFrame("start_screen_difficulty");
   // No progress yet: difficulty 3 is refused and nothing starts.
   Click(Find("Difficulty_Level/Difficulty_3"));
   Step();

@@ -120,7 +120,8 @@ void StartInterface::RandomMap() {
 }
 
 void StartInterface::StartGame() {
-  if (playerName != selectPlayerName) {
+  // No hero at all (every unlocked hero stands as a boss record) is refused like a boss hero.
+  if (playerName.empty() || playerName != selectPlayerName) {
     Show(window_BG);
     Show(Dialog_SelectDragon);
     return;

@@ -78,7 +78,8 @@ class StartInterface : public engine::Component {
   void Initialized();
   // Rebuilds the hero list (none in the tutorial).
   void ShowPlayer();
-  // Starts a run with the screen's hero, start layer and code (nothing when the selected hero cannot play).
+  // Starts a run with the screen's hero, start layer and code; when the selected hero cannot play, or no hero is
+  // selected, the boss-hero dialog opens instead.
   void StartGame();
   // Writes "Map1" = m_Map1 and "Map2".."Map7" = m_Map2..m_Map7 shuffled, then saves the slot store.
   void RandomMap();

@@ -102,6 +102,16 @@ TEST_F(HeroSelectionTest, ABossHeroIsShownInBossFormAndItsRunIsRefused) {
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), kMainScreenScene);
 }
 
+TEST_F(HeroSelectionTest, WhenEveryUnlockedHeroIsABossHeroNoneIsSelectedAndNoRunStarts) {
+  Open(pref_keys::kModeNormal, {{"player15", "knight"}});
+  EXPECT_EQ(SelectedFrame(), "");
+  EXPECT_EQ(Screen().playerName, "");
+  Click(Find("Button_Play"));
+  Step();
+  EXPECT_TRUE(Shown(Screen().Dialog_SelectDragon));
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), kMainScreenScene);
+}
+
 TEST_F(HeroSelectionTest, OnceTheFinalLayerIsWonNoHeroIsABossHero) {
   Open(pref_keys::kModeNormal, {{"maxLayer", "100"}, {"player15", "knight"}, {"GameOver", "1"}});
   EXPECT_EQ(Screen().playerName, "knight");

@@ -3,13 +3,29 @@
 #include <SDL.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/core/input.h"
+#include "engine/platform/display.h"
 #include "engine/render/sdl_frame_renderer.h"
 
 namespace engine {
 
 namespace {
+
+// The screen's modes for the settings, and the window's own size as the resolution in force.
+void TellDisplayModes(SDL_Window* window, int width, int height) {
+  const int screen = SDL_GetWindowDisplayIndex(window);
+  std::vector<DisplayMode> modes;
+  for (int i = 0, n = SDL_GetNumDisplayModes(screen); i < n; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(screen, i, &mode) == 0) modes.push_back({mode.w, mode.h});
+  }
+  Display::SetModes(std::move(modes));
+  Display::SetResolution({width, height}, false);
+  Display::TakeChange();  // already so
+}
 
 std::optional<int> ButtonIndex(Uint8 sdlButton) {
   switch (sdlButton) {
@@ -50,7 +66,7 @@ std::unique_ptr<WindowRenderBackend> WindowRenderBackend::Open(const RenderOptio
   if (IsScreenless(driver)) return fail("video driver '" + driver + "'");
 
   SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, SDL_WINDOW_SHOWN);
+                                        options.width, options.height, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
   if (!window) return fail(std::string("cannot open a window: ") + SDL_GetError());
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -62,7 +78,17 @@ std::unique_ptr<WindowRenderBackend> WindowRenderBackend::Open(const RenderOptio
   // SDL starts text input with the video; it stays off until a control with the keyboard asks for it, so
   // the input method does not take the game's keys.
   SDL_StopTextInput();
+  TellDisplayModes(window, options.width, options.height);
   return std::unique_ptr<WindowRenderBackend>(new WindowRenderBackend(window, renderer, options.wantScreenshot));
+}
+
+void WindowRenderBackend::ApplyDisplayChange() {
+  if (!Display::TakeChange()) return;
+  const DisplayMode mode = Display::resolution();
+  if (!Display::fullScreen()) SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowSize(window_, mode.width, mode.height);
+  // Full screen keeps the desktop's mode (no mode switch, so no flicker or lost monitor): the canvas scales.
+  if (Display::fullScreen()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 WindowRenderBackend::WindowRenderBackend(SDL_Window* window, SDL_Renderer* renderer, bool readBack)
@@ -107,6 +133,7 @@ bool WindowRenderBackend::CaptureFrame(PixelBuffer& out) {
 }
 
 bool WindowRenderBackend::PumpEvents() {
+  ApplyDisplayChange();
   // Mouse events come in window coordinates; the game works in output pixels (they differ on HiDPI).
   int windowW = 1, windowH = 1;
   SDL_GetWindowSize(window_, &windowW, &windowH);

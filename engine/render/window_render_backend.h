@@ -30,6 +30,8 @@ class WindowRenderBackend final : public RenderBackend {
   std::string Details() const;
 
  private:
+  // The window resized or switched to or from full screen as the game last asked.
+  void ApplyDisplayChange();
   WindowRenderBackend(SDL_Window* window, SDL_Renderer* renderer, bool readBack);
   // Starts or stops SDL's text input (and the input method) as Input asks, and keeps its caret rect current.
   void SyncTextInput(float outputPerWindowX, float outputPerWindowY);

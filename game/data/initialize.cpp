@@ -5,12 +5,12 @@
 #include <clocale>
 #include <locale>
 
-#include "engine/audio/audio_source.h"
 #include "engine/core/numbers.h"
 #include "engine/core/time.h"
 #include "engine/io/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/menus/set_config.h"
 #include "game/run/shop_config.h"
 
 namespace game {
@@ -33,8 +33,7 @@ void Initialize::Awake() {
 
 void Initialize::Start() {
   timer = kWaitSeconds;
-  if (!engine::PlayerPrefs::HasKey("Volume")) engine::PlayerPrefs::SetFloat("Volume", 1);
-  engine::AudioListener::set_volume(engine::PlayerPrefs::GetFloat("Volume"));
+  ApplyStoredSettings();
 }
 
 void Initialize::Update() {

@@ -9,13 +9,20 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/io/prefs.h"
+#include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
+#include "game/data/language.h"
+#include "game/menus/player_data.h"
+#include "game/menus/select_character.h"
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/pref_keys.h"
 #include "game/meta/save_manager.h"
 #include "game/meta/saved_values.h"
+#include "game/online/network_manager.h"
+#include "game/run/camera_move.h"
 #include "game/run/map_config.h"
 #include "game/run/shop_config.h"
 #include "game/sdk/z_tracking_manager.h"
@@ -33,6 +40,10 @@ void Show(const engine::Ref<engine::GameObject>& object) {
   if (object) object->SetActive(true);
 }
 
+void Hide(const engine::Ref<engine::GameObject>& object) {
+  if (object) object->SetActive(false);
+}
+
 bool IsAccessCode(const std::string& code) {
   return code.size() == kAccessCodeLength &&
          std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; });
@@ -48,6 +59,34 @@ void StartInterface::Initialized() {
   }
   for (std::string* map : {&m_Map1, &m_Map2, &m_Map3, &m_Map4, &m_Map5, &m_Map6, &m_Map7})
     *map = MapConfig::kDefaultMap;
+  initialised_ = true;
+}
+
+void StartInterface::OnEnable() {
+  if (!initialised_) Initialized();
+  shownForBattle_ = PlayerPrefs::GetString(pref_keys::kMode) == pref_keys::kModeBattle;
+  runStarted_ = false;
+  ShowPlayer();
+}
+
+bool StartInterface::BattleLinkAlive() {
+  NetworkManager* manager = NetworkManager::Find();
+  if (!manager || !manager->isNetworkActive()) return false;
+  engine::NetworkContext& network = manager->network();
+  return network.isConnected() && network.localRecord();
+}
+
+void StartInterface::Update() {
+  if (!shownForBattle_ || runStarted_ || PlayerPrefs::GetString(pref_keys::kMode) != pref_keys::kModeBattle ||
+      BattleLinkAlive())
+    return;
+  HandBackToMainScreen();
+  PlayerPrefs::SetString(pref_keys::kMode, "");
+}
+
+void StartInterface::ShowPlayer() {
+  if (PlayerPrefs::GetString(pref_keys::kMode) == pref_keys::kModeTutorial) return;
+  if (characterList) characterList->Initialized();
 }
 
 bool StartInterface::IsNumberic(const std::string& text) { return MapConfig::IsNumberic(text); }
@@ -81,7 +120,8 @@ void StartInterface::RandomMap() {
 }
 
 void StartInterface::StartGame() {
-  if (playerName != selectPlayerName) {
+  // No hero at all (every unlocked hero stands as a boss record) is refused like a boss hero.
+  if (playerName.empty() || playerName != selectPlayerName) {
     Show(window_BG);
     Show(Dialog_SelectDragon);
     return;
@@ -110,6 +150,7 @@ void StartInterface::StartGame() {
   PlayerPrefs::SetString(pref_keys::kStartFightingBattle, "true");
 
   const std::string mode = PlayerPrefs::GetString(pref_keys::kMode);
+  runStarted_ = true;
   ZTrackingManager* tracking = ZTrackingManager::Instance();
   if (mode == pref_keys::kModeFast || mode == pref_keys::kModeBattle) {
     engine::SceneManager::LoadScene(MapConfig::kFastMap);
@@ -143,6 +184,80 @@ void StartInterface::OnClick_Difficulty_Level(int32_t n) {
   if (!DifficultyAccepted(n, n == 1 ? 0 : (progress ? progress->GetHighestProgress() : 0))) return;
   PlayerPrefs::SetInt(pref_keys::kDifficultyLevel, n);
   StartGame();
+}
+
+void StartInterface::OpenWindow(const engine::Ref<engine::GameObject>& window) {
+  if (!window) return;
+  Show(window_BG);
+  Show(window);
+}
+
+void StartInterface::LanguageWindows() {
+  OnClickOther();
+  OpenWindow(languageWindows);
+}
+
+void StartInterface::OnClickChinese() { Language::ChangeLanguage("chinese"); }
+
+void StartInterface::OnClickEnglish() { Language::ChangeLanguage("english"); }
+
+void StartInterface::OnClickResetGame_ConfirmWindow() {
+  if (playerPrefEx) {
+    playerPrefEx->m_key_List.clear();
+    playerPrefEx->m_value_List.clear();
+    playerPrefEx->DeletePlayerDataSaveFile();
+  }
+  if (characters_Group) characters_Group->GetPlayerName();
+  ShowPlayer();
+  Hide(window_BG);
+  Hide(confirm_Window);
+}
+
+void StartInterface::OnClickMysteriousCode() {
+  if (mysteriousCode) mysteriousCode->SetActive(!mysteriousCode->activeInHierarchy());
+}
+
+void StartInterface::OnClickUpload() { Show(load_Image); }
+
+void StartInterface::OnClickImportArchive_Import() { Show(load_Image); }
+
+void StartInterface::ExportArchive_true(const std::string& url) {
+  Hide(load_Image);
+  Hide(exportArchive);
+  Show(exportArchive_true);
+  if (!exportArchive_true) return;
+  if (auto* field = exportArchive_true->GetComponentInChildren<engine::InputField>()) field->set_text(url);
+}
+
+void StartInterface::ExportArchive_false() {
+  Hide(load_Image);
+  Hide(exportArchive);
+  Show(exportArchive_false);
+}
+
+void StartInterface::ImportArchive_false() {
+  OnClickOther();
+  Show(importArchive_false);
+}
+
+void StartInterface::OnClickExit() { engine::Application::Quit(); }
+
+void StartInterface::OnClickOther() {
+  for (const engine::Ref<engine::GameObject>* window :
+       {&window_BG, &set_Window, &confirm_Window, &cards_Window, &Dialog_SelectDragon, &playerData_List,
+        &exportArchive, &exportArchive_true, &exportArchive_false, &importArchive, &importArchive_false,
+        &languageWindows, &viewArchive, &load_Image, &difficulty_Level, &upload_Hint, &upload_Windows,
+        &uploading_succeeded, &uploading_failed})
+    Hide(*window);
+}
+
+void StartInterface::OnClickReturn() { HandBackToMainScreen(); }
+
+void StartInterface::HandBackToMainScreen() {
+  if (showMainMenu) showMainMenu();
+  if (characterList && characterList->player) engine::Object::Destroy(characterList->player.get());
+  if (cameraMove) cameraMove->StartCameraMoveToA();
+  gameObject()->SetActive(false);
 }
 
 }  // namespace game

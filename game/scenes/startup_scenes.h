@@ -8,7 +8,7 @@ inline constexpr const char* kLoadingScene = "Loading";
 inline constexpr const char* kMainScreenScene = "Main Screen";
 
 void RegisterStartupScenes();
-// The main screen (for now a stand-in with its title and a language switch).
+// The main screen: the menu the loading scene opens and every run returns to.
 void RegisterMainScreenScene();
 
 }  // namespace game

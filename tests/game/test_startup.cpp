@@ -7,7 +7,6 @@
 #include "engine/core/numbers.h"
 #include "engine/io/prefs.h"
 #include "engine/ui/content_size_fitter.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -227,27 +226,6 @@ TEST_F(LanguageTest, ARetextedLabelIsSizedToItsNewTextAtOnce) {
   const float chinese = ui::RectOf(label->gameObject())->rect().w;
   EXPECT_NE(chinese, english) << "the label kept the English width";
   EXPECT_NEAR(chinese, label->preferredWidth(), 0.01f) << "not sized to the new text before the next frame";
-}
-
-using MainScreenTest = engine::testing::SceneTest;
-
-TEST_F(MainScreenTest, LanguageButtonSwitchesEveryTextLive) {
-  GameManager& config = GameManager::config();
-  const std::string saved = config.language;
-  Language::ChangeLanguage("english");
-  SceneManager::ClearRegistry();
-  RegisterMainScreenScene();
-  SceneManager::LoadScene(kMainScreenScene);
-  Step(2);
-  auto textOf = [](const char* path) { return GameObject::Find(path)->GetComponent<engine::Text>()->text(); };
-  EXPECT_EQ(textOf("Canvas/Title"), "Main Screen");
-  ASSERT_TRUE(engine::EventSystem::current()->SimulateClick(GameObject::Find("Canvas/SwitchLanguage")));
-  Step(3);
-  EXPECT_EQ(config.language, "japanese") << "the next of the fourteen";
-  EXPECT_EQ(textOf("Canvas/Title"), "メイン画面");
-  EXPECT_EQ(textOf("Canvas/SwitchLanguage/Text"), "言語：日本語");
-  Language::ChangeLanguage(saved);
-  SceneManager::ClearRegistry();
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/startup_scenes.h"
 #include "support/scene_fixture.h"
+#include "support/write_file.h"
 
 namespace game::testing {
 
@@ -75,15 +76,25 @@ class RunTest : public engine::testing::SceneTest {
     return true;
   }
 
-  // The splash, the loading scene and the main screen, as the program starts.
+  // The splash, the loading scene and the main screen, as the program starts once the main tutorial is done:
+  // the main screen has opened the normal-mode start screen.
   void BootToMainScreen() {
+    FinishMainTutorial();
     engine::SceneManager::LoadScene(kSplashScene);
     ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene().name() == kMainScreenScene; }, 30))
         << "the start-up road did not reach the main screen";
+    Step();  // the main screen's start-up choice
+  }
+  // The progress file of a player who has played the main tutorial (read when the shop object starts), so the
+  // main screen does not start the tutorial run by itself.
+  void FinishMainTutorial() const {
+    test_support::WriteFile(scratch_ / "TutorialProgress.VASK", R"({"key_List":[0],"value_List":[true]})");
   }
 
-  // A bot playing `setup` from program start (silent unless `print`); step it with StepUntil or PlayRun.
-  static Autoplay& StartBot(AutoplaySetup setup, bool print = false) {
+  // A bot playing `setup` from program start (silent unless `print`), the main tutorial done; step it with
+  // StepUntil or PlayRun.
+  Autoplay& StartBot(AutoplaySetup setup, bool print = false) {
+    FinishMainTutorial();
     setup.printLines = print;
     Autoplay* bot = Autoplay::Create(std::move(setup));
     engine::SceneManager::LoadScene(kSplashScene);

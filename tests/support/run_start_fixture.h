@@ -16,6 +16,7 @@
 #include "engine/io/prefs.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
+#include "game/menus/main_screen.h"
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/pref_keys.h"
 #include "game/meta/start_interface.h"
@@ -51,6 +52,16 @@ class RunStartTest : public RunTest {
   void TearDown() override {
     ZTrackingManager::SetInstance(nullptr);
     RunTest::TearDown();
+  }
+
+  // The program booted to the main screen, whose own start screen is closed: the tests start their runs from
+  // a start screen of their own, in the mode they set. The analytics calls are recorded from then on, so a test
+  // sees what its run sends (the arrival at the main screen sends its own event).
+  void BootToMainScreen() {
+    RunTest::BootToMainScreen();
+    if (engine::GameObject* menu = engine::GameObject::FindWithTag(MainScreen::kTag))
+      menu->GetComponent<MainScreen>()->startInterface->SetActive(false);
+    tracking_.calls.clear();
   }
 
   // Boots the program and starts a run of `mode` with `hero` at `layer`; `slotValues` are put into the save

@@ -1,0 +1,378 @@
+#include "game/scenes/start_screen.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/data/language.h"
+#include "game/menus/hero_selection.h"
+#include "game/menus/player_data.h"
+#include "game/menus/select_character.h"
+#include "game/meta/start_interface.h"
+#include "game/scenes/ui_factory.h"
+#include "game/uikit/new_text.h"
+
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+using ui::Place;
+
+// Language rows of the screen's captions and window texts.
+namespace rows {
+constexpr int32_t kSettings = 305;
+constexpr int32_t kRecords = 308;
+constexpr int32_t kCancel = 129;
+constexpr int32_t kStart = 1400;
+constexpr int32_t kBack = 1401;
+constexpr int32_t kStartLayer = 1402;
+constexpr int32_t kSaveSlots = 1403;
+constexpr int32_t kLanguage = 1404;
+constexpr int32_t kReset = 1405;
+constexpr int32_t kExport = 1406;
+constexpr int32_t kImport = 1407;
+constexpr int32_t kDifficulty = 1408;
+constexpr int32_t kResetQuestion = 1409;
+constexpr int32_t kConfirm = 1410;
+constexpr int32_t kBossHero = 1411;
+constexpr int32_t kOk = 1412;
+constexpr int32_t kSharingUnavailable = 1413;
+constexpr int32_t kUpload = 1414;
+constexpr int32_t kPasteCode = 1415;
+constexpr int32_t kExportFailed = 1416;
+constexpr int32_t kImportFailed = 1417;
+constexpr int32_t kExported = 1418;
+constexpr int32_t kSelect = 1419;
+constexpr int32_t kLoading = 1420;
+}  // namespace rows
+
+// Heroes of the list in list order, with the Language rows of their display names.
+constexpr std::pair<const char*, int32_t> kHeroes[hero_selection::kHeroCount] = {
+    {"knight", 201}, {"ranger", 202},      {"pyromancer", 203}, {"frostwitch", 204},
+    {"stormcaller", 205}, {"beastmaster", 206}, {"berserker", 207}, {"druid", 208}};
+constexpr int32_t kSaveSlotCount = 3;
+
+constexpr Color kPanel{0.12f, 0.15f, 0.22f, 0.97f};
+constexpr Color kButton{0.2f, 0.45f, 0.75f};
+constexpr Color kQuietButton{0.25f, 0.3f, 0.4f};
+constexpr Color kDanger{0.7f, 0.25f, 0.22f};
+constexpr Color kField{0.92f, 0.93f, 0.96f};
+constexpr Color kFieldText{0.1f, 0.1f, 0.14f};
+constexpr Color kHighlight{0.95f, 0.75f, 0.25f};
+
+constexpr Place At(Vector2 anchor, Vector2 position, Vector2 size) { return {anchor, anchor, anchor, position, size}; }
+constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomRight{1, 0}, kLeft{0, 0.5f}, kTop{0.5f, 1};
+
+void Hidden(GameObject* go) { go->SetActive(false); }
+
+engine::Button* Button(const std::string& name, Transform* parent, const Place& place, int32_t row, Color color,
+                       std::function<void()> onClick) {
+  engine::Button* button = ui::MakeButton(name, parent, place, "", color);
+  ui::Localise(button->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>(), row);
+  button->onClick.AddListener(std::move(onClick));
+  return button;
+}
+
+engine::Text* Caption(const std::string& name, Transform* parent, const Place& place, int32_t row, float fontSize) {
+  engine::Text* text = ui::MakeText(name, parent, place, "", fontSize);
+  return ui::Localise(text, row);
+}
+
+// A one-line field: a light box, its text and a placeholder showing Language row `placeholderRow`.
+engine::InputField* Field(const std::string& name, Transform* parent, const Place& place, int32_t placeholderRow) {
+  engine::Image* box = ui::MakeImage(name, parent, place, kField);
+  auto* field = box->gameObject()->AddComponent<engine::InputField>();
+  const Place inside{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, 0}};
+  const float size = place.size.y * 0.5f;
+  field->textComponent = ui::MakeText("Text", box->transform(), inside, "", size, kFieldText, engine::TextAlign::MiddleLeft);
+  if (placeholderRow > 0) {
+    engine::Text* hint = ui::MakeText("Placeholder", box->transform(), inside, "", size, Color(0.45f, 0.47f, 0.52f),
+                                      engine::TextAlign::MiddleLeft);
+    field->placeholder = ui::Localise(hint, placeholderRow);
+  }
+  return field;
+}
+
+// A side window: a panel in the middle of the screen with its title (row 0: none), hidden.
+GameObject* Window(const std::string& name, Transform* parent, Vector2 size, int32_t titleRow) {
+  GameObject* window = ui::MakeImage(name, parent, Place::Centered({0, 0}, size), kPanel)->gameObject();
+  if (titleRow > 0) Caption("Title", window->transform(), At(kTop, {0, -50}, {size.x - 80, 70}), titleRow, 48);
+  Hidden(window);
+  return window;
+}
+
+class Builder {
+ public:
+  Builder(Transform* parent, StartScreen& out) : out_(out) {
+    GameObject* root = ui::MakeNode("StartInterface", parent, Place::Fill());
+    root_ = root->transform();
+    screen_ = root->AddComponent<StartInterface>();
+    out_.startInterface = screen_;
+    GameObject* point = GameObject::Create("PlayerPoint");
+    out_.playerPoint = point->transform();
+  }
+
+  void Build() {
+    HeroList();
+    StartControls();
+    SideButtons();
+    CodeField();
+    // The windows lie over everything else, behind the dimming background that a click closes them with.
+    GameObject* dim = ui::MakeImage("Window_BG", root_, Place::Fill(), Color(0, 0, 0, 0.6f))->gameObject();
+    dim->AddComponent<engine::Button>()->onClick.AddListener([s = screen_] { s->OnClickOther(); });
+    Hidden(dim);
+    screen_->window_BG = dim;
+    BossHeroDialog();
+    DifficultyWindow();
+    ResetWindow();
+    SaveSlotWindow();
+    LanguageWindow();
+    ArchiveWindows();
+  }
+
+ private:
+  void HeroList() {
+    GameObject* list = ui::MakeNode("CharacterList", root_, At(kLeft, {40, 0}, {380, 780}));
+    auto* heroes = list->AddComponent<SelectCharacter>();
+    heroes->startInterface = screen_;
+    screen_->characterList = heroes;
+    constexpr float kCell = 170, kGap = 20;
+    for (int32_t i = 0; i < hero_selection::kHeroCount; ++i) {
+      const auto [hero, nameRow] = kHeroes[i];
+      const Vector2 at{(i % 2 == 0 ? -1.f : 1.f) * (kCell + kGap) / 2,
+                       (1.5f - static_cast<float>(i / 2)) * (kCell + kGap)};
+      engine::Image* avatar = ui::MakeImage(std::string("Hero_") + hero, list->transform(),
+                                            Place::Centered(at, {kCell, kCell}), Color::white());
+      auto* button = avatar->gameObject()->AddComponent<SelectCharacter_Button>();
+      avatar->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([button] { button->OnClick(); });
+      button->playerName = hero;
+      button->nameNum = nameRow;
+      button->avatar = avatar;
+      button->playerPoint = out_.playerPoint;
+      Transform* t = avatar->transform();
+      // The selection frame: a bar along the portrait's lower edge.
+      GameObject* selected =
+          ui::MakeImage("Selected", t, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 12}}, kHighlight)->gameObject();
+      selected->GetComponent<engine::Image>()->raycastTarget = false;
+      Hidden(selected);
+      button->selectedImage = selected;
+      GameObject* background = ui::MakeImage("Level5_BG", t, At(kTopRight, {-6, -6}, {70, 70}), kDanger)->gameObject();
+      background->GetComponent<engine::Image>()->raycastTarget = false;
+      button->level5_BG = background;
+      engine::Image* badge = ui::MakeImage("Level", t, At(kTopRight, {-11, -11}, {60, 60}), Color::white());
+      badge->raycastTarget = false;
+      ui::MakeText("Text", badge->transform(), Place::Fill(), "", 40, Color(0.1f, 0.1f, 0.1f));
+      button->level_Image = badge->gameObject();
+      // The lock covers the portrait and takes its clicks (a locked hero ignores them anyway).
+      GameObject* lock = ui::MakeImage("Lock", t, Place::Fill(), Color(0.08f, 0.09f, 0.13f, 0.96f))->gameObject();
+      ui::MakeText("Icon", lock->transform(), Place::Fill(), "?", 110, Color(0.5f, 0.53f, 0.62f));
+      button->go_lock = lock;
+    }
+    GameObject* name = ui::MakeText("NameText", root_, Place::Centered({0, -380}, {700, 90}), "", 64)->gameObject();
+    heroes->nameText = name->AddComponent<Language>();
+  }
+
+  void StartControls() {
+    Caption("StartLayerCaption", root_, At(kBottomRight, {-40, 260}, {380, 50}), rows::kStartLayer, 34);
+    engine::InputField* layer = Field("InitialLayer", root_, At(kBottomRight, {-40, 175}, {380, 76}), 0);
+    layer->contentType = engine::InputField::ContentType::IntegerNumber;
+    layer->characterLimit = 3;
+    layer->set_text("1");
+    screen_->InitialLayer = layer->textComponent;
+    engine::Button* start = Button("Button_Play", root_, At(kBottomRight, {-40, 40}, {380, 110}), rows::kStart,
+                                   SelectCharacter::kStartable, [s = screen_] { s->OnClickStartGame(); });
+    screen_->characterList->button_Play_Foreground = start->gameObject()->GetComponent<engine::Image>();
+    // Dark, so it reads on the face's red and on its white while the selection cannot start.
+    start->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>()->color = kFieldText;
+    Button("Button_Return", root_, At(kTopLeft, {30, -30}, {220, 90}), rows::kBack, kQuietButton,
+           [s = screen_] { s->OnClickReturn(); });
+  }
+
+  void SideButtons() {
+    StartInterface* s = screen_;
+    const std::pair<int32_t, std::function<void()>> top[] = {
+        {rows::kSettings, [s] { s->OnClickSet(); }},
+        {rows::kSaveSlots, [s] { s->OnClickPlayerData_List(); }}, {rows::kLanguage, [s] { s->LanguageWindows(); }},
+        {rows::kReset, [s] { s->OnClickResetGame_SetWindow(); }}};
+    const std::pair<int32_t, std::function<void()>> archive[] = {
+        {rows::kRecords, [s] { s->OnClickViewArchive(); }},
+        {rows::kExport, [s] { s->OnClickExportArchive(); }},
+        {rows::kImport, [s] { s->OnClickImportArchive(); }}};
+    constexpr Vector2 kSize{230, 80};
+    float x = -30;
+    for (const auto& [row, onClick] : top) {
+      Button("Button_" + std::to_string(row), root_, At(kTopRight, {x, -30}, kSize), row, kButton, onClick);
+      x -= kSize.x + 15;
+    }
+    x = -30;
+    for (const auto& [row, onClick] : archive) {
+      engine::Button* b =
+          Button("Button_" + std::to_string(row), root_, At(kTopRight, {x, -125}, kSize), row, kQuietButton, onClick);
+      out_.archiveButtons.push_back(b->gameObject());
+      x -= kSize.x + 15;
+    }
+  }
+
+  // The hidden code field opens and closes by a click on an unmarked spot at the top of the screen.
+  void CodeField() {
+    engine::Image* spot = ui::MakeImage("MysteriousCodeSpot", root_, At(kTop, {0, 0}, {160, 120}), Color::clear());
+    spot->gameObject()->AddComponent<engine::Button>()->onClick.AddListener(
+        [s = screen_] { s->OnClickMysteriousCode(); });
+    engine::InputField* code = Field("MysteriousCode", root_, At(kTop, {0, -140}, {460, 76}), 0);
+    code->characterLimit = 32;
+    screen_->mysteriousCode = code->gameObject();
+    screen_->mysteriousCode_Text = code->textComponent;
+    Hidden(code->gameObject());
+  }
+
+  // A window's button row: buttons of `size` side by side, centred, at height `y` from the window's middle.
+  static void ButtonRow(Transform* window, float y, Vector2 size,
+                        const std::vector<std::pair<int32_t, std::function<void()>>>& buttons, Color color) {
+    const float step = size.x + 30;
+    float x = -step * static_cast<float>(buttons.size() - 1) / 2;
+    for (const auto& [row, onClick] : buttons) {
+      Button("Button_" + std::to_string(row), window, Place::Centered({x, y}, size), row, color, onClick);
+      x += step;
+    }
+  }
+
+  std::function<void()> CloseAll() const {
+    return [s = screen_] { s->OnClickOther(); };
+  }
+
+  void BossHeroDialog() {
+    GameObject* dialog = Window("Dialog_SelectDragon", root_, {900, 460}, 0);
+    Caption("Text", dialog->transform(), Place::Centered({0, 20}, {780, 200}), rows::kBossHero, 36);
+    ButtonRow(dialog->transform(), -160, {260, 90}, {{rows::kOk, CloseAll()}}, kButton);
+    screen_->Dialog_SelectDragon = dialog;
+  }
+
+  void DifficultyWindow() {
+    GameObject* window = Window("Difficulty_Level", root_, {1000, 460}, rows::kDifficulty);
+    StartInterface* s = screen_;
+    constexpr float kSide = 140;
+    for (int32_t n = 1; n <= 5; ++n) {
+      engine::Button* b = ui::MakeButton("Difficulty_" + std::to_string(n), window->transform(),
+                                         Place::Centered({(static_cast<float>(n) - 3) * (kSide + 30), 10}, {kSide, kSide}),
+                                         std::to_string(n), kButton);
+      b->onClick.AddListener([s, n] { s->OnClick_Difficulty_Level(n); });
+    }
+    ButtonRow(window->transform(), -160, {260, 80}, {{rows::kCancel, CloseAll()}}, kQuietButton);
+    screen_->difficulty_Level = window;
+  }
+
+  void ResetWindow() {
+    GameObject* window = Window("Confirm_Window", root_, {900, 460}, rows::kReset);
+    Caption("Text", window->transform(), Place::Centered({0, 20}, {780, 200}), rows::kResetQuestion, 36);
+    ButtonRow(window->transform(), -160, {260, 90},
+              {{rows::kConfirm, [s = screen_] { s->OnClickResetGame_ConfirmWindow(); }}, {rows::kCancel, CloseAll()}},
+              kDanger);
+    screen_->confirm_Window = window;
+  }
+
+  void SaveSlotWindow() {
+    GameObject* window = Window("PlayerData_List", root_, {960, 640}, rows::kSaveSlots);
+    GameObject* group = ui::MakeNode("Characters_Group", window->transform(), Place::Centered({0, -20}, {860, 420}));
+    auto* config = group->AddComponent<PlayerDataConfig>();
+    constexpr float kRow = 120;
+    for (int32_t n = 0; n < kSaveSlotCount; ++n) {
+      const float y = (1 - static_cast<float>(n)) * (kRow + 20);
+      GameObject* row = ui::MakeNode("PlayerData_" + std::to_string(n), group->transform(),
+                                     Place::Centered({0, y}, {860, kRow}));
+      auto* entry = row->AddComponent<PlayerDataes>();
+      entry->playerData_Num = n;
+      entry->startInterface = screen_;
+      GameObject* overlay = ui::MakeImage("Active_Overlay", row->transform(), Place::Fill(), kHighlight)->gameObject();
+      overlay->GetComponent<engine::Image>()->raycastTarget = false;
+      entry->active_Overlay = overlay;
+      engine::InputField* name = Field("Name", row->transform(), At(kLeft, {20, 0}, {540, 84}), 0);
+      name->characterLimit = 16;
+      name->onEndEdit.AddListener([entry](const std::string&) { entry->GetPlayerData_Name(); });
+      entry->playerData_Name_Text = name;
+      engine::Button* select = Button("Button_Select", row->transform(), At({1, 0.5f}, {-20, 0}, {240, 84}),
+                                      rows::kSelect, kButton, [entry] { entry->OnClickSelect(); });
+      entry->button_Image = select->gameObject();
+    }
+    screen_->playerData_List = window;
+    screen_->characters_Group = config;
+  }
+
+  void LanguageWindow() {
+    GameObject* window = Window("LanguageWindows", root_, {800, 420}, rows::kLanguage);
+    StartInterface* s = screen_;
+    const std::pair<const char*, std::function<void()>> choices[] = {{"中文", [s] { s->OnClickChinese(); }},
+                                                                     {"English", [s] { s->OnClickEnglish(); }}};
+    float x = -170;
+    for (const auto& [label, onClick] : choices) {
+      engine::Button* b = ui::MakeButton(std::string("Button_") + label, window->transform(),
+                                         Place::Centered({x, -20}, {300, 110}), label, kButton);
+      b->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>()->language =
+          x < 0 ? "chinese" : "english";
+      b->onClick.AddListener(onClick);
+      x += 340;
+    }
+    screen_->languageWindows = window;
+  }
+
+  void ArchiveWindows() {
+    StartInterface* s = screen_;
+    GameObject* records = Window("ViewArchive", root_, {900, 460}, rows::kRecords);
+    Caption("Text", records->transform(), Place::Centered({0, 10}, {780, 160}), rows::kSharingUnavailable, 36);
+    ButtonRow(records->transform(), -160, {260, 80}, {{rows::kOk, CloseAll()}}, kQuietButton);
+    screen_->viewArchive = records;
+
+    GameObject* exporting = Window("ExportArchive", root_, {900, 460}, rows::kExport);
+    Caption("Text", exporting->transform(), Place::Centered({0, 30}, {780, 160}), rows::kSharingUnavailable, 36);
+    ButtonRow(exporting->transform(), -160, {260, 80},
+              {{rows::kUpload, [s] { s->OnClickUpload(); }}, {rows::kCancel, CloseAll()}}, kButton);
+    screen_->exportArchive = exporting;
+    GameObject* exported = Window("ExportArchive_True", root_, {900, 460}, rows::kExported);
+    Field("Url", exported->transform(), Place::Centered({0, 20}, {780, 80}), 0);
+    ButtonRow(exported->transform(), -160, {260, 80}, {{rows::kOk, CloseAll()}}, kButton);
+    screen_->exportArchive_true = exported;
+    GameObject* exportFailed = Window("ExportArchive_False", root_, {900, 360}, rows::kExportFailed);
+    ButtonRow(exportFailed->transform(), -110, {260, 80}, {{rows::kOk, CloseAll()}}, kButton);
+    screen_->exportArchive_false = exportFailed;
+
+    GameObject* importing = Window("ImportArchive", root_, {900, 460}, rows::kImport);
+    Caption("Text", importing->transform(), Place::Centered({0, 60}, {780, 100}), rows::kSharingUnavailable, 32);
+    Field("Code", importing->transform(), Place::Centered({0, -40}, {780, 80}), rows::kPasteCode);
+    ButtonRow(importing->transform(), -160, {260, 80},
+              {{rows::kImport, [s] { s->OnClickImportArchive_Import(); }}, {rows::kCancel, CloseAll()}}, kButton);
+    screen_->importArchive = importing;
+    GameObject* importFailed = Window("ImportArchive_False", root_, {900, 360}, rows::kImportFailed);
+    ButtonRow(importFailed->transform(), -110, {260, 80}, {{rows::kOk, CloseAll()}}, kButton);
+    screen_->importArchive_false = importFailed;
+
+    // The indicator lies over the window that started the transfer and lets its buttons be clicked.
+    engine::Image* loading = ui::MakeImage("Load_Image", root_, Place::Centered({0, 300}, {420, 90}), kPanel);
+    loading->raycastTarget = false;
+    Caption("Text", loading->transform(), Place::Fill(), rows::kLoading, 40);
+    Hidden(loading->gameObject());
+    screen_->load_Image = loading->gameObject();
+  }
+
+  StartScreen& out_;
+  Transform* root_ = nullptr;
+  StartInterface* screen_ = nullptr;
+};
+
+}  // namespace
+
+StartScreen BuildStartScreen(engine::Transform* parent) {
+  StartScreen screen;
+  Builder(parent, screen).Build();
+  screen.startInterface->gameObject()->SetActive(false);
+  return screen;
+}
+
+}  // namespace game

@@ -19,6 +19,8 @@
 #include "game/meta/start_interface.h"
 #include "game/meta/tutorial_progress_manager.h"
 #include "game/online/network_manager.h"
+#include "game/online/network_manager_ui.h"
+#include "game/online/room_config.h"
 #include "game/run/camera_move.h"
 #include "game/sdk/z_tracking_manager.h"
 
@@ -88,7 +90,8 @@ void MainScreen::Update() {
     else
       screen->OnClickReturn();
   }
-  // The room page's close comes with the room's screens.
+  if (NetworkManagerUI* room = NetworkManagerUI::Find(); room && Shown(room->page_Room))
+    if (auto* page = room->page_Room->GetComponent<RoomConfig>()) page->OnClickClose();
 }
 
 void MainScreen::OnClickTutorial() {
@@ -314,7 +317,7 @@ engine::Routine MainScreen::AwaitRoom(NetworkManager& manager, engine::Ref<engin
   Show(page, false);
   Show(window_BG, false);
   EndRoomSequence();
-  // The room page itself comes with the room's screens.
+  if (NetworkManagerUI* room = NetworkManagerUI::Find()) Show(room->page_Room, true);
   HideAll();
 }
 

@@ -50,6 +50,8 @@ class NetworkManager : public engine::Component {
   bool isNetworkActive() const { return network_ && network_->isActive(); }
 
   engine::NetworkContext& network();
+  // `network` is this manager's instance (a test process may run others beside it).
+  bool Owns(const engine::NetworkContext* network) const { return network_ && network_.get() == network; }
 
   void Awake() override;
   void OnDestroy() override;

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/core/log.h"
 #include "engine/core/numbers.h"
 #include "engine/core/random.h"
@@ -16,6 +17,9 @@
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 #include "game/meta/pref_keys.h"
+#include "game/online/network_manager.h"
+#include "game/online/network_manager_ui.h"
+#include "game/online/player_show.h"
 #include "game/run/shop_config.h"
 
 namespace game {
@@ -418,7 +422,21 @@ void Player::Start() {
   // The host's own record carries the preparation time the host chose for the room. Only that record is the
   // host's to command, so it is the only one that sends it.
   Player* local = GetLocalPlayer(*context());
+  AddRoomRow(local);
   if (local == this && m_isServer) CmdPreparationTime(engine::PlayerPrefs::GetInt(pref_keys::kBattlePreparationTime));
+}
+
+void Player::AddRoomRow(const Player* local) {
+  NetworkManagerUI* room = NetworkManagerUI::Find();
+  const NetworkManager* manager = NetworkManager::Find();
+  if (!room || !room->playerList || !manager || !manager->Owns(context())) return;
+  engine::GameObject* row = engine::Instantiate(room->playerShow, room->playerList->transform());
+  auto* shown = row ? row->GetComponent<game::PlayerShow>() : nullptr;
+  if (!shown) return;
+  PlayerShow = row;
+  shown->m_Player = this;
+  const bool kickable = local && local->m_isServer && !m_isServer;
+  if (shown->kick) shown->kick->SetActive(kickable);
 }
 
 void Player::Update() {
@@ -429,6 +447,7 @@ void Player::Update() {
 }
 
 void Player::OnDestroy() {
+  if (PlayerShow) engine::GameObject::Destroy(PlayerShow.get());
   if (!lists_) return;
   std::erase_if(lists_->allPlayers, [this](const engine::Ref<Player>& p) { return !p || p.get() == this; });
   std::erase_if(lists_->combatPlayers, [this](const engine::Ref<Player>& p) { return !p || p.get() == this; });

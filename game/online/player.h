@@ -68,6 +68,8 @@ class Player : public engine::NetworkRecord {
   engine::Ref<Player> rivalPlayer;
   engine::Ref<Player> spectatingPlayer;
   bool spectating = false;
+  // The record's row on the room page, made when it starts (none without a room page).
+  engine::Ref<engine::GameObject> PlayerShow;
 
   // ---- properties: a write stores the value and marks its bit, only when it differs from the stored one
 #define BRAWNEL_SYNC_PROPERTY(type, field, bit)                           \
@@ -139,6 +141,8 @@ class Player : public engine::NetworkRecord {
 
  private:
   friend struct PlayerCommands;
+  // Puts this record's row on the room page, with the kick button for the host on the others' rows.
+  void AddRoomRow(const Player* local);
   // Marks fields for sending again without changing them (a refused command's).
   void MarkFields(uint64_t bits);
   template <class T>

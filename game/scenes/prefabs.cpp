@@ -30,7 +30,7 @@
 #include "game/run/cards/my_card.h"
 #include "game/run/cards/shop_card.h"
 #include "game/run/cards/skill_card.h"
-#include "game/scenes/battle_rows.h"
+#include "game/scenes/online_rows.h"
 #include "game/scenes/ui_factory.h"
 
 namespace game {
@@ -281,7 +281,7 @@ void RegisterPrefabs() {
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/HeadCard", PlainCardSlot<HeadCard>);
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/SkillCard", PlainCardSlot<SkillCard>);
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/KizunaIcon", BuildKizunaIcon);
-  RegisterBattleRowPrefab();
+  RegisterOnlineRowPrefabs();
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/Revive", ReviveIcon);
   Prefabs::Register("Prefabs/Corpse", CorpseTemplate);
   Prefabs::Register("VFX/Death", DeathEffect);

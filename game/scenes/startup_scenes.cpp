@@ -6,9 +6,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/data/dont_destory.h"
 #include "game/data/initialize.h"
-#include "game/online/network_manager.h"
+#include "game/scenes/online_rows.h"
 #include "game/scenes/shop_canvas.h"
 #include "game/scenes/ui_factory.h"
 #include "game/sdk/z_splash_screen.h"
@@ -33,14 +32,6 @@ void BuildSplash() {
   auto* splash = GameObject::Create("Splash")->AddComponent<ZSplashScreen>();
   splash->startSceneName = kLoadingScene;
   splash->loadingTime = 1.5f;
-}
-
-// The networking manager of online rooms: it lives for the whole program run, as a room's players do.
-void BuildNetworkManager() {
-  GameObject* manager = GameObject::Create("NetworkManager");
-  manager->set_tag(std::string(NetworkManager::kTag));
-  manager->AddComponent<DontDestory>();
-  manager->AddComponent<NetworkManager>();
 }
 
 void BuildLoading() {

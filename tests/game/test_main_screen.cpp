@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "engine/core/input.h"
@@ -19,6 +22,11 @@
 #include "game/meta/start_interface.h"
 #include "game/meta/tutorial_progress_manager.h"
 #include "game/online/network_manager.h"
+#include "game/online/network_manager_ui.h"
+#include "game/online/player.h"
+#include "game/online/player_show.h"
+#include "game/online/room_config.h"
+#include "game/online/room_rules.h"
 #include "support/canvas_shot.h"
 #include "support/net_fixture.h"
 #include "support/run_start_fixture.h"
@@ -208,17 +216,42 @@ class RoomPageTest : public MainScreenTest {
   // The loading scene's networking manager, set up for a room on an ephemeral port of the loopback.
   NetworkManager& TaggedManager() {
     NetworkManager* manager = NetworkManager::Find();
-    if (!manager) {
-      GameObject* go = GameObject::Create("Network");
-      go->set_tag(std::string(NetworkManager::kTag));
-      manager = go->AddComponent<NetworkManager>();
-    }
+    if (!manager) throw std::runtime_error("the loading scene made no networking manager");
     manager->profile = {424242, "host"};
     manager->hostPort = 0;
     manager->bindAddress = "127.0.0.1";
     manager->roomFolder = DataFolder() / "rooms";
     manager->netSettings = engine::testing::TestNetSettings();
     return *manager;
+  }
+  // A room of `players` made through the creation page, its room page shown, and a guest (another instance of
+  // the networking layer in this process, whose records get no rows here) joined.
+  void OpenRoomWithGuest(const std::string& players) {
+    OpenCreatePage(players, "25");
+    host = &TaggedManager();
+    Click("Canvas/Page_Create_Room/Create");
+    room = NetworkManagerUI::Find();
+    ASSERT_TRUE(room && Shown(room->page_Room)) << "a created room opens the room page";
+    page = room->page_Room->GetComponent<RoomConfig>();
+    guest = std::make_unique<engine::NetworkContext>(&Player::Create, engine::testing::TestNetSettings());
+    ASSERT_TRUE(guest->StartClient("127.0.0.1:" + std::to_string(host->network().port()), {7, "Guest"}));
+    ASSERT_TRUE(PumpUntil([&] {
+      return Player::allPlayers(host->network()).size() == 2 && Player::allPlayers(*guest).size() == 2;
+    }));
+  }
+  NetworkManager* host = nullptr;  // the loading scene's manager, hosting
+  NetworkManagerUI* room = nullptr;
+  RoomConfig* page = nullptr;
+  std::unique_ptr<engine::NetworkContext> guest;
+
+  // Steps frames, giving the loopback a moment each, until `done` holds or `frames` frames have passed.
+  template <class Done>
+  bool PumpUntil(Done done, int frames = 2000) {
+    for (int i = 0; i < frames && !done(); ++i) {
+      Step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
   }
 };
 
@@ -256,6 +289,59 @@ TEST_F(RoomPageTest, ACreatedRoomLeavesThePageAndKeepsThePreparationTime) {
   EXPECT_FALSE(Shown(Screen().window_BG));
   EXPECT_FALSE(Shown(Screen().load));
   manager.StopHost();
+}
+
+TEST_F(RoomPageTest, TheRoomPageCountsItsPlayersStartsOnceTheGuestIsReadyAndKicksFromTheHostsRow) {
+  OpenRoomWithGuest("4");
+  EXPECT_TRUE(Shown(page->startgame_Button));
+  EXPECT_FALSE(Shown(page->ready_Button));
+  Step();
+  EXPECT_EQ(page->playerCountText->text(), "2 / 4");
+  EXPECT_EQ(page->roomID_Text->text(), "Room ID: 424242");
+  ASSERT_EQ(room->playerList->transform()->childCount(), 2);
+  auto* hostRow = room->playerList->transform()->GetChild(0)->gameObject()->GetComponent<PlayerShow>();
+  auto* guestRow = room->playerList->transform()->GetChild(1)->gameObject()->GetComponent<PlayerShow>();
+  EXPECT_EQ(guestRow->m_PlayerName->text(), "Guest");
+  EXPECT_FALSE(hostRow->kick->activeSelf()) << "the host's own row cannot be kicked";
+  EXPECT_TRUE(guestRow->kick->activeSelf());
+
+  EXPECT_FALSE(page->startgame_Button_Bool) << "the guest is not ready";
+  Shot("room_page");
+  Click("NetworkManager/Page_Room/StartGame");
+  EXPECT_FALSE(Player::GetLocalPlayer(host->network())->combat);
+  RoomRules::ToggleReady(*guest);
+  ASSERT_TRUE(PumpUntil([&] { return page->startgame_Button_Bool; }));
+  EXPECT_TRUE(guestRow->ready->activeSelf());
+
+  ASSERT_TRUE(engine::EventSystem::current()->SimulateClick(guestRow->kick.get()));
+  Step(2);
+  ASSERT_TRUE(PumpUntil([&] { return !guest->isActive(); }));
+  EXPECT_EQ(guest->lastDisconnectReason(), engine::NetDisconnectReason::Kicked);
+  ASSERT_TRUE(PumpUntil([&] { return room->playerList->transform()->childCount() == 1; }));
+  EXPECT_FALSE(page->startgame_Button_Bool) << "alone again";
+  host->StopHost();
+}
+
+TEST_F(RoomPageTest, TheHostsStartTakesTheRoomIntoTheBattleModeAndAClosedRoomShowsTheModesAgain) {
+  OpenRoomWithGuest("2");
+  RoomRules::ToggleReady(*guest);
+  ASSERT_TRUE(PumpUntil([&] { return page->startgame_Button_Bool; }));
+
+  Click("NetworkManager/Page_Room/StartGame");
+  bool guestIn = false;
+  ASSERT_TRUE(PumpUntil([&] {
+    guestIn = RoomRules::FollowIntoMatch(*guest) || guestIn;
+    return !Shown(room->page_Room) && guestIn;
+  }));
+  EXPECT_EQ(PlayerPrefs::GetString(pref_keys::kMode), pref_keys::kModeBattle);
+  EXPECT_TRUE(Shown(Screen().startInterface)) << "the battle mode's start screen";
+  EXPECT_EQ(Player::combatPlayers(host->network()).size(), 2u);
+
+  room->page_Room->SetActive(true);  // reopened, as the start screen's way back in mode "battle" does
+  Click("NetworkManager/Page_Room/Close");
+  EXPECT_FALSE(host->isNetworkActive());
+  EXPECT_FALSE(Shown(room->page_Room));
+  EXPECT_TRUE(Shown(Screen().modeList));
 }
 
 TEST_F(RoomPageTest, WithoutANetworkingManagerTheAttemptEndsQuietly) {

@@ -1,8 +1,0 @@
-// The object template of a battle list row ("Prefabs/PlayerShowBattle").
-#pragma once
-
-namespace game {
-
-void RegisterBattleRowPrefab();
-
-}  // namespace game

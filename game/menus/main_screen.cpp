@@ -67,6 +67,9 @@ void MainScreen::Start() {
     screen->showMainMenu = [self = engine::Ref<MainScreen>(this)] {
       if (self) self->ShowMainMenu();
     };
+    screen->hideMainMenu = [self = engine::Ref<MainScreen>(this)] {
+      if (self) self->HideAll();
+    };
   }
   const TutorialProgressManager* tutorialProgress = progress();
   if (tutorialProgress && tutorialProgress->GetBool(TutorialProgressManager::kMainTutorialDone)) {

@@ -22,6 +22,8 @@
 #include "game/meta/save_manager.h"
 #include "game/meta/saved_values.h"
 #include "game/online/network_manager.h"
+#include "game/online/network_manager_ui.h"
+#include "game/online/player.h"
 #include "game/run/camera_move.h"
 #include "game/run/map_config.h"
 #include "game/run/shop_config.h"
@@ -251,7 +253,15 @@ void StartInterface::OnClickOther() {
     Hide(*window);
 }
 
-void StartInterface::OnClickReturn() { HandBackToMainScreen(); }
+void StartInterface::OnClickReturn() {
+  HandBackToMainScreen();
+  if (PlayerPrefs::GetString(pref_keys::kMode) != pref_keys::kModeBattle) return;
+  // Out of the match, back to the room.
+  if (NetworkManager* manager = NetworkManager::Find())
+    if (Player* local = Player::GetLocalPlayer(manager->network())) local->Combat(false);
+  if (NetworkManagerUI* room = NetworkManagerUI::Find(); room && room->page_Room) room->page_Room->SetActive(true);
+  if (hideMainMenu) hideMainMenu();
+}
 
 void StartInterface::HandBackToMainScreen() {
   if (showMainMenu) showMainMenu();

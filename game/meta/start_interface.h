@@ -65,6 +65,9 @@ class StartInterface : public engine::Component {
   // Shows the main screen's logo, mode buttons and light again when the start screen hands back to it (set by
   // the main screen; the start screen hides itself).
   std::function<void()> showMainMenu;
+  // Hides every panel of the main screen (set by the main screen): the way back in mode "battle" leads to the
+  // room page instead.
+  std::function<void()> hideMainMenu;
 
   // The first showing initialises the screen, every later one rebuilds the hero list.
   void OnEnable() override;

@@ -322,7 +322,7 @@ TEST_F(RoomPageTest, TheRoomPageCountsItsPlayersStartsOnceTheGuestIsReadyAndKick
   host->StopHost();
 }
 
-TEST_F(RoomPageTest, TheHostsStartTakesTheRoomIntoTheBattleModeAndAClosedRoomShowsTheModesAgain) {
+TEST_F(RoomPageTest, TheHostsStartTakesTheRoomIntoTheBattleModeTheWayBackLeadsToTheRoomAndClosingItToTheModes) {
   OpenRoomWithGuest("2");
   RoomRules::ToggleReady(*guest);
   ASSERT_TRUE(PumpUntil([&] { return page->startgame_Button_Bool; }));
@@ -337,7 +337,12 @@ TEST_F(RoomPageTest, TheHostsStartTakesTheRoomIntoTheBattleModeAndAClosedRoomSho
   EXPECT_TRUE(Shown(Screen().startInterface)) << "the battle mode's start screen";
   EXPECT_EQ(Player::combatPlayers(host->network()).size(), 2u);
 
-  room->page_Room->SetActive(true);  // reopened, as the start screen's way back in mode "battle" does
+  // The start screen's way back leaves the match for the room.
+  Screen().startScreen()->OnClickReturn();
+  ASSERT_TRUE(PumpUntil([&] { return !Player::GetLocalPlayer(host->network())->combat; }));
+  EXPECT_TRUE(Shown(room->page_Room));
+  EXPECT_FALSE(Shown(Screen().buttonList));
+  EXPECT_FALSE(Shown(Screen().startInterface));
   Click("NetworkManager/Page_Room/Close");
   EXPECT_FALSE(host->isNetworkActive());
   EXPECT_FALSE(Shown(room->page_Room));

@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/io/prefs.h"
+#include "engine/platform/clipboard.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
@@ -227,6 +228,7 @@ void StartInterface::ExportArchive_true(const std::string& url) {
   Hide(load_Image);
   Hide(exportArchive);
   Show(exportArchive_true);
+  engine::Clipboard::SetText(url);
   if (!exportArchive_true) return;
   if (auto* field = exportArchive_true->GetComponentInChildren<engine::InputField>()) field->set_text(url);
 }

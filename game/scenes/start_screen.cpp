@@ -13,6 +13,7 @@
 #include "game/menus/hero_selection.h"
 #include "game/menus/player_data.h"
 #include "game/menus/select_character.h"
+#include "game/menus/settings_panel.h"
 #include "game/meta/start_interface.h"
 #include "game/scenes/ui_factory.h"
 #include "game/uikit/new_text.h"
@@ -136,6 +137,7 @@ class Builder {
     ResetWindow();
     SaveSlotWindow();
     LanguageWindow();
+    SettingsWindow();
     ArchiveWindows();
   }
 
@@ -321,6 +323,12 @@ class Builder {
       x += 340;
     }
     screen_->languageWindows = window;
+  }
+
+  void SettingsWindow() {
+    GameObject* window = Window("Set_Window", root_, {1000, 760}, rows::kSettings);
+    BuildSettingsPanel(window->transform());
+    screen_->set_Window = window;
   }
 
   void ArchiveWindows() {

@@ -8,6 +8,8 @@
 
 #include "engine/core/scene.h"
 #include "engine/io/data_folder.h"
+#include "engine/platform/clipboard.h"
+#include "engine/ui/input_field.h"
 #include "game/meta/save_manager.h"
 #include "game/run/map_config.h"
 #include "game/run/shop_config.h"
@@ -29,7 +31,8 @@ TEST_F(StartScreenWindowsTest, EachSideButtonOpensItsWindowAndTheBackgroundClose
     const char* button;
     Ref<GameObject> window;
   };
-  const Case cases[] = {{"Button_1403", screen.playerData_List},    {"Button_1404", screen.languageWindows},
+  const Case cases[] = {{"Button_305", screen.set_Window},
+                        {"Button_1403", screen.playerData_List},    {"Button_1404", screen.languageWindows},
                         {"Button_1405", screen.confirm_Window},     {"Button_308", screen.viewArchive},
                         {"Button_1406", screen.exportArchive},      {"Button_1407", screen.importArchive}};
   for (const Case& c : cases) {
@@ -53,6 +56,17 @@ TEST_F(StartScreenWindowsTest, ExportAndImportShowTheLoadingIndicatorUntilTheWin
     ClickBackground();
     EXPECT_FALSE(Shown(Screen().load_Image));
   }
+}
+
+TEST_F(StartScreenWindowsTest, AnExportedArchivesAddressIsShownAndCopied) {
+  Open(pref_keys::kModeNormal);
+  Click(Find("Button_1406"));
+  Screen().ExportArchive_true("https://example.invalid/archive/42");
+  EXPECT_FALSE(Shown(Screen().load_Image));
+  ASSERT_TRUE(Shown(Screen().exportArchive_true));
+  EXPECT_EQ(Screen().exportArchive_true->GetComponentInChildren<engine::InputField>()->text(),
+            "https://example.invalid/archive/42");
+  EXPECT_EQ(engine::Clipboard::GetText(), "https://example.invalid/archive/42");
 }
 
 TEST_F(StartScreenWindowsTest, FastModeAsksForADifficultyThatTheProgressAllows) {

@@ -29,12 +29,6 @@ engine::DisplayMode LargestMode() { return engine::Display::modes().back(); }
 
 const char* Flag(bool on) { return on ? "true" : "false"; }
 
-// The stored volume, written as 1 when missing.
-float StoredVolume() {
-  if (!PlayerPrefs::HasKey(pref_keys::kVolume)) PlayerPrefs::SetFloat(pref_keys::kVolume, 1);
-  return PlayerPrefs::GetFloat(pref_keys::kVolume);
-}
-
 // The stored music switch, written as "true" when missing.
 bool StoredMusicOn() {
   if (!PlayerPrefs::HasKey(pref_keys::kBgm)) PlayerPrefs::SetString(pref_keys::kBgm, "true");
@@ -62,6 +56,11 @@ int LanguageIndexOf(std::string_view code) {
   for (std::size_t i = 0; i < kLanguageCodes.size(); ++i)
     if (kLanguageCodes[i] == code) return static_cast<int>(i);
   return LanguageIndexOf("english");
+}
+
+float StoredVolume() {
+  if (!PlayerPrefs::HasKey(pref_keys::kVolume)) PlayerPrefs::SetFloat(pref_keys::kVolume, 1);
+  return PlayerPrefs::GetFloat(pref_keys::kVolume);
 }
 
 engine::AudioSource* ShopMusic() {

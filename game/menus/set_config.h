@@ -44,6 +44,8 @@ std::optional<engine::DisplayMode> ParseResolution(std::string_view name);
 std::string_view LanguageCodeAt(int index);
 // The drop-down option of a language code; English's for an unknown code.
 int LanguageIndexOf(std::string_view code);
+// The stored master volume, written as 1 when missing.
+float StoredVolume();
 // The music source on the shop object, or none.
 engine::AudioSource* ShopMusic();
 // At start-up: "Volume" (1 when missing) as the master volume, the kept "Resolution" and "fullScreen" on the

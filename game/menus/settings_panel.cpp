@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/menus/set_config.h"
+#include "game/menus/volume.h"
 #include "game/scenes/ui_factory.h"
 
 namespace game {
@@ -23,6 +25,7 @@ constexpr int32_t kFullScreenRow = 938;
 constexpr int32_t kLanguageRow = 939;
 constexpr int32_t kMusicRow = 940;
 constexpr int32_t kVolumeRow = 941;
+constexpr int32_t kWindowedRow = 947;
 
 constexpr float kRowStep = 100;
 constexpr float kFirstRowY = 190;
@@ -73,7 +76,30 @@ engine::Slider* MakeSlider(const std::string& name, Transform* window, int i) {
   return slider;
 }
 
+template <void (Volume::*Action)()>
+void VolumeButton(const std::string& name, Transform* window, float x, float y, int32_t row, Volume* panel) {
+  engine::Button* button = ui::MakeButton(name, window, Place::Centered({x, y}, {300, 80}), "", kAccent);
+  ui::Localise(button->GetComponentInChildren<engine::Text>(true), row);
+  button->onClick.AddListener([self = engine::Ref<Volume>(panel)] {
+    if (self) (self.get()->*Action)();
+  });
+}
+
 }  // namespace
+
+Volume* BuildVolumePanel(Transform* window, int firstRow) {
+  engine::Slider* slider = MakeSlider("Slider", window, firstRow);
+  Caption(window, firstRow, kVolumeRow);
+  auto* panel = window->gameObject()->AddComponent<Volume>();
+  panel->slider = slider;
+  slider->onValueChanged.AddListener([self = engine::Ref<Volume>(panel)](float) {
+    if (self) self->VolumeConfig();
+  });
+  const float y = kFirstRowY - kRowStep * static_cast<float>(firstRow + 1);
+  VolumeButton<&Volume::fullScreen>("FullScreen", window, -170, y, kFullScreenRow, panel);
+  VolumeButton<&Volume::WindowsScreen>("WindowsScreen", window, 170, y, kWindowedRow, panel);
+  return panel;
+}
 
 SetConfig* BuildSettingsPanel(Transform* window) {
   // Filled in before the config component is added: it reads its controls when it is first enabled.

@@ -8,9 +8,11 @@
 #include "engine/world/camera.h"
 #include "engine/world/world_visual.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/menus/esc.h"
 #include "game/run/camera_control.h"
 #include "game/run/generate_npc.h"
 #include "game/run/map_config.h"
+#include "game/run/shop_config.h"
 
 namespace game {
 
@@ -120,8 +122,16 @@ void BuildMapCamera() {
   camera->AddComponent<GenerateNPC>();
 }
 
+// The Escape key of the run: the shop's settings window, or closing the shop's windows when one is open.
+void BuildEscapeKey() {
+  auto* escape = GameObject::Create("ESC")->AddComponent<ESC>();
+  if (GameObject* shopObject = GameObject::FindWithTag("shopConfig"))
+    if (const auto* shop = shopObject->GetComponent<ShopConfig>()) escape->BG = {shop->BG_Image, shop->Novice_guide_BG};
+}
+
 void BuildMap(const MapLayout& layout) {
   BuildGround(layout);
+  BuildEscapeKey();
   BuildSpawnSets(layout);
   BuildMapCamera();
   GameObject::Create("Directional Light")->transform()->set_eulerAngles({50, -30, 0});

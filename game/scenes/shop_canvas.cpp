@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/data/dont_destory.h"
+#include "game/menus/settings_panel.h"
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/save_manager.h"
 #include "game/meta/tutorial_progress_manager.h"
@@ -282,7 +283,8 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
   shop.cards_Window = Window("Cards_Window", root, {1600, 900}, kRowCards);
   shop.viewArchive = Window("ViewArchive", root, {1400, 800}, kRowRecords);
   shop.Set_Window = Window("Set_Window", root, {900, 600}, kRowSettings);
-  Bind(CaptionedButton("Instructions", shop.Set_Window->transform(), Place::Centered({0, 0}, {400, 80}), "How to play",
+  BuildVolumePanel(shop.Set_Window->transform(), 2);
+  Bind(CaptionedButton("Instructions", shop.Set_Window->transform(), Place::Centered({0, 90}, {400, 80}), "How to play",
                        kRowHowToPlay),
        self, &ShopConfig::OnClickInstructions);
   shop.Novice_guide_BG = Hidden(ui::MakeImage("Novice_guide_BG", root, Place::Fill(), kDim)->gameObject());

@@ -19,7 +19,7 @@ void Language::SetText() {
   engine::Text* display = text.get();
   if (!display) return;
   GameManager& config = GameManager::config();
-  display->set_text(MyReadCSV::FindInList(config.languageList, languageID, config.language));
+  display->set_text(RowText(languageID));
   display->language = config.language;  // picks the right face for Chinese, Japanese and Korean
   // At once, not at the canvas's next pass: whatever sizes itself by this text reads the new size right away.
   if (auto* rect = dynamic_cast<engine::RectTransform*>(transform()))
@@ -34,6 +34,16 @@ void Language::ChangeLanguage(const std::string& code) {
   std::erase_if(live, [](const engine::Ref<engine::GameObject>& go) { return !go; });
   for (const auto& go : live)
     if (auto* lang = go->GetComponent<Language>()) lang->SetText();
+}
+
+const std::string& Language::RowText(int32_t row) {
+  const GameManager& config = GameManager::config();
+  return MyReadCSV::FindInList(config.languageList, row, config.language);
+}
+
+const std::string& Language::RowText(std::string_view key) {
+  const GameManager& config = GameManager::config();
+  return MyReadCSV::FindInList(config.languageList, key, config.language);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -27,6 +28,9 @@ class Language : public engine::Component {
   // The live language switch: stores `code` under "language" and as the display language, then re-texts every
   // registered text whose object still exists. Entries whose object is gone are dropped on the way.
   static void ChangeLanguage(const std::string& code);
+  // The text of a Language-table row in the display language (empty when the row or its cell is missing).
+  static const std::string& RowText(int32_t row);
+  static const std::string& RowText(std::string_view key);
 };
 
 }  // namespace game

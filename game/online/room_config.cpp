@@ -3,8 +3,7 @@
 #include <string>
 
 #include "engine/platform/clipboard.h"
-#include "game/data/game_manager.h"
-#include "game/data/my_read_csv.h"
+#include "game/data/language.h"
 #include "game/menus/main_screen.h"
 #include "game/online/network_manager.h"
 #include "game/online/player.h"
@@ -18,11 +17,6 @@ using engine::GameObject;
 
 // The tint of an armed start button and of a ready button not yet pressed.
 const engine::Color kArmed(1, 70 / 255.0f, 61 / 255.0f, 1);
-
-std::string LanguageRow(int32_t row) {
-  const GameManager& config = GameManager::config();
-  return MyReadCSV::FindInList(config.languageList, row, config.language);
-}
 
 void SetShown(const engine::Ref<GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
@@ -56,7 +50,7 @@ void RoomConfig::SetUpButtons() {
 // The ready button as a press of it asks: armed with "Ready" before, white with "Cancel" once asked.
 void RoomConfig::ShowReady(bool asked) {
   if (ready_Button_Color) ready_Button_Color->color = asked ? engine::Color::white() : kArmed;
-  if (ready_Button_Text) ready_Button_Text->set_text(LanguageRow(asked ? kCancelRow : kReadyRow));
+  if (ready_Button_Text) ready_Button_Text->set_text(Language::RowText(asked ? kCancelRow : kReadyRow));
 }
 
 void RoomConfig::Update() {
@@ -71,7 +65,7 @@ void RoomConfig::Update() {
   if (!network->isConnected() || !host) return;
 
   steamID = host->steamId;
-  if (roomID_Text) roomID_Text->set_text(LanguageRow(kRoomIdRow) + std::to_string(steamID));
+  if (roomID_Text) roomID_Text->set_text(Language::RowText(kRoomIdRow) + std::to_string(steamID));
   if (playerCountText)
     playerCountText->set_text(std::to_string(Player::allPlayers(*network).size()) + " / " +
                               std::to_string(host->maxConnections));

@@ -15,6 +15,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
+#include "game/data/language.h"
 #include "game/data/my_read_csv.h"
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/pref_keys.h"
@@ -85,11 +86,6 @@ bool MapConfig::IsNumberic(const std::string& text) {
 
 void MapConfig::SetShown(const engine::Ref<GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
-}
-
-std::string MapConfig::LanguageRow(int32_t row) {
-  const GameManager& config = GameManager::config();
-  return MyReadCSV::FindInList(config.languageList, row, config.language);
 }
 
 void MapConfig::HideChildren(const engine::Ref<GameObject>& parent) {
@@ -163,7 +159,7 @@ void MapConfig::Start() {
   if (auto* camera = GetComponent<CameraControl>()) camera->player = player;
   if (shopConfig && shopConfig->layer)
     if (auto* label = shopConfig->layer->GetComponentInChildren<engine::Text>(true))
-      label->set_text(engine::numbers::FormatInt(m_Layer) + LanguageRow(kLayerSuffixRow));
+      label->set_text(engine::numbers::FormatInt(m_Layer) + Language::RowText(kLayerSuffixRow));
   config.corpseList.clear();
 
   if (match && match->IsSpectating()) {
@@ -222,7 +218,7 @@ engine::Routine MapConfig::StartGame(float wait) {
   BossTips* banner = shopConfig && shopConfig->bossTips ? shopConfig->bossTips->GetComponent<BossTips>() : nullptr;
   if (thisIsBoss || thisIsMiniBoss) {
     if (banner)
-      banner->ShowBossTips(LanguageRow(thisIsBoss ? kBossBannerRow : kMiniBossBannerRow),
+      banner->ShowBossTips(Language::RowText(thisIsBoss ? kBossBannerRow : kMiniBossBannerRow),
                            thisIsBoss ? kBossBannerSize : kMiniBossBannerSize);
     StartCoroutine(ShowShop(2.5f));
   } else {

@@ -64,8 +64,6 @@ class MapConfig : public engine::Component {
   static void HideChildren(const engine::Ref<engine::GameObject>& parent);
   // Shows or hides an object that may be missing from the scene.
   static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
-  // Row `row` of the Language table in the display language.
-  static std::string LanguageRow(int32_t row);
 
   void Start() override;   // the layer start
   void Update() override;  // sound delays, boss-time bonus, win and loss

@@ -16,6 +16,7 @@
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
+#include "game/data/language.h"
 #include "game/data/my_read_csv.h"
 #include "game/data/star_level.h"
 #include "game/meta/player_pref_ex.h"
@@ -175,7 +176,7 @@ void MapConfig::BossConfig() {
   boss_time_text = shopConfig && shopConfig->boss_Timer_Damage
                        ? shopConfig->boss_Timer_Damage->GetComponentInChildren<engine::Text>(true)
                        : nullptr;
-  bossDamageText = LanguageRow(kBossDamageRow);
+  bossDamageText = Language::RowText(kBossDamageRow);
   if (PlayerPrefs::GetString(pref_keys::kMode) == pref_keys::kModeBattle) {
     config.pvp_HP_Mul =
         static_cast<float>(MyReadCSV::FindInList_Int(MyReadCSV::FindInDictionary(config.levelList, m_Layer), "battle")) *
@@ -335,7 +336,7 @@ engine::Routine MapConfig::Demonizing_NPC_Aside(float wait) {
   engine::Ref<engine::Text> label = aside->GetChild(0)->gameObject()->GetComponent<engine::Text>();
   if (!label) co_return;
   label->set_text("");
-  const std::string text = LanguageRow(kAsideRow);
+  const std::string text = Language::RowText(kAsideRow);
   for (std::size_t shown = 1; Utf8Prefix(text, shown - 1) < text.size(); ++shown) {
     co_await engine::WaitForSeconds(kAsideTypeSeconds);
     if (!label) co_return;

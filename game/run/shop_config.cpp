@@ -19,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
+#include "game/data/language.h"
 #include "game/data/my_read_csv.h"
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/pref_keys.h"
@@ -60,11 +61,6 @@ int32_t ShopRow(int32_t level, std::string_view column) {
 int32_t ExpToNextLevel(int32_t level) { return ShopRow(level, FastOrBattle(Mode()) ? "exp_Fast" : "exp"); }
 int32_t RowLength(int32_t level) {
   return FastOrBattle(Mode()) ? ShopConfig::kFastRowLength : ShopRow(level, "myCardNum");
-}
-
-std::string LanguageText(int32_t row) {
-  const GameManager& config = GameManager::config();
-  return MyReadCSV::FindInList(config.languageList, row, config.language);
 }
 
 void SetShown(const Ref<GameObject>& go, bool shown) {
@@ -414,7 +410,7 @@ void ShopConfig::ShowHint(const std::string& text, float seconds) {
   if (Hint* box = hint ? hint->GetComponent<Hint>() : nullptr) box->ShowTint(text, seconds);
 }
 
-void ShopConfig::ShowHintRow(int32_t row) { ShowHint(LanguageText(row), kHintSeconds); }
+void ShopConfig::ShowHintRow(int32_t row) { ShowHint(Language::RowText(row), kHintSeconds); }
 
 // ---- displays ----
 
@@ -441,7 +437,7 @@ void ShopConfig::SetExpBar() {
 }
 
 void ShopConfig::SetStar() {
-  if (shopLevel >= 1 && shopLevel <= kMaxShopLevel) SetText(shopStar, LanguageText(kShopLevelFirstRow + shopLevel - 1));
+  if (shopLevel >= 1 && shopLevel <= kMaxShopLevel) SetText(shopStar, Language::RowText(kShopLevelFirstRow + shopLevel - 1));
 }
 
 void ShopConfig::ShowUsedCards(int32_t deployed) {
@@ -541,7 +537,7 @@ void ShopConfig::OnClickExplain() {
   if (layerNumber < 1 || layerNumber > kTutorialLayers || !Explain_Window) return;
   const std::string* texts[kTutorialLayers] = {&tut1, &tut2, &tut3, &tut4, &tut5};
   if (const auto* explain = Explain_Window->GetComponent<TutorialExplain>()) {
-    SetText(explain->title, LanguageText(kExplainTitleRow) + " " + std::to_string(layerNumber) + "/" +
+    SetText(explain->title, Language::RowText(kExplainTitleRow) + " " + std::to_string(layerNumber) + "/" +
                                 std::to_string(kTutorialLayers));
     SetText(explain->text, *texts[layerNumber - 1]);
   }

@@ -13,6 +13,7 @@
 #include "engine/io/prefs.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
+#include "game/data/language.h"
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/pref_keys.h"
 #include "game/meta/save_manager.h"
@@ -245,7 +246,7 @@ TEST_F(RunDriverTest, AsideTypesItsTextOneCharacterAtATime) {
   label->set_text("old");
   aside->SetActive(false);
   Shop()->overGame_Aside = aside;
-  const std::string text = MapConfig::LanguageRow(30);
+  const std::string text = Language::RowText(30);
   ASSERT_GT(text.size(), 30u);
 
   map.StartCoroutine(map.Demonizing_NPC_Aside(1));

@@ -50,11 +50,6 @@ int32_t BondTiers::NextGoal(int32_t deployed) const {
   return goal;
 }
 
-std::string LanguageRowText(std::string_view key) {
-  const GameManager& config = GameManager::config();
-  return MyReadCSV::FindInList(config.languageList, key, config.language);
-}
-
 int32_t HeroBondCount(const ShopConfig& shop, std::string_view bondName) {
   const StatusInfo* hero = shop.player ? shop.player->GetComponent<StatusInfo>() : nullptr;
   if (!hero) return 0;

@@ -35,8 +35,6 @@ struct BondTiers {
   int32_t NextGoal(int32_t deployed) const;
 };
 
-// The display-language text of the Language row keyed `key` (empty when there is none).
-std::string LanguageRowText(std::string_view key);
 // The hero's deployed count of a bond (its place in the configuration's bond names), 0 without a hero record.
 class ShopConfig;
 int32_t HeroBondCount(const ShopConfig& shop, std::string_view bondName);

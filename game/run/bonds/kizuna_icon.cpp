@@ -1,3 +1,4 @@
+#include "game/data/language.h"
 #include "game/run/bonds/kizuna_icon.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ void KizunaIcon::KizunaIconInitialized(const std::string& name, int32_t num) {
   m_Num = m_bool ? *tiers.counts[static_cast<size_t>(reached)] : 0;
   SetShown(myKizuna, m_bool);
   SetShown(notKizuna, !m_bool);
-  const std::string bondName = LanguageRowText(tiers.describe);
+  const std::string bondName = Language::RowText(tiers.describe);
 
   if (m_bool) {
     SetSprite(my_Icon, KizunaIconSprite(name));

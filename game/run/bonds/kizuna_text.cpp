@@ -1,3 +1,4 @@
+#include "game/data/language.h"
 #include "game/run/bonds/kizuna_text.h"
 
 #include <algorithm>
@@ -50,11 +51,11 @@ void KizunaText::KizunaTextInitialized() {
   num3 = tiers.counts[0].value_or(0);
 
   SetSprite(kizunaIcon, KizunaIconSprite(kizunaName));
-  SetLabel(headlineText, LanguageRowText(tiers.describe));
-  SetLabel(generalText, LanguageRowText(std::to_string(kGeneralTextRow)));
+  SetLabel(headlineText, Language::RowText(tiers.describe));
+  SetLabel(generalText, Language::RowText(std::to_string(kGeneralTextRow)));
   if (additional) {
     additional->gameObject()->SetActive(!tiers.additional.empty());
-    if (!tiers.additional.empty()) additional->set_text(LanguageRowText(tiers.additional));
+    if (!tiers.additional.empty()) additional->set_text(Language::RowText(tiers.additional));
   }
 
   // The lines stand highest tier first: text3 shows the row's tier 1, text1 its tier 3.
@@ -71,7 +72,7 @@ void KizunaText::KizunaTextInitialized() {
     if (engine::Text* badge = icons[at] ? icons[at]->GetComponentInChildren<engine::Text>(true) : nullptr)
       badge->set_text(std::to_string(*count));
     lines[at]->set_text(
-        Coloured(LanguageRowText(tiers.skills[at]), k == reached ? kReachedTierColour : kOtherTierColour));
+        Coloured(Language::RowText(tiers.skills[at]), k == reached ? kReachedTierColour : kOtherTierColour));
   }
 
   nextNum = tiers.NextGoal(num);

@@ -1,3 +1,4 @@
+#include "game/data/language.h"
 #include "game/run/cards/big_card.h"
 
 #include <algorithm>
@@ -64,7 +65,7 @@ void BigCard::CardInitialized() {
   // The big card always shows a badge: the empty one for a card outside the six tiers.
   star->sprite = StarSprite(MyReadCSV::FindInList_Int(currentSkillsList, "star"), "Arts/star0");
   star->gameObject()->SetActive(true);
-  const std::string describe = LanguageText(MyReadCSV::FindInList(currentSkillsList, "describe"));
+  const std::string describe = Language::RowText(MyReadCSV::FindInList(currentSkillsList, "describe"));
   for (GameObject* box : {describe_Left.get(), describe_Right.get()})
     if (engine::Text* text = BoxText(box)) {
       text->set_text(describe);

@@ -1,3 +1,4 @@
+#include "game/data/language.h"
 #include "game/run/cards/card_face.h"
 
 #include "engine/core/numbers.h"
@@ -91,12 +92,6 @@ Color TierColor(int32_t star) {
       {0.75f, 0.45f, 1, 1},     {1, 0.65f, 0.2f, 1},     {1, 0.3f, 0.3f, 1},
   };
   return star >= 1 && star <= kTopTier ? kTiers[star - 1] : Color::white();
-}
-
-std::string LanguageText(const std::string& key) {
-  if (key.empty()) return {};
-  const GameManager& config = GameManager::config();
-  return MyReadCSV::FindInList(config.languageList, key, config.language);
 }
 
 std::string ExplainRichText(const std::string& text, int32_t grade) {
@@ -217,11 +212,11 @@ void CardFace::Show(int32_t id, int32_t price, bool bondTips) {
   icon->gameObject()->SetActive(!ArtCell(row, size_).empty());
   star->sprite = StarSprite(tier);
   star->gameObject()->SetActive(!star->sprite.empty());
-  m_name->set_text(LanguageText(Cell(row, "name")));
+  m_name->set_text(Language::RowText(Cell(row, "name")));
   m_name->color = grade == 0 ? Color::black() : Color::white();  // as the explanation: dark on the light frame
   m_name->language = config.language;
   if (explain) {
-    explain->set_text(ExplainRichText(LanguageText(Cell(row, "explain")), grade));
+    explain->set_text(ExplainRichText(Language::RowText(Cell(row, "explain")), grade));
     explain->language = config.language;
   }
   ShowCooldownBadge(cd.get(), row, grade);

@@ -33,8 +33,6 @@ std::string CardArtSprite(const DictionaryRow* row, CardSize size);
 std::string StarSprite(int32_t star, const std::string& other = "");
 // The colour of a frame on a card of shop tier 1..6 (white for any other tier).
 engine::Color TierColor(int32_t star);
-// The text of the Language key `key` in the display language ("" without one).
-std::string LanguageText(const std::string& key);
 // The explanation in the grade's colour: black and bold on grade 0, white otherwise.
 std::string ExplainRichText(const std::string& text, int32_t grade);
 // The cooldown badge's text for a "CD" of `cdMs` milliseconds ("CD:1.5s" in the grade's colour), or "" when the

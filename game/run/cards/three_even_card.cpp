@@ -1,3 +1,4 @@
+#include "game/data/language.h"
 #include "game/run/cards/three_even_card.h"
 
 #include "engine/core/runtime.h"
@@ -50,7 +51,7 @@ void ThreeEvenCard::CardInitialized() {
   space1 = face->space1;
   space2 = face->space2;
   ShowCard();
-  describe_Str = LanguageText(MyReadCSV::FindInList(currentSkillsList, "describe"));
+  describe_Str = Language::RowText(MyReadCSV::FindInList(currentSkillsList, "describe"));
   if (!prompt) {
     engine::Image* highlight = ui::MakeImage("Prompt", transform(), ui::Place::Fill(), kHighlight);
     highlight->raycastTarget = false;

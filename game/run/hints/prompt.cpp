@@ -1,3 +1,4 @@
+#include "game/data/language.h"
 #include "game/run/hints/prompt.h"
 
 #include <cmath>
@@ -16,11 +17,6 @@
 namespace game {
 
 namespace {
-
-std::string LanguageRow(int32_t row) {
-  const GameManager& config = GameManager::config();
-  return MyReadCSV::FindInList(config.languageList, row, config.language);
-}
 
 void RebuildLayout(engine::Transform* t) {
   if (auto* rect = dynamic_cast<engine::RectTransform*>(t)) engine::LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
@@ -60,15 +56,15 @@ void Prompt::ConcealPrompt() {
 }
 
 std::string HeroAttributeText(const StatusInfo& hero, const std::string& text) {
-  return LanguageRow(Prompt_Use::kAttackRow) + std::to_string(hero.atk) + "\n" + LanguageRow(Prompt_Use::kDefenceRow) +
-         std::to_string(hero.def) + "\n" + LanguageRow(Prompt_Use::kHealthRow) +
+  return Language::RowText(Prompt_Use::kAttackRow) + std::to_string(hero.atk) + "\n" + Language::RowText(Prompt_Use::kDefenceRow) +
+         std::to_string(hero.def) + "\n" + Language::RowText(Prompt_Use::kHealthRow) +
          std::to_string(ShownHealth(hero.maxHP, GameManager::config().pvp_HP_Mul)) + "\n\n" + text;
 }
 
 void Prompt_Use::OnPointerEnter(engine::PointerEventData&) {
   Prompt* box = prompt ? prompt->GetComponent<Prompt>() : nullptr;
   if (!box) return;
-  std::string text = LanguageRow(languageID);
+  std::string text = Language::RowText(languageID);
   // Outside a run there is no hero to read: the trigger then shows its text alone.
   if (const StatusInfo* hero = attribute ? ShopHero() : nullptr) text = HeroAttributeText(*hero, text);
   const engine::Transform* t = transform();

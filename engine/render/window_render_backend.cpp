@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/input.h"
+#include "engine/platform/clipboard.h"
 #include "engine/platform/display.h"
 #include "engine/render/sdl_frame_renderer.h"
 
@@ -41,9 +42,7 @@ bool IsPaste(const SDL_Keysym& key) { return key.sym == SDLK_v && (key.mod & (KM
 
 // A paste is typed text to the control with the keyboard, which filters it like any other.
 void FeedClipboard() {
-  char* text = SDL_GetClipboardText();
-  if (text) Input::FeedText(text);
-  SDL_free(text);
+  if (const std::string text = Clipboard::GetText(); !text.empty()) Input::FeedText(text);
 }
 
 // SDL's drivers that run without a screen: a "window" on them shows nobody anything.

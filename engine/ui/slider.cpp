@@ -1,5 +1,7 @@
 #include "engine/ui/slider.h"
 
+#include "engine/ui/layout_element.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,10 +59,7 @@ void Slider::Start() { UpdateVisuals(); }
 void Slider::UpdateVisuals() {
   const float f = normalizedValue();
   const int axis = Horizontal() ? 0 : 1;
-  auto along = [axis](Vector2 v, float a) {
-    (axis == 0 ? v.x : v.y) = a;
-    return v;
-  };
+  auto along = [axis](Vector2 v, float a) { return WithAxis(v, axis, a); };
   if (RectTransform* fill = fillRect.get()) {
     // The fill runs from the track's start to the value.
     fill->SetAnchors(along(fill->anchorMin(), Reversed() ? 1 - f : 0), along(fill->anchorMax(), Reversed() ? 1 : f));

@@ -6,9 +6,7 @@
 namespace engine {
 
 float Text::pixelsPerUnit() const {
-  const Canvas* root = nullptr;
-  for (const Transform* t = transform(); t; t = t->parent())
-    if (const Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+  const Canvas* root = rectTransform() ? rectTransform()->canvas() : nullptr;
   const float scale = root ? root->scaleFactor() : 1;
   return scale > 0 ? scale : 1;
 }

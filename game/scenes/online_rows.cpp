@@ -38,6 +38,13 @@ constexpr int32_t kStartRow = 942, kCopyRow = 943, kCloseRow = 944, kReadyMarkRo
 
 Place Left(float x, float width) { return {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, BattleList::kRowHeight - 6}}; }
 
+template <class Target, void (Target::*Action)()>
+void Bind(engine::Button* button, Target* target) {
+  button->onClick.AddListener([self = engine::Ref<Target>(target)] {
+    if (self) (self.get()->*Action)();
+  });
+}
+
 void BattleRow(GameObject& root) {
   engine::Transform* row = root.transform();
   ui::RectOf(&root)->set_sizeDelta({BattleList::kRowWidth, BattleList::kRowHeight});
@@ -50,21 +57,9 @@ void BattleRow(GameObject& root) {
   shown->kickButton = kick->gameObject();
   shown->spectatingButton = watch->gameObject();
   watch->gameObject()->SetActive(false);
-  const engine::Ref<PlayerShowBattle> self(shown);
-  kick->onClick.AddListener([self] {
-    if (self) self->OnClickKickButton();
-  });
-  watch->onClick.AddListener([self] {
-    if (self) self->OnClickSpectatingButton();
-  });
+  Bind<PlayerShowBattle, &PlayerShowBattle::OnClickKickButton>(kick, shown);
+  Bind<PlayerShowBattle, &PlayerShowBattle::OnClickSpectatingButton>(watch, shown);
   root.AddComponent<SkillShow>()->playerShowBattle = shown;
-}
-
-template <class Target, void (Target::*Action)()>
-void Bind(engine::Button* button, Target* target) {
-  button->onClick.AddListener([self = engine::Ref<Target>(target)] {
-    if (self) (self.get()->*Action)();
-  });
 }
 
 engine::Text* Caption(engine::Button* button, int32_t row) {

@@ -21,7 +21,9 @@ bot() {
   local name="$1"; shift
   mkdir -p "$work/$name"
   ( XDG_DATA_HOME="$work/$name" BRAWNEL_PROFILE_NAME="$name" SDL_AUDIODRIVER=dummy \
-      timeout 400 "$brawnel" --autoplay --headless "$@" >"$work/$name.out" 2>"$work/$name.err"
+      timeout 400 "$brawnel" --autoplay --headless "$@" >"$work/$name.out" 2>"$work/$name.err" &
+    echo $! >"$work/$name.pid"
+    wait $!
     echo $? >"$work/$name.rc" ) &
 }
 
@@ -42,7 +44,9 @@ bot alice --join "127.0.0.1:$port" --hero knight --seed 12
 bot bob --join "127.0.0.1:$port" --hero knight --seed 13
 
 wait_for "$work/bob.out" "^layer 2:" 240
-pkill -9 -f -- "--seed 13" || fail "bob was not running when it was to be killed"
+# Bob's own game (the child of its timeout), then the timeout itself: nothing else on the machine.
+pkill -9 -P "$(cat "$work/bob.pid")" || fail "bob was not running when it was to be killed"
+kill -9 "$(cat "$work/bob.pid")" 2>/dev/null
 
 for name in host alice; do wait_for "$work/$name.rc" "." 300; done
 for name in host alice; do

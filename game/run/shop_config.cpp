@@ -313,6 +313,7 @@ void ShopConfig::Refresh() {
     myGold = myGoldMax;  // unspent gold is lost
   cardPrice_Refresh = 1;
   SetGoldBar();
+  RefreshTalentWindow();
   if (frozen) {
     // A freeze keeps the offers over exactly one layer change.
     timer = kFrozenOpenLock;
@@ -481,6 +482,7 @@ void ShopConfig::ConcealShop() {
                          &areaGuide_HeadCards, &useCardsNum, &Explain_Window, &Set_Window, &BG_Image,
                          &explain_Window_OnClick_Hint, &ReadyText, &preparationTimeText})
     Hide(*go);
+  ConcealTalentEcplain();
 }
 
 void ShopConfig::ConcealShopUI() {
@@ -530,6 +532,7 @@ void ShopConfig::OnClickCloseWindow() {
   for (const auto* go : {&talentWindow, &Set_Window, &Explain_Window, &BG_Image, &Novice_guide, &Novice_guide_BG,
                          &cards_Window, &viewArchive, &bigCard})
     Hide(*go);
+  ConcealTalentEcplain();
 }
 
 void ShopConfig::OnClickExplain() {

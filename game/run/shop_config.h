@@ -28,6 +28,7 @@ namespace game {
 
 class StatusInfo;
 class PlayerPrefEx;
+class TalentExplain;
 
 class ShopConfig : public engine::Component {
  public:
@@ -60,7 +61,8 @@ class ShopConfig : public engine::Component {
   engine::Ref<engine::GameObject> kizunaList;  // the bond column
   std::vector<engine::Ref<engine::GameObject>> m_kizunaLis;
   engine::Ref<engine::GameObject> skillCards, rivalSkillCards;  // the fight's skill bars
-  engine::Ref<engine::GameObject> talentWindow, talentExplain;
+  engine::Ref<engine::GameObject> talentWindow, talentExplain;  // the talent window and its tooltip
+  engine::Ref<TalentExplain> talentExplainConfig;                 // the tooltip's component
   engine::Ref<engine::GameObject> hint;
   engine::Ref<engine::Text> goldNum;
   engine::Ref<engine::GameObject> goldGroup, maxGoldGroup;  // gold pips and gold-cap pips (children)
@@ -150,6 +152,13 @@ class ShopConfig : public engine::Component {
   // scale of what was clicked.
   void ShowKizunaText(const std::string& kizunaName, engine::Vector3 position, float scale);
   void ConcealKizunaText();
+  // ---- the talent window and tooltip (talents/shop_talents.cpp) ----
+  // The talent button (not in the tutorial) and the talent window's refresh, at each preparation phase.
+  void RefreshTalentWindow();
+  // Opens the talent tooltip for talent `ID` in `talentState` (TalenIcon::TalentState) beside `position` (a world
+  // point), `scale` the horizontal world scale of the talent's place.
+  void ShowTalentExplain(int32_t ID, int32_t talentState, engine::Vector3 position, float scale);
+  void ConcealTalentEcplain();
   // The gold cap of the current level: the level row's "gold" plus the hero record's goldMax.
   int32_t LevelGoldMax() const;
   void ShowShop();

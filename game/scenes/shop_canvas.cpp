@@ -26,6 +26,7 @@
 #include "game/run/hints/hint_templates.h"
 #include "game/run/hints/tutorial_explain.h"
 #include "game/run/shop_config.h"
+#include "game/scenes/talent_window_view.h"
 #include "game/scenes/ui_factory.h"
 #include "game/uikit/scale_image.h"
 
@@ -247,8 +248,7 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
   ui::Bind(dim->gameObject()->AddComponent<engine::Button>(), self, &ShopConfig::OnClickCloseWindow);
   shop.BG_Image = Hidden(dim->gameObject());
   shop.talentWindow = Window("TalentWindow", root, {1400, 800}, kRowTalents);
-  shop.talentExplain = Hidden(ui::MakeImage("TalentExplain", root, Place::Centered({0, 0}, {500, 300}), kWindow)
-                                  ->gameObject());
+  BuildTalentWindow(shop, root);
   shop.cards_Window = Window("Cards_Window", root, {1600, 900}, kRowCards);
   shop.viewArchive = Window("ViewArchive", root, {1400, 800}, kRowRecords);
   shop.Set_Window = Window("Set_Window", root, {900, 600}, kRowSettings);

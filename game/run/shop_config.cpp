@@ -27,6 +27,7 @@
 #include "game/run/cards/card_widget.h"
 #include "game/run/cards/shop_card.h"
 #include "game/run/cards/use_cards_num.h"
+#include "game/run/collection/cards_window.h"
 #include "game/run/hints/hint.h"
 #include "game/run/hints/tutorial_explain.h"
 #include "game/run/map_config.h"
@@ -219,10 +220,13 @@ void ShopConfig::GetBaseShopCardPool() {
 }
 
 void ShopConfig::RemoveNonuseCards() {
-  // The card collection window keeps its bans in the preferences; the window itself comes later.
+  // The card collection window reads its ban list afresh.
+  cardsWindow = cards_Window ? cards_Window->GetComponent<CardsWindow>() : nullptr;
   std::vector<int32_t> banned;
-  for (int32_t n = 1; engine::PlayerPrefs::HasKey(pref_keys::NonuseCardsKey(n)); ++n)
-    banned.push_back(engine::PlayerPrefs::GetInt(pref_keys::NonuseCardsKey(n)));
+  if (CardsWindow* window = cardsWindow.get()) {
+    window->Initialized();
+    banned = window->nonuseCardsList;
+  }
   for (auto tier = shopCardPool.rbegin(); tier != shopCardPool.rend(); ++tier)
     std::erase_if(*tier, [&](int32_t id) { return std::find(banned.begin(), banned.end(), id) != banned.end(); });
 

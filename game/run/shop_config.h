@@ -26,6 +26,7 @@ class Image;
 
 namespace game {
 
+class CardsWindow;
 class StatusInfo;
 class PlayerPrefEx;
 class TalentExplain;
@@ -74,6 +75,7 @@ class ShopConfig : public engine::Component {
   engine::Ref<engine::GameObject> goldBar, goldBar_New, goldBar_battle, goldBar_tutorial;
   engine::Ref<engine::Text> goldNum_New, goldNum_battle, goldNum_tutorial;
   engine::Ref<engine::GameObject> cards_Button, cards_Window, viewArchive_Button, viewArchive;
+  engine::Ref<CardsWindow> cardsWindow;  // on cards_Window: its ban list is read at each run start
   engine::Ref<engine::GameObject> HP_parent;
   engine::Ref<engine::GameObject> overGame, overGame_Death, overGame_Death_Tutorial, overGame_Death_Revive,
       overGame_Death_Spectating, overGame_Demonizing, overGame_GameOver, overGame_Aside;

@@ -26,6 +26,7 @@
 #include "game/run/hints/hint_templates.h"
 #include "game/run/hints/tutorial_explain.h"
 #include "game/run/shop_config.h"
+#include "game/scenes/cards_window_view.h"
 #include "game/scenes/talent_window_view.h"
 #include "game/scenes/ui_factory.h"
 #include "game/uikit/scale_image.h"
@@ -249,7 +250,9 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
   shop.BG_Image = Hidden(dim->gameObject());
   shop.talentWindow = Window("TalentWindow", root, {1400, 800}, kRowTalents);
   BuildTalentWindow(shop, root);
-  shop.cards_Window = Window("Cards_Window", root, {1600, 900}, kRowCards);
+  shop.cards_Window = BuildCardsWindow(root, ui::kRunWindow, [self = Ref<ShopConfig>(self)] {
+    if (self) self->OnClickCloseWindow();
+  });
   shop.viewArchive = Window("ViewArchive", root, {1400, 800}, kRowRecords);
   shop.Set_Window = Window("Set_Window", root, {900, 600}, kRowSettings);
   BuildVolumePanel(shop.Set_Window->transform(), 2);
@@ -259,7 +262,7 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
   shop.Novice_guide_BG = Hidden(ui::MakeImage("Novice_guide_BG", root, Place::Fill(), kDim)->gameObject());
   shop.Novice_guide = Window("Novice_guide", root, {1400, 800}, kRowHowToPlay);
   for (const Ref<GameObject>* window :
-       {&shop.talentWindow, &shop.cards_Window, &shop.viewArchive, &shop.Set_Window, &shop.Novice_guide})
+       {&shop.talentWindow, &shop.viewArchive, &shop.Set_Window, &shop.Novice_guide})
     ui::Bind(ui::MakeButton("Close", (*window)->transform(), At(kTopRight, {-10, -10}, {70, 70}), "X", kButton), self,
              &ShopConfig::OnClickCloseWindow);
 

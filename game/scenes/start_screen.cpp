@@ -15,6 +15,8 @@
 #include "game/menus/select_character.h"
 #include "game/menus/settings_panel.h"
 #include "game/meta/start_interface.h"
+#include "game/scenes/cards_window_view.h"
+#include "game/scenes/records_windows.h"
 #include "game/scenes/ui_factory.h"
 #include "game/uikit/new_text.h"
 
@@ -31,6 +33,7 @@ using ui::Place;
 // Language rows of the screen's captions and window texts.
 namespace rows {
 constexpr int32_t kSettings = 305;
+constexpr int32_t kCards = 307;
 constexpr int32_t kRecords = 308;
 constexpr int32_t kCancel = 129;
 constexpr int32_t kStart = 1400;
@@ -124,6 +127,7 @@ class Builder {
     SaveSlotWindow();
     LanguageWindow();
     SettingsWindow();
+    screen_->cards_Window = BuildCardsWindow(root_, ui::kMenuWindow, CloseAll());
     ArchiveWindows();
   }
 
@@ -188,7 +192,7 @@ class Builder {
   void SideButtons() {
     StartInterface* s = screen_;
     const std::pair<int32_t, std::function<void()>> top[] = {
-        {rows::kSettings, [s] { s->OnClickSet(); }},
+        {rows::kSettings, [s] { s->OnClickSet(); }}, {rows::kCards, [s] { s->OnClickCards(); }},
         {rows::kSaveSlots, [s] { s->OnClickPlayerData_List(); }}, {rows::kLanguage, [s] { s->LanguageWindows(); }},
         {rows::kReset, [s] { s->OnClickResetGame_SetWindow(); }}};
     const std::pair<int32_t, std::function<void()>> archive[] = {
@@ -254,6 +258,7 @@ class Builder {
                                          std::to_string(n), kButton);
       b->onClick.AddListener([s, n] { s->OnClick_Difficulty_Level(n); });
     }
+    BuildDifficultyDisplay(window);
     ButtonRow(window->transform(), -160, {260, 80}, {{rows::kCancel, CloseAll()}}, kQuietButton);
     screen_->difficulty_Level = window;
   }
@@ -318,9 +323,8 @@ class Builder {
 
   void ArchiveWindows() {
     StartInterface* s = screen_;
-    GameObject* records = Window("ViewArchive", root_, {900, 460}, rows::kRecords);
-    ui::MakeCaption("Text", records->transform(), Place::Centered({0, 10}, {780, 160}), rows::kSharingUnavailable, 36);
-    ButtonRow(records->transform(), -160, {260, 80}, {{rows::kOk, CloseAll()}}, kQuietButton);
+    GameObject* records = BuildSlotRecordsWindow(root_, {1500, 900}, rows::kRecords, ui::kMenuWindow, 130);
+    ButtonRow(records->transform(), -380, {260, 80}, {{rows::kOk, CloseAll()}}, kQuietButton);
     screen_->viewArchive = records;
 
     GameObject* exporting = Window("ExportArchive", root_, {900, 460}, rows::kExport);

@@ -204,16 +204,22 @@ void ShopConfig::Initialized() {
 
 // ---- card pools and offers ----
 
-void ShopConfig::GetBaseShopCardPool() {
+std::vector<int32_t> ShopConfig::TierCards(int32_t tier) {
   const ListTable& table = GameManager::config().shopRefreshList;
+  std::vector<int32_t> ids;
+  for (int32_t n = 1; n <= kMaxTierCards; ++n) {
+    const int32_t id = MyReadCSV::FindInList_Int(table, tier, "card" + std::to_string(n));
+    if (id == 0) break;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+void ShopConfig::GetBaseShopCardPool() {
   shopCardPool.assign(kTierCount, {});
   for (int32_t tier = 1; tier <= kTierCount; ++tier) {
     std::vector<int32_t>& ids = shopCardPool[static_cast<size_t>(tier - 1)];
-    for (int32_t n = 1; n <= kMaxTierCards; ++n) {
-      const int32_t id = MyReadCSV::FindInList_Int(table, tier, "card" + std::to_string(n));
-      if (id == 0) break;
-      ids.push_back(id);
-    }
+    ids = TierCards(tier);
     // The weights stay as read: removals shorten the lists, not a tier's chance.
     shopCardProb[static_cast<size_t>(tier - 1)] = static_cast<int32_t>(ids.size());
   }
@@ -525,6 +531,8 @@ void ShopConfig::OnClickViewArchive() {
   Show(viewArchive);
   Show(BG_Image);
 }
+
+void ShopConfig::OnClickGoldenFinger() { SetShown(goldenFinger, !(goldenFinger && goldenFinger->activeInHierarchy())); }
 
 void ShopConfig::OnClickInstructions() {
   OnClickCloseWindow();

@@ -173,6 +173,8 @@ class ShopConfig : public engine::Component {
   void OnClickCloseWindow();
   void OnClickCards();
   void OnClickViewArchive();
+  // Shows the cheat panel when it is not visible in the scene, else hides it.
+  void OnClickGoldenFinger();
   void OnClickExplain();
   void AreaGuide() {}
 
@@ -201,6 +203,9 @@ class ShopConfig : public engine::Component {
   static int32_t SlotCardId(engine::GameObject* slot);
   // The ids of the deployed row, first slot first.
   std::vector<int32_t> DeployedCards() const;
+  // The card ids of star tier `tier` (1 to 6) in the ShopRefresh table: its "card" cells in order up to the
+  // first missing, empty or 0 one.
+  static std::vector<int32_t> TierCards(int32_t tier);
   // A slot from `pool` under `row` at scale 1 (null without a pool manager).
   static engine::GameObject* TakeSlot(const std::string& pool, const engine::Ref<engine::GameObject>& row);
 

@@ -27,6 +27,8 @@
 #include "game/run/hints/tutorial_explain.h"
 #include "game/run/shop_config.h"
 #include "game/scenes/cards_window_view.h"
+#include "game/scenes/golden_finger_panel.h"
+#include "game/scenes/records_windows.h"
 #include "game/scenes/talent_window_view.h"
 #include "game/scenes/ui_factory.h"
 #include "game/uikit/scale_image.h"
@@ -253,7 +255,7 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
   shop.cards_Window = BuildCardsWindow(root, ui::kRunWindow, [self = Ref<ShopConfig>(self)] {
     if (self) self->OnClickCloseWindow();
   });
-  shop.viewArchive = Window("ViewArchive", root, {1400, 800}, kRowRecords);
+  shop.viewArchive = BuildSlotRecordsWindow(root, {1500, 860}, kRowRecords, ui::kRunWindow);
   shop.Set_Window = Window("Set_Window", root, {900, 600}, kRowSettings);
   BuildVolumePanel(shop.Set_Window->transform(), 2);
   ui::Bind(ui::MakeCaptionedButton("Instructions", shop.Set_Window->transform(), Place::Centered({0, 90}, {400, 80}),
@@ -283,7 +285,7 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
   // No graphic of its own: the card's face draws the whole card, rounded corners and all.
   shop.bigCard = Hidden(ui::MakeNode("BigCard", root, Place::Centered({0, 0}, {420, 560})));
   BuildBigCard(shop.bigCard->transform());
-  shop.goldenFinger = Window("GoldenFinger", root, {900, 700});
+  shop.goldenFinger = BuildGoldenFingerPanel(shop, root);
 
   // The four-card choice: its first four children are the choices, each a label with its button; its title
   // comes after them.

@@ -128,6 +128,21 @@ TEST_F(TalentTest, TheShopsRefreshOpensRowsAndARowNeverClosesAgain) {
   EXPECT_EQ(Available(), IdList({1, 2}));
 }
 
+TEST_F(TalentTest, TheTutorialOffersNoTalentsAndLeavesRowOneToTheNextRunsHero) {
+  PlayerPrefs::SetString("mode", "tutorial");
+  PlayerPrefs::SetString("player", "tutorial");
+  PlayerPrefs::SetInt("Layer", 1);
+  shop->Refresh();
+  EXPECT_FALSE(shop->talent->activeSelf());
+
+  PlayerPrefs::SetString("mode", "normal");
+  PlayerPrefs::SetString("player", "ranger");
+  OpenOnLayer(1);
+  EXPECT_TRUE(shop->talent->activeSelf());
+  EXPECT_EQ(Row(1).profession, "ranger");
+  EXPECT_EQ(Icon(1, 1).ID, kRanger[0]);
+}
+
 TEST_F(TalentTest, TheRowsOfferTheRunsHeroAndTheBossRecordsHeroes) {
   WithBossRecords();
   OpenOnLayer(31);
@@ -338,6 +353,10 @@ TEST_F(TalentTest, NoTooltipWhileTheInputLockRuns) {
 
 TEST_F(TalentTest, ShotOfTheOpenWindow) {
   WithBossRecords();
+  PlayerPrefs::SetInt("Layer", 31);
+  shop->Refresh();
+  Step(2);
+  testing::ShotOfFrame("talent_button", {{1920, 1080}});
   OpenOnLayer(31);
   Click(Icon(1, 2));
   Click(Icon(2, 4));

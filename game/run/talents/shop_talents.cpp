@@ -18,9 +18,12 @@ constexpr float kRightSideFrom = 1400;  // canvas units from the left edge beyon
 }  // namespace
 
 void ShopConfig::RefreshTalentWindow() {
-  // The tutorial plays without talents; every other mode offers them from its first shop on.
-  if (talent) talent->SetActive(engine::PlayerPrefs::GetString(pref_keys::kMode) != pref_keys::kModeTutorial);
-  if (auto* window = talentWindow ? talentWindow->GetComponent<TalentWindow>() : nullptr) window->Refresh();
+  // The tutorial plays without talents, and its hero is not the one of the runs after it: the window, set up at
+  // its first refresh, waits for the first run of another mode.
+  const bool offered = engine::PlayerPrefs::GetString(pref_keys::kMode) != pref_keys::kModeTutorial;
+  if (talent) talent->SetActive(offered);
+  if (auto* window = talentWindow ? talentWindow->GetComponent<TalentWindow>() : nullptr; window && offered)
+    window->Refresh();
 }
 
 void ShopConfig::ShowTalentExplain(int32_t ID, int32_t talentState, engine::Vector3 position, float scale) {

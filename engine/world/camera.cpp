@@ -142,9 +142,10 @@ bool Camera::Drawn(const WorldVisual& v, const View& view) const {
   return true;
 }
 
-// A flat rectangle or disc on the floor, turned with its object and projected corner by corner. Corners behind
-// the near plane are pulled in along their edges, so a floor reaching under the camera still draws.
-void Camera::DrawGround(const WorldVisual& v, const View& view, DrawList& out) const {
+// A flat rectangle or disc on the floor, turned with its object and projected corner by corner, as a polygon
+// command in output pixels (fewer than three points when nothing is in front). Corners behind the near plane
+// are pulled in along their edges, so a floor reaching under the camera still draws.
+DrawCommand Camera::GroundPolygon(const WorldVisual& v, const View& view) const {
   const Vector3 centre = v.transform()->position() + v.offset;
   const Vector3 scale = v.transform()->lossyScale();
   const Quaternion turn = v.transform()->rotation();
@@ -173,19 +174,36 @@ void Camera::DrawGround(const WorldVisual& v, const View& view, DrawList& out) c
       project({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t});
     }
   }
-  if (c.points.size() < 3) return;
-  if (v.sharedMaterial) AddSurfaceShading(*v.sharedMaterial, c, view.size, out);
-  else out.Add(std::move(c));
+  return c;
+}
+
+// Whether any of the visual reaches the output: floors by their polygon's bounds, standing shapes by their foot.
+bool Camera::OnScreen(const WorldVisual& v, const View& view) const {
+  if (v.shape != WorldVisual::Shape::Ground && v.shape != WorldVisual::Shape::Disc) {
+    const Vector4 clip = view.Clip(v.transform()->position() + v.offset);
+    return clip.w > 0 && NearSide(clip) >= 0 && clip.z <= clip.w;
+  }
+  const DrawCommand polygon = GroundPolygon(v, view);
+  if (polygon.points.size() < 3) return false;
+  float left = polygon.points[0].x, right = left, top = polygon.points[0].y, bottom = top;
+  for (const Vector2& p : polygon.points) {
+    left = std::min(left, p.x);
+    right = std::max(right, p.x);
+    top = std::min(top, p.y);
+    bottom = std::max(bottom, p.y);
+  }
+  return right >= 0 && left <= view.size.x && bottom >= 0 && top <= view.size.y;
 }
 
 void Camera::Draw(DrawList& out, Vector2 outputSize) { DrawInto(out, outputSize, clearsBackground); }
 
 void Camera::DrawInto(DrawList& out, Vector2 outputSize, bool background) {
   const View view = ViewFor(outputSize);
-  // A visual may draw something of its own first (a reflection into its texture).
+  // A visual in view may draw something of its own first (a reflection into its texture).
   const std::vector<WorldVisual*>& visuals = WorldVisual::All();
   for (std::size_t i = 0; i < visuals.size(); ++i)
-    if (visuals[i]->willRender && Drawn(*visuals[i], view)) visuals[i]->willRender(*this, outputSize);
+    if (visuals[i]->willRender && Drawn(*visuals[i], view) && OnScreen(*visuals[i], view))
+      visuals[i]->willRender(*this, outputSize);
   if (background) {
     DrawCommand bg;
     bg.rect = {0, 0, outputSize.x, outputSize.y};
@@ -202,7 +220,10 @@ void Camera::DrawInto(DrawList& out, Vector2 outputSize, bool background) {
   for (const WorldVisual* v : visuals) {
     if (!Drawn(*v, view)) continue;
     if (v->shape == WorldVisual::Shape::Ground || v->shape == WorldVisual::Shape::Disc) {
-      DrawGround(*v, view, out);
+      DrawCommand polygon = GroundPolygon(*v, view);
+      if (polygon.points.size() < 3) continue;
+      if (v->sharedMaterial) AddSurfaceShading(*v->sharedMaterial, std::move(polygon), view.size, out);
+      else out.Add(std::move(polygon));
       continue;
     }
     const Vector3 foot = v->transform()->position() + v->offset;

@@ -73,7 +73,8 @@ class Camera : public Component, public DrawSource {
   View ViewFor(Vector2 outputSize) const;
   void DrawInto(DrawList& out, Vector2 outputSize, bool background);
   bool Drawn(const WorldVisual& v, const View& view) const;
-  void DrawGround(const WorldVisual& v, const View& view, DrawList& out) const;
+  DrawCommand GroundPolygon(const WorldVisual& v, const View& view) const;
+  bool OnScreen(const WorldVisual& v, const View& view) const;
 };
 
 }  // namespace engine

@@ -36,7 +36,8 @@ class WorldVisual : public Component {
   std::string labelLanguage;
   // A floor shape with a material is drawn by the material's shader (reflective_surface.h).
   std::shared_ptr<Material> sharedMaterial;
-  // Called by each camera about to draw this visual, before it draws anything (the viewer and its output size).
+  // Called by each camera about to draw this visual in view, before it draws anything (the viewer and its
+  // output size).
   std::function<void(Camera&, Vector2)> willRender;
 
   void OnEnable() override;

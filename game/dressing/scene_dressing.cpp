@@ -138,10 +138,11 @@ void DressMainScreenBackdrop(GameObject& light) {
 
 void DressMapEdges(GameObject& light, float halfWidth, float halfDepth) {
   light.AddComponent<PlayerLight>();
-  const float x = -halfWidth - 2, z = -halfDepth - 2;
-  TreeRow("TreesWest", {x, 0, halfDepth}, {x, 0, -halfDepth}, 9);
-  TreeRow("TreesSouth", {halfWidth, 0, z}, {-halfWidth + 6, 0, z}, 9);
-  Pond({x - 6, 0, z - 6}, {10, 8}, 256, {{-2, 0.2f, -1}, {1.5f, 0.2f, 1}, {3, 0.2f, -2}});
+  const float west = -halfWidth - 2, south = -halfDepth - 9;
+  TreeRow("TreesWest", {west, 0, halfDepth}, {west, 0, -halfDepth}, 9);
+  TreeRow("TreesSouth", {halfWidth, 0, south}, {-halfWidth + 6, 0, south}, 9);
+  // Between the floor's south edge and the trees, which stand in it from the map camera's side.
+  Pond({halfWidth * 0.4f, 0, -halfDepth - 4.5f}, {16, 6}, 256, {{-5, 0.2f, -1}, {0, 0.2f, 1}, {4, 0.2f, -1.5f}});
 }
 
 }  // namespace game

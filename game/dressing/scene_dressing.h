@@ -13,7 +13,7 @@ namespace game {
 void DressMainScreenBackdrop(engine::GameObject& light);
 
 // A map: swaying trees past the far edges of a floor of half sizes `halfWidth` x `halfDepth` centred on the
-// origin, and a reflecting pond with floating lanterns in the far corner. `light` is the map's light.
+// origin, and a reflecting pond with floating lanterns before the south trees. `light` is the map's light.
 void DressMapEdges(engine::GameObject& light, float halfWidth, float halfDepth);
 
 }  // namespace game

@@ -163,6 +163,31 @@ TEST_F(ReflectionTest, ADrawAskedForWhileAReflectionIsDrawnIsRefused) {
   Reflection_pass::s_InsideWater = false;
 }
 
+TEST_F(ReflectionTest, ASurfaceOutOfViewDrawsNoReflection) {
+  Camera* away = Viewer("Away", {0, 8, -14});
+  away->transform()->LookAt(Vector3{0, 8, -100});
+  Step();
+  DrawFrom(*away);
+  EXPECT_TRUE(pass_->m_ReflectionCameras.empty());
+  DrawFrom(*viewer_);
+  EXPECT_EQ(pass_->m_ReflectionCameras.size(), 1u);
+}
+
+TEST_F(SceneTest, AReflectionWithoutASurfaceOrMaterialDoesNothing) {
+  GameObject* bare = GameObject::Create("Bare");
+  auto* pass = bare->AddComponent<Reflection_pass>();
+  auto* plain = GameObject::Create("Plain")->AddComponent<WorldVisual>();
+  plain->shape = WorldVisual::Shape::Ground;
+  auto* unshaded = plain->gameObject()->AddComponent<Reflection_pass>();
+  Camera* viewer = Viewer("Viewer", {0, 8, -14});
+  Step(2);
+  DrawList list;
+  viewer->Draw(list, kScreen);
+  EXPECT_TRUE(pass->m_ReflectionCameras.empty());
+  EXPECT_TRUE(unshaded->m_ReflectionCameras.empty());
+  EXPECT_FALSE(unshaded->m_ReflectionTexture);
+}
+
 TEST_F(ReflectionTest, SetTextureShowsThePictureOfTheSettingFittedByItsAspect) {
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "dressing_tall.png";
   std::string error;

@@ -56,7 +56,8 @@ constexpr Vector2 kBondButton{88, 88};
 
 const Color kBlack{0.03f, 0.03f, 0.05f, 1};
 const Color kUnknownMark{0.35f, 0.36f, 0.42f, 1};
-const Color kPromptFrame{1, 0.85f, 0.3f, 0.3f};
+const Color kPromptFrame{1, 0.82f, 0.3f, 1};
+constexpr float kFrameEdge = 6;
 const Color kBanned{0.85f, 0.2f, 0.2f, 1};
 
 class Builder {
@@ -176,9 +177,12 @@ class Builder {
     engine::Image* black = ui::MakeImage("Black", t, Place::Fill(), kBlack, "Arts/card1");
     ui::MakeText("Unknown", black->transform(), Place::Fill(), "?", 140, kUnknownMark);
     tile->card_Black = ui::Hidden(black->gameObject());
-    engine::Image* prompt = ui::MakeImage("Prompt", t, Place::Fill(), kPromptFrame);
-    prompt->raycastTarget = false;
-    tile->prompt = ui::Hidden(prompt->gameObject());
+    // The hover frame: a gold edge just outside the card.
+    GameObject* prompt = ui::MakeNode("Prompt", t, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {2 * kFrameEdge, 2 * kFrameEdge}});
+    const Place edges[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kFrameEdge}}, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kFrameEdge}},
+                           {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {kFrameEdge, 0}}, {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {kFrameEdge, 0}}};
+    for (const Place& edge : edges) ui::MakeImage("Edge", prompt->transform(), edge, kPromptFrame)->raycastTarget = false;
+    tile->prompt = ui::Hidden(prompt);
   }
 
   // The view buttons (all cards, banned ones) and the ban counter: hidden and empty while no ban is allowed.

@@ -370,8 +370,27 @@ TEST(CardsWindowShot, TheFireFilterOverTheGamesCards) {
                       MyReadCSV::FindInList(row, "kizuna3") == "fire";
     EXPECT_TRUE(fire) << id;
   }
-  for (int i = 0; i < 4; ++i) engine::Runtime::Get().Step(1.0 / 64);
+  auto step = [](int frames) {
+    for (int i = 0; i < frames; ++i) engine::Runtime::Get().Step(1.0 / 64);
+  };
+  step(4);
   testing::ShotOfFrame("cards_window_fire");
+
+  // Hovering the first card shows its description; hovering a bond button, that bond's tooltip.
+  auto pointAt = [&](GameObject* go) {
+    const engine::RectF r = ui::RectOf(go)->GetScreenRect();
+    engine::EventSystem::current()->SimulatePointer({r.x + r.w / 2, r.y + r.h / 2}, false);
+    step(24);
+  };
+  auto* first = cards->cardsPages->transform()->GetChild(0)->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Cards_card>();
+  ASSERT_TRUE(first->show);
+  pointAt(first->gameObject());
+  EXPECT_TRUE(first->describe);
+  testing::ShotOfFrame("cards_window_describe");
+  for (CardsWindow_Type* button : cards->FilterButtons())
+    if (button->typeValue == "combat") pointAt(button->gameObject());
+  EXPECT_TRUE(cards->kizunaText->activeSelf());
+  testing::ShotOfFrame("cards_window_bond_tooltip");
   engine::Runtime::Reset();
   PlayerPrefs::DeleteAll();
 }

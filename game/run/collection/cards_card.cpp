@@ -26,21 +26,19 @@ namespace {
 using engine::GameObject;
 
 constexpr int32_t kTopGrade = 2;
-constexpr float kBubbleFont = 26;
-const engine::Color kBubble{0.08f, 0.08f, 0.1f, 0.95f};
+constexpr float kBubbleWidth = 340, kBubblePadding = 30, kBubbleFont = 26;
+const engine::Color kBubble{0.08f, 0.08f, 0.1f, 0.97f};
 
-// The description bubble: a panel whose text (shrunk to fit a long description) the tile fills.
+// The description bubble: a panel hanging from its top edge, whose text the tile fills and sizes it to.
 void DescribeBubble(GameObject& root) {
-  ui::RectOf(&root)->set_sizeDelta({340, 250});
+  engine::RectTransform* rect = ui::RectOf(&root);
+  rect->set_pivot({0.5f, 1});
+  rect->set_sizeDelta({kBubbleWidth, 100});
   auto* panel = root.AddComponent<engine::Image>();
   panel->color = kBubble;
   panel->raycastTarget = false;  // the pointer stays on the tile under it
-  engine::Text* text = ui::MakeText("Text", root.transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-30, -30}}, "",
-                                    kBubbleFont, engine::Color::white(), engine::TextAlign::UpperLeft);
-  text->resizeTextForBestFit = true;
-  text->resizeTextMaxSize = static_cast<int>(kBubbleFont);
-  text->resizeTextMinSize = static_cast<int>(kBubbleFont * 0.6f);
-  text->verticalOverflow = engine::Text::VerticalWrapMode::Truncate;
+  ui::MakeText("Text", root.transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-kBubblePadding, -kBubblePadding}}, "",
+               kBubbleFont, engine::Color::white(), engine::TextAlign::UpperLeft);
 }
 
 // The highest grade met of a card, from the shop's card records; none when never met.
@@ -114,10 +112,13 @@ void Cards_card::OnPointerEnter(engine::PointerEventData&) {
     bubble->set_localScale(engine::Vector3::one());
     const engine::Transform* slot = transform()->parent() ? transform()->parent()->parent() : nullptr;
     const bool onTheLeft = slot && slot->localPosition().x < kLeftOfPageBelow;
-    bubble->set_localPosition(transform()->localPosition() + (onTheLeft ? kBubbleRight : kBubbleLeft));
+    const engine::RectF tile = ui::RectOf(gameObject())->rect();
+    const float beside = tile.w / 2 + kBubbleGap + kBubbleWidth / 2;
+    bubble->set_localPosition(transform()->localPosition() + engine::Vector3(onTheLeft ? beside : -beside, tile.h / 2, 0));
     if (auto* text = describe->GetComponentInChildren<engine::Text>(true)) {
       text->set_text(describe_Str);
       text->language = GameManager::config().language;
+      ui::RectOf(describe.get())->set_sizeDelta({kBubbleWidth, text->preferredHeight() + kBubblePadding});
     }
     // Over the neighbouring tiles: under an ancestor that draws after them, where it stands.
     engine::Transform* over = transform();

@@ -23,9 +23,10 @@ class DictionaryRow;
 class Cards_card : public engine::Component, public engine::IPointerEnterHandler, public engine::IPointerExitHandler {
  public:
   static constexpr float kBannedAlpha = 0.3f;
-  // The description bubble's offsets from the tile: right of a tile on the left of the page, else left of it.
-  static constexpr float kLeftOfPageBelow = 300;
-  static constexpr engine::Vector3 kBubbleRight{415, 215, 0}, kBubbleLeft{-165, 215, 0};
+  // The description bubble hangs level with the tile's top, this far beside it: on its right when the tile's slot
+  // stands left of x = kLeftOfPageBelow on the page, else on its left, so it stays inside the window.
+  static constexpr float kLeftOfPageBelow = 100;
+  static constexpr float kBubbleGap = 15;
   static constexpr int kBubbleAncestor = 4;  // the bubble is moved under this ancestor, over the other tiles
 
   int32_t tagID = 0;  // the card family

@@ -14,13 +14,14 @@
 #include "game/run/bonds/kizuna_text.h"
 #include "game/run/collection/cards_card.h"
 #include "game/run/collection/cards_window_type.h"
+#include "game/run/tooltip_place.h"
 
 namespace game {
 
 namespace {
 
-constexpr float kLeftSideUpTo = 400;  // points this far from the left edge get the tooltip on their right
-constexpr float kTooltipRise = 200;   // the tooltip is raised this much when it would drop below the screen
+constexpr float kLeftSideUpTo = 400;  // canvas units from the left edge up to which the tooltip opens on the right
+constexpr float kTooltipRise = 200;   // the tooltip is raised this much when it would open this low
 
 void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
   if (go) go->SetActive(shown);
@@ -159,12 +160,13 @@ void CardsWindow::ShowKizunaText(const std::string& kizunaName, engine::Vector3 
   }
   engine::Transform* t = kizunaText->transform();
   t->set_localScale(engine::Vector3::one() * KizunaText::kOpenScale);
+  PlaceBeside(*kizunaText, position, scale, transform(), distance, kLeftSideUpTo);
+  // Near the bottom of the screen it opens higher, so its lines stay on screen.
   const engine::Vector3 windowScale = transform()->lossyScale();
-  const float sx = NonZero(windowScale.x);
-  const float offset = distance * scale / sx;
-  engine::Vector3 at = position + engine::Vector3::right() * (position.x <= kLeftSideUpTo * sx ? offset : -offset);
-  if (windowScale.y * kTooltipRise > at.y) at.y += kTooltipRise * scale / sx;
-  t->set_position(at);
+  if (engine::Vector3 at = t->position(); windowScale.y * kTooltipRise > at.y) {
+    at.y += kTooltipRise * scale / NonZero(windowScale.x);
+    t->set_position(at);
+  }
 }
 
 void CardsWindow::ConcealKizunaText() {

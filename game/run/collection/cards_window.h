@@ -34,8 +34,9 @@ class CardsWindow : public engine::Component {
   static constexpr int32_t kTierCount = 6;  // the star tiers, rows of the ShopRefresh table
   static constexpr int32_t kMaxTierCards = 99;
   static constexpr int32_t kBanCounterRow = 26;
-  static constexpr float kFilterTooltipDistance = 220;  // a bond filter button's tooltip
-  static constexpr float kCardTooltipDistance = 300;    // a tile's bond icon's tooltip
+  // How far beside a bond filter button or a tile's bond icon its tooltip opens: clear of the button column.
+  static constexpr float kFilterTooltipDistance = 290;
+  static constexpr float kCardTooltipDistance = 300;
 
   engine::Ref<engine::GameObject> cardsPages;  // its children are the page's slots
   engine::Ref<engine::GameObject> left_Button, right_Button;

@@ -71,8 +71,11 @@ TalenIcon* BuildTalentPlace(Transform* row, int index) {
   icon->icon = Picture("Icon", place->transform(), At(ui::kLeft, {8, 0}, {62, 62}), kPictureBack);
   Picture("Frame", icon->icon->transform(), Place::Fill(), Color::white());
   Picture("Glyph", icon->icon->transform(), Place::Centered({0, 0}, {44, 44}), Color::white());
-  icon->nameText = FittedLabel("Name", place->transform(), At(ui::kLeft, {76, 0}, {116, 72}), 20, 12, Color::white(),
-                               TextAlign::MiddleLeft);
+  // The name's size is fitted to its box when it is shown (TalenIcon::ShowName).
+  icon->nameText = ui::MakeText("Name", place->transform(), At(ui::kLeft, {76, 0}, {116, 72}), "", 20, Color::white(),
+                                TextAlign::MiddleLeft);
+  icon->nameText->raycastTarget = false;
+  icon->nameText->verticalOverflow = engine::Text::VerticalWrapMode::Truncate;
   icon->m_lock = ui::Hidden(
       Picture("Lock", place->transform(), Place::Centered({0, 0}, {44, 44}), kLock, IconSprite("padlock"))->gameObject());
   return icon;

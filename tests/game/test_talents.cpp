@@ -172,6 +172,28 @@ TEST_F(TalentTest, NamesAndCaptionsFollowALanguageSwitchAtTheNextShop) {
   EXPECT_EQ(caption, MyReadCSV::FindInList(GameManager::config().languageList, 322, "german"));
 }
 
+TEST_F(TalentTest, EveryTalentsNameShowsWholeInItsPlaceInEveryLanguage) {
+  const std::string kept = GameManager::config().language;
+  const std::vector<std::string>& languages = GameManager::config().languageList.header();
+  shop->playerPrefEx->SetString("player15", "knight");
+  OpenOnLayer(16);
+  // Row 2 shows each hero's talents in turn.
+  for (size_t column = 1; column < languages.size(); ++column) {
+    Language::ChangeLanguage(languages[column]);
+    for (const std::vector<std::string>& hero : GameManager::config().talentList.rows()) {
+      Row(2).profession = hero[0];
+      Row(2).Initialized();
+      for (int32_t k = 1; k <= TalentGroup::kTalents; ++k) {
+        const engine::Text& name = *Icon(2, k).nameText;
+        const engine::TextGenerator& shown = name.cachedTextGenerator();
+        EXPECT_EQ(shown.characterCountVisible(), shown.characterCount())
+            << languages[column] << ": \"" << name.text() << "\" is cut short";
+      }
+    }
+  }
+  Language::ChangeLanguage(kept);
+}
+
 TEST_F(TalentTest, ASlotWithoutBossRecordsLeavesRowsTwoToSevenLockedAtEveryLayer) {
   // A hero name the tables do not know, as a damaged save file could hold, gives its row no hero either.
   shop->playerPrefEx->SetString("player45", "../../knight");

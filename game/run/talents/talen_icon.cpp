@@ -1,7 +1,13 @@
 #include "game/run/talents/talen_icon.h"
 
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
 #include "game/data/icons.h"
@@ -17,6 +23,42 @@ namespace game {
 namespace {
 
 const engine::Color kOtherGlyph{0.55f, 0.55f, 0.58f, 1};
+constexpr int kNameLargest = 20, kNameSmallest = 11;
+// Text measured at one canvas scale is drawn at others, where the glyphs round to other pixel sizes: a word
+// must leave this share of the box free to fit at all of them.
+constexpr float kNameSlack = 0.08f;
+
+// Whether the language writes its words without spaces between them (its lines break inside a run of letters).
+bool WritesWithoutSpaces(std::string_view language) {
+  return language == "chinese" || language == "traditional_chinese" || language == "japanese" || language == "thai";
+}
+
+// The largest font size from kNameLargest down at which the name shows whole in its box with no word broken
+// across lines (a word wider than the box would be); kNameSmallest when none does.
+void FitName(engine::Text& label, std::string_view language) {
+  const std::string text = label.text();
+  std::vector<std::string> words;
+  if (!WritesWithoutSpaces(language))
+    for (size_t from = 0; from <= text.size();) {
+      const size_t to = std::min(text.find(' ', from), text.size());
+      if (to > from) words.push_back(text.substr(from, to - from));
+      from = to + 1;
+    }
+  const engine::RectF box = label.rectTransform() ? label.rectTransform()->rect() : engine::RectF{};
+  label.resizeTextForBestFit = false;
+  int size = kNameLargest;
+  for (; size > kNameSmallest; --size) {
+    label.fontSize = static_cast<float>(size);
+    bool fits = true;
+    for (const std::string& word : words) {
+      label.set_text(word);
+      fits = fits && label.preferredWidth() <= box.w * (1 - kNameSlack);
+    }
+    label.set_text(text);
+    if (fits && label.preferredHeight() <= box.h) break;
+  }
+  label.fontSize = static_cast<float>(size);
+}
 
 // The picture's frame (its first child) and the talent's glyph over it (its second).
 engine::Image* PictureChild(const engine::Image* picture, size_t index) {
@@ -58,6 +100,7 @@ void TalenIcon::ShowName() {
   const DictionaryRow* row = MyReadCSV::FindInDictionary(GameManager::config().buffsList, ID);
   nameText->set_text(Language::RowText(MyReadCSV::FindInList(row, "name")));
   nameText->language = GameManager::config().language;
+  FitName(*nameText, nameText->language);
 }
 
 void TalenIcon::SetTalentIcon() {

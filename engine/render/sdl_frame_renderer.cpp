@@ -46,9 +46,9 @@ void SdlFrameRenderer::PrepareTextures(const DrawList& list) {
 
 // A render target's drawing is painted into its texture (textures it shows itself are not prepared again:
 // no drawing shows itself); a picture's pixels are uploaded once per version.
-SDL_Texture* SdlFrameRenderer::Prepare(const std::shared_ptr<const Texture>& texture) {
+void SdlFrameRenderer::Prepare(const std::shared_ptr<const Texture>& texture) {
   TextureEntry& entry = textures_[texture.get()];
-  if (entry.texture && entry.version == texture->version()) return entry.texture.get();
+  if (entry.texture && entry.version == texture->version()) return;
   entry.owner = texture;
   entry.version = texture->version();
   if (!texture->isRenderTarget()) {
@@ -57,7 +57,7 @@ SDL_Texture* SdlFrameRenderer::Prepare(const std::shared_ptr<const Texture>& tex
     entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
                                           texture->width(), texture->height()));
   }
-  if (!entry.texture) return nullptr;
+  if (!entry.texture) return;
   SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(entry.texture.get(),
                           texture->filter == Texture::Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -65,7 +65,6 @@ SDL_Texture* SdlFrameRenderer::Prepare(const std::shared_ptr<const Texture>& tex
     Paint(texture->drawing());
     SDL_SetRenderTarget(renderer_, nullptr);
   }
-  return entry.texture.get();
 }
 
 void SdlFrameRenderer::Paint(const DrawList& list) {

@@ -27,14 +27,14 @@ class SdlFrameRenderer {
   const FontLibrary& fonts() const { return fonts_; }
 
  private:
-  // The SDL texture of a picture or render target, made or redrawn when it changed; null when SDL refuses.
+  // The SDL texture of a picture or render target, made or redrawn when it changed (none when SDL refuses).
   struct TextureEntry {
     std::weak_ptr<const Texture> owner;
     TexturePtr texture;
     std::uint64_t version = 0;
   };
   void PrepareTextures(const DrawList& list);
-  SDL_Texture* Prepare(const std::shared_ptr<const Texture>& texture);
+  void Prepare(const std::shared_ptr<const Texture>& texture);
   void Paint(const DrawList& list);
   void SetClip(const RectF& clip);
   void DrawShapeOf(const DrawCommand& cmd);

@@ -3,6 +3,7 @@
 // floor shows that texture laid on in screen space, in a drawn frame too.
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "engine/core/matrix4x4.h"
 #include "engine/render/material.h"
@@ -132,26 +133,32 @@ TEST_F(SceneTest, APolygonCutToARectangleKeepsOnlyWhatIsInside) {
   EXPECT_LT(ClipToRect(square, {20, 20, 5, 5}).size(), 3u);
 }
 
-TEST(RenderTarget, AFrameShowsWhatWasDrawnIntoTheTextureThroughItsTexturedPolygon) {
+TEST(RenderTarget, AFrameShowsARenderTargetOrAPictureThroughItsTexturedPolygon) {
   auto target = Texture::CreateRenderTarget("rt", 32, 32, 16);
   DrawList inside;
   inside.clearColor = Color::red();
   target->SetDrawing(inside);
-  DrawList frame;
-  frame.clearColor = Color::black();
-  DrawCommand quad;
-  quad.shape = DrawShape::Polygon;
-  quad.points = {{0, 0}, {50, 0}, {50, 40}, {0, 40}};
-  quad.texCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  quad.texture = target;
-  frame.Add(quad);
-  SurfaceRenderBackend backend(100, 40);
-  backend.Present(frame);
-  PixelBuffer shot;
-  ASSERT_TRUE(backend.CaptureFrame(shot)) << backend.LastError();
-  EXPECT_GT(shot.at(20, 20).r, 200) << "the texture's red, drawn before the frame";
-  EXPECT_LT(shot.at(20, 20).g, 40);
-  EXPECT_LT(shot.at(80, 20).r, 40) << "outside the polygon the frame's own black";
+  const auto picture = Texture::FromImage("green", PixelBuffer(4, 4, Rgba8{0, 255, 0, 255}));
+  for (const auto& [texture, lit] : {std::pair{std::shared_ptr<const Texture>(target), 0},
+                                     std::pair{std::shared_ptr<const Texture>(picture), 1}}) {
+    SCOPED_TRACE(texture->name());
+    DrawList frame;
+    frame.clearColor = Color::black();
+    DrawCommand quad;
+    quad.shape = DrawShape::Polygon;
+    quad.points = {{0, 0}, {50, 0}, {50, 40}, {0, 40}};
+    quad.texCoords = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    quad.texture = texture;
+    frame.Add(quad);
+    SurfaceRenderBackend backend(100, 40);
+    backend.Present(frame);
+    PixelBuffer shot;
+    ASSERT_TRUE(backend.CaptureFrame(shot)) << backend.LastError();
+    const Rgba8 p = shot.at(20, 20);
+    EXPECT_GT(lit == 0 ? p.r : p.g, 200) << "the texture's colour";
+    EXPECT_LT(lit == 0 ? p.g : p.r, 40);
+    EXPECT_LT(shot.at(80, 20).r + shot.at(80, 20).g, 40) << "outside the polygon the frame's own black";
+  }
 }
 
 }  // namespace

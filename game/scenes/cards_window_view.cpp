@@ -47,6 +47,7 @@ constexpr int32_t kBannedCards = 345;
 constexpr std::array<std::string_view, 5> kFactions = {"fire", "frost", "lightning", "chaos", "nature"};
 
 constexpr Vector2 kWindowSize{1760, 980};
+constexpr float kTitleHeight = 80;
 constexpr int kColumns = 5, kRows = 2;
 constexpr Vector2 kTile{250, 340};
 constexpr float kTileGap = 20;
@@ -65,6 +66,7 @@ class Builder {
   Builder(Transform* parent, const ui::WindowLook& look) {
     window_ = ui::MakeWindow("Cards_Window", parent, kWindowSize, rows::kTitle, look);
     cards_ = window_->AddComponent<CardsWindow>();
+    top_ = -(look.titleTop + kTitleHeight);
   }
 
   GameObject* Build(std::function<void()> onClose) {
@@ -105,7 +107,8 @@ class Builder {
 
   void Filters() {
     constexpr int kStarsPerRow = 2;
-    GameObject* stars = FilterGroup("Star", rows::kStarTier, -110, 3 * (kStarButton.y + 10));
+    const float starsHeight = 3 * (kStarButton.y + 10);
+    GameObject* stars = FilterGroup("Star", rows::kStarTier, top_, starsHeight);
     for (int32_t tier = 1; tier <= CardsWindow::kTierCount; ++tier)
       FilterButton(stars, tier - 1, kStarsPerRow, kStarButton, CardsWindow_Type::kStar, std::to_string(tier));
     cards_->star_transform = stars;
@@ -114,8 +117,9 @@ class Builder {
     for (const std::string& bond : GameManager::config().kizunaNameList)
       (std::find(kFactions.begin(), kFactions.end(), bond) != kFactions.end() ? factions : professions).push_back(bond);
     const float bondRows = 2 * (kBondButton.y + 10);
-    cards_->profession_transform = BondButtons("Profession", rows::kProfession, -360, bondRows, professions);
-    cards_->faction_transform = BondButtons("Faction", rows::kFaction, -360 - bondRows - 60, bondRows, factions);
+    const float professionTop = top_ - 50 - starsHeight;
+    cards_->profession_transform = BondButtons("Profession", rows::kProfession, professionTop, bondRows, professions);
+    cards_->faction_transform = BondButtons("Faction", rows::kFaction, professionTop - 50 - bondRows, bondRows, factions);
   }
 
   GameObject* BondButtons(const std::string& name, int32_t captionRow, float top, float height,
@@ -137,7 +141,7 @@ class Builder {
     const float gridWidth = kColumns * kTile.x + (kColumns - 1) * kTileGap;
     const float gridHeight = kRows * kTile.y + (kRows - 1) * kTileGap;
     const float gridLeft = kFilterLeft + kFilterWidth + 40;
-    const Vector2 centre{gridLeft + gridWidth / 2 - kWindowSize.x / 2, kWindowSize.y / 2 - 110 - gridHeight / 2};
+    const Vector2 centre{gridLeft + gridWidth / 2 - kWindowSize.x / 2, kWindowSize.y / 2 + top_ - gridHeight / 2};
     GameObject* pages = ui::MakeNode("CardsPages", root, Place::Centered(centre, {gridWidth, gridHeight}));
     cards_->cardsPages = pages;
     for (int i = 0; i < kColumns * kRows; ++i) {
@@ -203,6 +207,7 @@ class Builder {
 
   GameObject* window_ = nullptr;
   CardsWindow* cards_ = nullptr;
+  float top_ = 0;  // where the filters and the page start below the window's top, clear of its title
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 #include "game/meta/pref_keys.h"
+#include "game/meta/start_interface.h"
 #include "game/run/bonds/kizuna_text.h"
 #include "game/run/cards/card_face.h"
 #include "game/run/collection/cards_card.h"
@@ -31,6 +32,7 @@
 #include "support/canvas_shot.h"
 #include "support/saved_config.h"
 #include "support/scene_fixture.h"
+#include "test_start_screen_fixture.h"
 
 namespace game {
 namespace {
@@ -393,6 +395,48 @@ TEST(CardsWindowShot, TheFireFilterOverTheGamesCards) {
   testing::ShotOfFrame("cards_window_bond_tooltip");
   engine::Runtime::Reset();
   PlayerPrefs::DeleteAll();
+}
+
+// The window as the start screen and the shop carry it, over the game's own tables.
+class CardsWindowOpenersTest : public testing::StartScreenTest {
+ protected:
+  static size_t ShopTierCards() {
+    size_t count = 0;
+    for (int32_t tier = 1; tier <= CardsWindow::kTierCount; ++tier) count += ShopConfig::TierCards(tier).size();
+    return count;
+  }
+};
+
+TEST_F(CardsWindowOpenersTest, TheStartScreensCardsButtonOpensTheCollectionAndItsCloseButtonGoesBack) {
+  Open(pref_keys::kModeNormal);
+  Click(Find("Button_307"));
+  ASSERT_TRUE(Shown(Screen().cards_Window));
+  EXPECT_TRUE(Shown(Screen().window_BG));
+  const auto* cards = Screen().cards_Window->GetComponent<CardsWindow>();
+  ASSERT_NE(cards, nullptr);
+  EXPECT_EQ(cards->cardsList.size(), ShopTierCards());
+  EXPECT_EQ(cards->currentPages, 1);
+  Step();  // its captions take their rows as they start
+  testing::ShotOfFrame("start_screen_cards", {{1920, 1080}});
+  Click(Screen().cards_Window->transform()->Find("Close")->gameObject());
+  EXPECT_FALSE(Shown(Screen().cards_Window));
+  EXPECT_FALSE(Shown(Screen().window_BG));
+}
+
+TEST_F(CardsWindowOpenersTest, TheShopsCardsWindowIsTheCollectionThatItsRunStartReads) {
+  Open(pref_keys::kModeNormal);
+  Screen().gameObject()->SetActive(false);  // the run's shop, with nothing over it
+  ShopConfig* shop = Shop();
+  shop->RemoveNonuseCards();
+  ASSERT_TRUE(shop->cardsWindow);
+  EXPECT_EQ(shop->cardsWindow->gameObject(), shop->cards_Window.get());
+  shop->OnClickCards();
+  Step();
+  EXPECT_TRUE(Shown(shop->cards_Window));
+  EXPECT_EQ(shop->cardsWindow->cardsList.size(), ShopTierCards());
+  Click(shop->cards_Window->transform()->Find("Close")->gameObject());
+  EXPECT_FALSE(Shown(shop->cards_Window));
+  EXPECT_FALSE(Shown(shop->BG_Image));
 }
 
 }  // namespace

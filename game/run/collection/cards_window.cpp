@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/numbers.h"
 #include "engine/core/transform.h"
 #include "engine/io/prefs.h"
 #include "engine/ui/image.h"
@@ -14,6 +13,7 @@
 #include "game/run/bonds/kizuna_text.h"
 #include "game/run/collection/cards_card.h"
 #include "game/run/collection/cards_window_type.h"
+#include "game/run/shop_config.h"
 #include "game/run/tooltip_place.h"
 
 namespace game {
@@ -53,14 +53,9 @@ void CardsWindow::Initialized() {
 
 void CardsWindow::ReadCardsList() {
   cardsList.clear();
-  const ListTable& tiers = GameManager::config().shopRefreshList;
   for (int32_t tier = 1; tier <= kTierCount; ++tier) {
-    for (int32_t k = 1; k <= kMaxTierCards; ++k) {
-      const std::string& cell = MyReadCSV::FindInList(tiers, tier, "card" + std::to_string(k));
-      int32_t id = 0;
-      if (cell.empty() || !engine::numbers::TryParseInt32(cell, id)) break;
-      cardsList.push_back(id);
-    }
+    const std::vector<int32_t> ids = ShopConfig::TierCards(tier);
+    cardsList.insert(cardsList.end(), ids.begin(), ids.end());
   }
 }
 

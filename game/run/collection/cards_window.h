@@ -32,7 +32,6 @@ class CardsWindow : public engine::Component {
   static constexpr const char* kShowAll = "all";
   static constexpr const char* kShowLocked = "lock";
   static constexpr int32_t kTierCount = 6;  // the star tiers, rows of the ShopRefresh table
-  static constexpr int32_t kMaxTierCards = 99;
   static constexpr int32_t kBanCounterRow = 26;
   // How far beside a bond filter button or a tile's bond icon its tooltip opens: clear of the button column.
   static constexpr float kFilterTooltipDistance = 290;

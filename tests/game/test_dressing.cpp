@@ -2,6 +2,7 @@
 // follow camera; and the menu stage that carries them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -161,6 +162,31 @@ TEST_F(ReflectionTest, ADrawAskedForWhileAReflectionIsDrawnIsRefused) {
   DrawFrom(*viewer_);
   EXPECT_TRUE(pass_->m_ReflectionCameras.empty());
   Reflection_pass::s_InsideWater = false;
+}
+
+// High above the viewer's view, so only its mirror image is in sight.
+TEST_F(ReflectionTest, CullingByTheViewersViewAndTheDistanceKeepThingsOutOfTheReflection) {
+  struct Case {
+    bool culling;
+    float distance;
+    bool reflected;
+  };
+  Standing("High", {0, 20, 10}, Color::red());
+  const auto inSight = [&](Vector3 p) {
+    const auto seen = viewer_->WorldToScreenPoint(p, kScreen);
+    return seen && seen->y >= 0 && seen->y <= kScreen.y;
+  };
+  ASSERT_FALSE(inSight({0, 20, 10}) || inSight({0, 22, 10})) << "foot and head out of the viewer's sight";
+  Step();
+  for (const Case c : {Case{true, 50, false}, Case{false, 50, true}, Case{false, 5, false}}) {
+    pass_->Culling = c.culling;
+    pass_->Distance = c.distance;
+    DrawFrom(*viewer_);
+    const auto& mirrored = pass_->m_ReflectionTexture->drawing().commands;
+    const bool seen = std::any_of(mirrored.begin(), mirrored.end(),
+                                  [](const engine::DrawCommand& d) { return d.color == Color::red(); });
+    EXPECT_EQ(seen, c.reflected) << "culling " << c.culling << ", distance " << c.distance;
+  }
 }
 
 TEST_F(ReflectionTest, ASurfaceOutOfViewDrawsNoReflection) {

@@ -177,7 +177,8 @@ DrawCommand Camera::GroundPolygon(const WorldVisual& v, const View& view) const 
   return c;
 }
 
-// Whether any of the visual reaches the output: floors by their polygon's bounds, standing shapes by their foot.
+// Whether a visual may be seen: a floor when its polygon's bounds reach the output, a standing shape when its
+// foot is between the near and far planes.
 bool Camera::OnScreen(const WorldVisual& v, const View& view) const {
   if (v.shape != WorldVisual::Shape::Ground && v.shape != WorldVisual::Shape::Disc) {
     const Vector4 clip = view.Clip(v.transform()->position() + v.offset);

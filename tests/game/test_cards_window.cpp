@@ -16,6 +16,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/screen.h"
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
@@ -292,6 +293,23 @@ TEST_F(CardsWindowTest, BondButtonsAndATilesBondIconsOpenTheWindowsTooltip) {
   EXPECT_EQ(tooltip->kizunaName, "fire");
   PointAt(nullptr);
   EXPECT_FALSE(cards->kizunaText->activeSelf());
+}
+
+TEST_F(CardsWindowTest, ABondTooltipOpensAsFarBesideItsButtonInCanvasUnitsAtEveryScreenSize) {
+  const engine::Vector2 kept = engine::Screen::size();
+  for (auto [width, height] : {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{3840, 2160}}) {
+    SCOPED_TRACE(width);
+    engine::Screen::SetSize(width, height);
+    Open();
+    GameObject* button = Filter("combat")->gameObject();
+    PointAt(button);
+    EXPECT_TRUE(cards->kizunaText->activeSelf());
+    const float canvasScale = canvas->transform()->lossyScale().x;
+    const float apart = cards->kizunaText->transform()->position().x - button->transform()->position().x;
+    EXPECT_NEAR(apart / canvasScale, CardsWindow::kFilterTooltipDistance, 0.01f);
+    PointAt(nullptr);
+  }
+  engine::Screen::SetSize(static_cast<int>(kept.x), static_cast<int>(kept.y));
 }
 
 TEST_F(CardsWindowTest, EveryOpeningStartsWithoutFiltersOnPageOne) {

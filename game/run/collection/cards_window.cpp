@@ -27,8 +27,6 @@ void SetShown(const engine::Ref<engine::GameObject>& go, bool shown) {
   if (go) go->SetActive(shown);
 }
 
-float NonZero(float scale) { return scale != 0 ? scale : 1; }
-
 // The tile of a page slot: the first child of the slot's first child.
 Cards_card* TileOf(engine::Transform* slot) {
   if (slot->childCount() == 0) return nullptr;
@@ -155,11 +153,12 @@ void CardsWindow::ShowKizunaText(const std::string& kizunaName, engine::Vector3 
   }
   engine::Transform* t = kizunaText->transform();
   t->set_localScale(engine::Vector3::one() * KizunaText::kOpenScale);
-  PlaceBeside(*kizunaText, position, scale, transform(), distance, kLeftSideUpTo);
+  // The distance and the rise are in the canvas's units (`scale` carries the canvas's scale), so the tooltip
+  // stands as far from what the pointer is on at every screen size.
+  PlaceBeside(*kizunaText, position, scale, nullptr, distance, kLeftSideUpTo);
   // Near the bottom of the screen it opens higher, so its lines stay on screen.
-  const engine::Vector3 windowScale = transform()->lossyScale();
-  if (engine::Vector3 at = t->position(); windowScale.y * kTooltipRise > at.y) {
-    at.y += kTooltipRise * scale / NonZero(windowScale.x);
+  if (engine::Vector3 at = t->position(); transform()->lossyScale().y * kTooltipRise > at.y) {
+    at.y += kTooltipRise * scale;
     t->set_position(at);
   }
 }

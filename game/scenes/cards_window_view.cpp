@@ -77,9 +77,14 @@ class Builder {
     Filters();
     Pages();
     BanControls();
-    // Last, so it draws over the tiles.
+    // Last, so it draws over the tiles; opened by hovering, it lets the pointer through to what lies under it.
     cards_->kizunaText = BuildKizunaText(root);
     cards_->kizunaTextConfig = cards_->kizunaText->GetComponent<KizunaText>();
+    cards_->kizunaText->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+    // A bond button's tooltip opens clear of the whole filter column.
+    const float halfTooltip = ui::RectOf(cards_->kizunaText.get())->sizeDelta().x / 2;
+    for (CardsWindow_Type* button : cards_->FilterButtons())
+      button->tooltipDistance = kFilterWidth - ui::RectOf(button->gameObject())->anchoredPosition().x + halfTooltip + kTileGap;
     return window_;
   }
 
@@ -96,7 +101,9 @@ class Builder {
                                  const std::string& typeValue) {
     const float gap = (kFilterWidth - size.x * static_cast<float>(perRow)) / static_cast<float>(perRow - 1);
     const Vector2 at{static_cast<float>(index % perRow) * (size.x + gap), -static_cast<float>(index / perRow) * (size.y + 10)};
-    engine::Image* image = ui::MakeImage(typeName + typeValue, group->transform(), At(ui::kTopLeft, at, size), Color::white());
+    // Pivoted on its centre, where its bond tooltip opens beside it.
+    const Place place{{0, 1}, {0, 1}, {0.5f, 0.5f}, {at.x + size.x / 2, at.y - size.y / 2}, size};
+    engine::Image* image = ui::MakeImage(typeName + typeValue, group->transform(), place, Color::white());
     auto* button = image->gameObject()->AddComponent<CardsWindow_Type>();
     button->cards_Window = window_;
     button->typeName = typeName;

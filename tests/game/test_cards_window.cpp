@@ -295,19 +295,23 @@ TEST_F(CardsWindowTest, BondButtonsAndATilesBondIconsOpenTheWindowsTooltip) {
   EXPECT_FALSE(cards->kizunaText->activeSelf());
 }
 
-TEST_F(CardsWindowTest, ABondTooltipOpensAsFarBesideItsButtonInCanvasUnitsAtEveryScreenSize) {
+TEST_F(CardsWindowTest, ABondButtonsTooltipOpensClearOfTheFilterButtonsAtEveryScreenSize) {
   const engine::Vector2 kept = engine::Screen::size();
   for (auto [width, height] : {std::pair{1920, 1080}, std::pair{1280, 720}, std::pair{3840, 2160}}) {
     SCOPED_TRACE(width);
     engine::Screen::SetSize(width, height);
     Open();
-    GameObject* button = Filter("combat")->gameObject();
-    PointAt(button);
-    EXPECT_TRUE(cards->kizunaText->activeSelf());
-    const float canvasScale = canvas->transform()->lossyScale().x;
-    const float apart = cards->kizunaText->transform()->position().x - button->transform()->position().x;
-    EXPECT_NEAR(apart / canvasScale, CardsWindow::kFilterTooltipDistance, 0.01f);
-    PointAt(nullptr);
+    for (CardsWindow_Type* button : cards->FilterButtons()) {
+      if (!button->IsBond()) continue;
+      SCOPED_TRACE(button->typeValue);
+      PointAt(button->gameObject());
+      Step(30);  // grown to its full size
+      EXPECT_TRUE(cards->kizunaText->activeSelf());
+      const engine::RectF tooltip = ui::RectOf(cards->kizunaText.get())->GetWorldRect();
+      const engine::RectF column = ui::RectOf(button->transform()->parent()->gameObject())->GetWorldRect();
+      EXPECT_GT(tooltip.x, column.x + column.w);
+      PointAt(nullptr);
+    }
   }
   engine::Screen::SetSize(static_cast<int>(kept.x), static_cast<int>(kept.y));
 }

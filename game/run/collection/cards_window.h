@@ -33,8 +33,9 @@ class CardsWindow : public engine::Component {
   static constexpr const char* kShowLocked = "lock";
   static constexpr int32_t kTierCount = 6;  // the star tiers, rows of the ShopRefresh table
   static constexpr int32_t kBanCounterRow = 26;
-  // How far beside a bond filter button or a tile's bond icon its tooltip opens: clear of the button column.
-  static constexpr float kFilterTooltipDistance = 290;
+  // How far beside a bond filter button (unless the scene sets its own) or a tile's bond icon the bond tooltip
+  // opens, in canvas units.
+  static constexpr float kFilterTooltipDistance = 220;
   static constexpr float kCardTooltipDistance = 300;
 
   engine::Ref<engine::GameObject> cardsPages;  // its children are the page's slots

@@ -82,7 +82,7 @@ void CardsWindow_Type::OnPointerEnter(engine::PointerEventData&) {
   Bind();
   if (!IsBond() || !cardsWindow) return;
   const engine::Transform* t = transform();
-  cardsWindow->ShowKizunaText(typeValue, t->position(), t->lossyScale().x, CardsWindow::kFilterTooltipDistance);
+  cardsWindow->ShowKizunaText(typeValue, t->position(), t->lossyScale().x, tooltipDistance);
 }
 
 void CardsWindow_Type::OnPointerExit(engine::PointerEventData&) {

@@ -8,14 +8,13 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/pointer_events.h"
+#include "game/run/collection/cards_window.h"
 
 namespace engine {
 class Image;
 }
 
 namespace game {
-
-class CardsWindow;
 
 class CardsWindow_Type : public engine::Component,
                          public engine::IPointerEnterHandler,
@@ -34,6 +33,7 @@ class CardsWindow_Type : public engine::Component,
   engine::Ref<engine::Image> image;
   bool m_Bool = true;  // drawn as on
   std::string imageName, imageName_1;  // sprites drawn on and off
+  float tooltipDistance = CardsWindow::kFilterTooltipDistance;  // how far beside it a bond button's tooltip opens
 
   void OnEnable() override;
   void OnClick();

@@ -11,6 +11,7 @@
 #include "game/meta/pref_keys.h"
 #include "game/meta/save_file_window.h"
 #include "game/meta/saved_values.h"
+#include "game/run/cards/big_card.h"
 #include "game/run/cards/show_card.h"
 
 namespace game {
@@ -22,6 +23,8 @@ constexpr engine::Color kNoPortrait{1, 1, 1, 0.08f};
 }  // namespace
 
 void ArchiveList::ClearContent() {
+  // A big card left open when the window closed under the pointer closes with the old entries.
+  if (bigCard) ConcealBigCardHolder(bigCard.get());
   if (!content) return;
   const std::vector<engine::Transform*> children = content->transform()->children();
   for (engine::Transform* child : children) engine::Object::Destroy(child->gameObject());

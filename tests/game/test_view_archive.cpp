@@ -159,6 +159,11 @@ TEST_F(SlotRecordsTest, HoveringARecordsCardOpensTheWindowsBigCard) {
   testing::ShotOfFrame("records_slot_big_card");
   card->OnPointerExit(pointer);
   EXPECT_FALSE(list->bigCard->activeSelf());
+
+  card->OnPointerEnter(pointer);
+  shop->OnClickCloseWindow();  // closed under the pointer: no exit comes
+  OpenRecords();
+  EXPECT_FALSE(list->bigCard->activeSelf()) << "the window opens again without the old big card";
 }
 
 TEST_F(SlotRecordsTest, TheChallengeScreenShowsTheOpenItemsArchiveElseThePreferencesOne) {

@@ -71,7 +71,8 @@ class Builder {
 
   GameObject* Build(std::function<void()> onClose) {
     Transform* root = window_->transform();
-    engine::Button* close = ui::MakeButton("Close", root, At(ui::kTopRight, {-10, -10}, {70, 70}), "X", ui::palette::kButton);
+    engine::Button* close =
+        ui::MakeButton("Close", root, At(ui::kTopRight, {-10, -10}, {70, 70}), "X", ui::palette::kButton);
     ui::Bind(close, cards_, &CardsWindow::OnClickClose);
     if (onClose) ui::OnClick(close, std::move(onClose));
     Filters();
@@ -84,7 +85,9 @@ class Builder {
     // A bond button's tooltip opens clear of the whole filter column.
     const float halfTooltip = ui::RectOf(cards_->kizunaText.get())->sizeDelta().x / 2;
     for (CardsWindow_Type* button : cards_->FilterButtons())
-      button->tooltipDistance = kFilterWidth - ui::RectOf(button->gameObject())->anchoredPosition().x + halfTooltip + kTileGap;
+      if (button->IsBond())
+        button->tooltipDistance =
+            kFilterWidth - ui::RectOf(button->gameObject())->anchoredPosition().x + halfTooltip + kTileGap;
     return window_;
   }
 
@@ -100,7 +103,8 @@ class Builder {
   CardsWindow_Type* FilterButton(GameObject* group, int index, int perRow, Vector2 size, const char* typeName,
                                  const std::string& typeValue) {
     const float gap = (kFilterWidth - size.x * static_cast<float>(perRow)) / static_cast<float>(perRow - 1);
-    const Vector2 at{static_cast<float>(index % perRow) * (size.x + gap), -static_cast<float>(index / perRow) * (size.y + 10)};
+    const Vector2 at{static_cast<float>(index % perRow) * (size.x + gap),
+                     -static_cast<float>(index / perRow) * (size.y + 10)};
     // Pivoted on its centre, where its bond tooltip opens beside it.
     const Place place{{0, 1}, {0, 1}, {0.5f, 0.5f}, {at.x + size.x / 2, at.y - size.y / 2}, size};
     engine::Image* image = ui::MakeImage(typeName + typeValue, group->transform(), place, Color::white());
@@ -125,19 +129,21 @@ class Builder {
       (std::find(kFactions.begin(), kFactions.end(), bond) != kFactions.end() ? factions : professions).push_back(bond);
     const float bondRows = 2 * (kBondButton.y + 10);
     const float professionTop = top_ - 50 - starsHeight;
-    cards_->profession_transform = BondButtons("Profession", rows::kProfession, professionTop, bondRows, professions);
-    cards_->faction_transform = BondButtons("Faction", rows::kFaction, professionTop - 50 - bondRows, bondRows, factions);
+    cards_->profession_transform = BondButtons("Profession", CardsWindow_Type::kProfession, rows::kProfession,
+                                               professionTop, bondRows, professions);
+    cards_->faction_transform = BondButtons("Faction", CardsWindow_Type::kFaction, rows::kFaction,
+                                            professionTop - 50 - bondRows, bondRows, factions);
   }
 
-  GameObject* BondButtons(const std::string& name, int32_t captionRow, float top, float height,
+  GameObject* BondButtons(const std::string& name, const char* typeName, int32_t captionRow, float top, float height,
                           const std::vector<std::string>& bonds) {
     constexpr int kPerRow = 3;
     GameObject* group = FilterGroup(name, captionRow, top, height);
-    const char* typeName = name == "Faction" ? CardsWindow_Type::kFaction : CardsWindow_Type::kProfession;
     for (size_t i = 0; i < bonds.size(); ++i) {
       CardsWindow_Type* button = FilterButton(group, static_cast<int>(i), kPerRow, kBondButton, typeName, bonds[i]);
-      engine::Image* icon = ui::MakeImage("Icon", button->transform(), {{0.12f, 0.12f}, {0.88f, 0.88f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
-                                          Color::white(), KizunaIconSprite(bonds[i]));
+      engine::Image* icon =
+          ui::MakeImage("Icon", button->transform(), {{0.12f, 0.12f}, {0.88f, 0.88f}, {0.5f, 0.5f}, {0, 0}, {0, 0}},
+                        Color::white(), KizunaIconSprite(bonds[i]));
       icon->raycastTarget = false;
     }
     return group;
@@ -157,16 +163,16 @@ class Builder {
       GameObject* slot = ui::MakeNode("Slot" + std::to_string(i + 1), pages->transform(), Place::Centered(at, kTile));
       Tile(ui::MakeNode("Card", slot->transform(), Place::Fill())->transform());
     }
-    engine::Text* none = ui::MakeCaption("NoMatch", root, Place::Centered(centre, {gridWidth, 80}),
-                                         rows::kNoMatch, 36, kUnknownMark);
+    engine::Text* none =
+        ui::MakeCaption("NoMatch", root, Place::Centered(centre, {gridWidth, 80}), rows::kNoMatch, 36, kUnknownMark);
     cards_->emptyText = ui::Hidden(none->gameObject());
 
     const float below = centre.y - gridHeight / 2 - 60;
-    engine::Button* left =
-        ui::MakeButton("Left_Button", root, Place::Centered({centre.x - 160, below}, {90, 70}), "<", ui::palette::kButton);
+    engine::Button* left = ui::MakeButton("Left_Button", root, Place::Centered({centre.x - 160, below}, {90, 70}), "<",
+                                          ui::palette::kButton);
     cards_->left_Button = ui::Bind(left, cards_, &CardsWindow::OnClickLeftButton)->gameObject();
-    engine::Button* right =
-        ui::MakeButton("Right_Button", root, Place::Centered({centre.x + 160, below}, {90, 70}), ">", ui::palette::kButton);
+    engine::Button* right = ui::MakeButton("Right_Button", root, Place::Centered({centre.x + 160, below}, {90, 70}),
+                                           ">", ui::palette::kButton);
     cards_->right_Button = ui::Bind(right, cards_, &CardsWindow::OnClickRightButton)->gameObject();
     cards_->pageText = ui::MakeText("Page", root, Place::Centered({centre.x, below}, {200, 60}), "", 34);
   }
@@ -181,7 +187,8 @@ class Builder {
     Transform* t = target->transform();
     GameObject* content = ui::MakeNode("Content", t, Place::Fill());
     tile->card_Alpha = content->AddComponent<engine::CanvasGroup>();
-    engine::Image* lock = ui::MakeImage("Lock", t, At(ui::kTopRight, {-8, -8}, {64, 64}), kBanned, IconSprite("cancel"));
+    engine::Image* lock =
+        ui::MakeImage("Lock", t, At(ui::kTopRight, {-8, -8}, {64, 64}), kBanned, IconSprite("cancel"));
     lock->raycastTarget = false;
     tile->card_Lock = ui::Hidden(lock->gameObject());
     // Never met: a dark card with a question mark, which also takes the pointer off the face's bond icons.
@@ -189,10 +196,14 @@ class Builder {
     ui::MakeText("Unknown", black->transform(), Place::Fill(), "?", 140, kUnknownMark);
     tile->card_Black = ui::Hidden(black->gameObject());
     // The hover frame: a gold edge just outside the card.
-    GameObject* prompt = ui::MakeNode("Prompt", t, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {2 * kFrameEdge, 2 * kFrameEdge}});
-    const Place edges[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kFrameEdge}}, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kFrameEdge}},
-                           {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {kFrameEdge, 0}}, {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {kFrameEdge, 0}}};
-    for (const Place& edge : edges) ui::MakeImage("Edge", prompt->transform(), edge, kPromptFrame)->raycastTarget = false;
+    GameObject* prompt =
+        ui::MakeNode("Prompt", t, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {2 * kFrameEdge, 2 * kFrameEdge}});
+    const Place edges[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kFrameEdge}},
+                           {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kFrameEdge}},
+                           {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {kFrameEdge, 0}},
+                           {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {kFrameEdge, 0}}};
+    for (const Place& edge : edges)
+      ui::MakeImage("Edge", prompt->transform(), edge, kPromptFrame)->raycastTarget = false;
     tile->prompt = ui::Hidden(prompt);
   }
 
@@ -200,7 +211,8 @@ class Builder {
   void BanControls() {
     Transform* root = window_->transform();
     auto view = [&](const std::string& name, float x, int32_t row, void (CardsWindow::*action)()) {
-      engine::Button* button = ui::MakeCaptionedButton(name, root, At(ui::kTopRight, {x, -20}, {240, 60}), row, Color::white());
+      engine::Button* button =
+          ui::MakeCaptionedButton(name, root, At(ui::kTopRight, {x, -20}, {240, 60}), row, Color::white());
       ui::Hidden(ui::Bind(button, cards_, action)->gameObject());
       return button->gameObject();
     };

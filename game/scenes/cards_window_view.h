@@ -18,6 +18,7 @@ struct WindowLook;
 
 // Builds the window under `parent`, hidden, in `look`. Its close button hides it and then runs `onClose` (the
 // opener's own closing, which takes its dimming background away too).
-engine::GameObject* BuildCardsWindow(engine::Transform* parent, const ui::WindowLook& look, std::function<void()> onClose);
+engine::GameObject* BuildCardsWindow(engine::Transform* parent, const ui::WindowLook& look,
+                                     std::function<void()> onClose);
 
 }  // namespace game

@@ -56,9 +56,9 @@ std::vector<TestCard> TestCards() {
     const int32_t family = tier == 3 ? 20010 + (i - 20) * 10 : 10010 + i * 10;
     cards.push_back({family, tier, i % 2 == 0 ? "fire" : "", i % 3 == 0 ? "combat" : ""});
   }
-  cards[1].cd = "12a";       // 10020: not a number
-  cards[2].cd = "999000";    // 10030: never cools
-  cards[3].cd = "998500";    // 10040: just cools
+  cards[1].cd = "12a";         // 10020: not a number
+  cards[2].cd = "999000";      // 10030: never cools
+  cards[3].cd = "998500";      // 10040: just cools
   cards[1].kizuna1 = "frost";  // the only frost card, of tier 1
   return cards;
 }
@@ -77,10 +77,14 @@ class CardsWindowTest : public engine::testing::SceneTest {
       if (row.size() > tiers[0].size()) tiers[0].push_back("card" + std::to_string(row.size() - 1));
       for (int32_t grade = 0; grade <= 2; ++grade) {
         const std::string id = std::to_string(card.family + grade);
-        DictionaryTable::Cells cells = {{"star", std::to_string(card.tier)}, {"CD", card.cd},
-                                        {"cardImage", "Arts/cards/X"},       {"kizuna1", card.kizuna1},
-                                        {"kizuna2", card.kizuna2},           {"kizuna3", ""},
-                                        {"name", "n" + id},                  {"explain", "e" + id},
+        DictionaryTable::Cells cells = {{"star", std::to_string(card.tier)},
+                                        {"CD", card.cd},
+                                        {"cardImage", "Arts/cards/X"},
+                                        {"kizuna1", card.kizuna1},
+                                        {"kizuna2", card.kizuna2},
+                                        {"kizuna3", ""},
+                                        {"name", "n" + id},
+                                        {"explain", "e" + id},
                                         {"describe", "d" + id}};
         (CardId::IsBuff(card.family) ? buffs : skills).emplace_back(id, std::move(cells));
       }
@@ -91,10 +95,10 @@ class CardsWindowTest : public engine::testing::SceneTest {
     tables_.Set(&GameManager::buffsList, DictionaryTable(buffs));
     tables_.Set(&GameManager::kizunaNameList, {"fire", "frost", "combat", "summon"});
     tables_.Set(&GameManager::languageList, ListTable({{"id", "english"},
-                                                        {"n10012", "Ember, third grade"},
-                                                        {"e10012", "Burns"},
-                                                        {"d10012", "A fire that never goes out"},
-                                                        {"26", "Banned: "}}));
+                                                       {"n10012", "Ember, third grade"},
+                                                       {"e10012", "Burns"},
+                                                       {"d10012", "A fire that never goes out"},
+                                                       {"26", "Banned: "}}));
     tables_.Set(&GameManager::language, std::string("english"));
     canvas = ui::MakeCanvas("Canvas");
     window = BuildCardsWindow(canvas->transform(), ui::kRunWindow, [this] { ++closings; });
@@ -127,7 +131,9 @@ class CardsWindowTest : public engine::testing::SceneTest {
     return nullptr;
   }
   GameObject* Slot(int i) const { return cards->cardsPages->transform()->GetChild(i)->gameObject(); }
-  Cards_card* Tile(int i) const { return Slot(i)->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Cards_card>(); }
+  Cards_card* Tile(int i) const {
+    return Slot(i)->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Cards_card>();
+  }
   int ShownSlots() const {
     int shown = 0;
     for (int i = 0; i < cards->PageSize(); ++i) shown += Slot(i)->activeSelf() ? 1 : 0;
@@ -390,7 +396,8 @@ TEST(CardsWindowShot, TheFireFilterOverTheGamesCards) {
   ASSERT_FALSE(cards->currentCardsList.empty());
   for (int32_t id : cards->currentCardsList) {
     const DictionaryRow* row = MyReadCSV::FindInDictionary(GameManager::config().CardTable(id), id);
-    const bool fire = MyReadCSV::FindInList(row, "kizuna1") == "fire" || MyReadCSV::FindInList(row, "kizuna2") == "fire" ||
+    const bool fire = MyReadCSV::FindInList(row, "kizuna1") == "fire" ||
+                      MyReadCSV::FindInList(row, "kizuna2") == "fire" ||
                       MyReadCSV::FindInList(row, "kizuna3") == "fire";
     EXPECT_TRUE(fire) << id;
   }
@@ -406,7 +413,8 @@ TEST(CardsWindowShot, TheFireFilterOverTheGamesCards) {
     engine::EventSystem::current()->SimulatePointer({r.x + r.w / 2, r.y + r.h / 2}, false);
     step(24);
   };
-  auto* first = cards->cardsPages->transform()->GetChild(0)->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Cards_card>();
+  auto* first =
+      cards->cardsPages->transform()->GetChild(0)->GetChild(0)->GetChild(0)->gameObject()->GetComponent<Cards_card>();
   ASSERT_TRUE(first->show);
   pointAt(first->gameObject());
   EXPECT_TRUE(first->describe);

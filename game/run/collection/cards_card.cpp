@@ -100,8 +100,10 @@ void Cards_card::OnClick() {
   if (!show) return;
   CardsWindow* window = Window();
   if (!window) return;
-  if (!usable) window->Unban(tagID);
-  else window->Ban(tagID);
+  if (!usable)
+    window->Unban(tagID);
+  else
+    window->Ban(tagID);
   CardInitialized(ID, false);
 }
 
@@ -114,7 +116,8 @@ void Cards_card::OnPointerEnter(engine::PointerEventData&) {
     const bool onTheLeft = slot && slot->localPosition().x < kLeftOfPageBelow;
     const engine::RectF tile = ui::RectOf(gameObject())->rect();
     const float beside = tile.w / 2 + kBubbleGap + kBubbleWidth / 2;
-    bubble->set_localPosition(transform()->localPosition() + engine::Vector3(onTheLeft ? beside : -beside, tile.h / 2, 0));
+    bubble->set_localPosition(transform()->localPosition() +
+                              engine::Vector3(onTheLeft ? beside : -beside, tile.h / 2, 0));
     if (auto* text = describe->GetComponentInChildren<engine::Text>(true)) {
       text->set_text(describe_Str);
       text->language = GameManager::config().language;

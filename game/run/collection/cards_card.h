@@ -34,8 +34,8 @@ class Cards_card : public engine::Component, public engine::IPointerEnterHandler
   const DictionaryRow* currentSkillsList = nullptr;  // the row of the grade shown
   engine::Ref<engine::GameObject> cards_Window;
   engine::Ref<CardsWindow> cardsWindow;
-  bool usable = true;  // not banned
-  bool show = false;   // met before
+  bool usable = true;                           // not banned
+  bool show = false;                            // met before
   engine::Ref<engine::CanvasGroup> card_Alpha;  // the drawn content
   engine::Ref<engine::GameObject> card_Lock, card_Black;
   engine::Ref<engine::GameObject> kizuna1, kizuna2, kizuna3, space1, space2;

@@ -68,9 +68,10 @@ void CardsWindow::ReadNonuseCards() {
 void CardsWindow::ShowNonuseCardsNum() {
   nonuseCardsNum = static_cast<int32_t>(nonuseCardsList.size());
   if (!nonuseCardsText) return;
-  nonuseCardsText->set_text(nonuseCardsMaxNum <= 0 ? std::string()
-                                                   : Language::RowText(kBanCounterRow) + std::to_string(nonuseCardsNum) +
-                                                         "/" + std::to_string(nonuseCardsMaxNum));
+  nonuseCardsText->set_text(nonuseCardsMaxNum <= 0
+                                ? std::string()
+                                : Language::RowText(kBanCounterRow) + std::to_string(nonuseCardsNum) + "/" +
+                                      std::to_string(nonuseCardsMaxNum));
 }
 
 void CardsWindow::SetCurrentCardsList() {
@@ -177,7 +178,8 @@ void CardsWindow::Unban(int32_t tagID) {
   std::erase(nonuseCardsList, tagID);
   for (int32_t n = 1; n <= nonuseCardsMaxNum; ++n) {
     const std::string key = pref_keys::NonuseCardsKey(n);
-    if (engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetInt(key) == tagID) engine::PlayerPrefs::DeleteKey(key);
+    if (engine::PlayerPrefs::HasKey(key) && engine::PlayerPrefs::GetInt(key) == tagID)
+      engine::PlayerPrefs::DeleteKey(key);
   }
   ShowNonuseCardsNum();
 }
@@ -199,7 +201,8 @@ std::vector<CardsWindow_Type*> CardsWindow::FilterButtons() const {
   std::vector<CardsWindow_Type*> buttons;
   for (const auto* parent : {&star_transform, &profession_transform, &faction_transform})
     if (*parent)
-      for (CardsWindow_Type* button : (*parent)->GetComponentsInChildren<CardsWindow_Type>(true)) buttons.push_back(button);
+      for (CardsWindow_Type* button : (*parent)->GetComponentsInChildren<CardsWindow_Type>(true))
+        buttons.push_back(button);
   return buttons;
 }
 

@@ -41,12 +41,12 @@ class CardsWindow : public engine::Component {
   engine::Ref<engine::GameObject> cardsPages;  // its children are the page's slots
   engine::Ref<engine::GameObject> left_Button, right_Button;
   engine::Ref<engine::GameObject> all_Button, nonuse_Button;
-  std::vector<int32_t> cardsList;  // every card id of the shop tiers, in table order
+  std::vector<int32_t> cardsList;                         // every card id of the shop tiers, in table order
   std::vector<engine::Ref<CardsWindow_Type>> kizunaList;  // the selected bond filter buttons
   std::string cardsShowType = kShowAll;
   engine::Ref<engine::Image> allCards, lockCards;  // the view buttons' images
-  std::vector<int32_t> currentCardsList;  // the ids that pass the filters
-  std::optional<std::string> star;        // the selected star tier
+  std::vector<int32_t> currentCardsList;           // the ids that pass the filters
+  std::optional<std::string> star;                 // the selected star tier
   engine::Ref<engine::GameObject> star_transform, profession_transform, faction_transform;
   int32_t pages = 1, currentPages = 1;
   std::vector<int32_t> nonuseCardsList;  // banned card families

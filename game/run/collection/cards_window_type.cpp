@@ -39,8 +39,10 @@ void CardsWindow_Type::Draw(bool on) {
 void CardsWindow_Type::OnClick() {
   Bind();
   if (CardsWindow* window = cardsWindow.get()) {
-    if (typeName == kStar) OnClickStar(*window);
-    else if (IsBond()) OnClickBond(*window);
+    if (typeName == kStar)
+      OnClickStar(*window);
+    else if (IsBond())
+      OnClickBond(*window);
   }
 }
 

@@ -31,8 +31,8 @@ class CardsWindow_Type : public engine::Component,
   std::string typeName;
   std::string typeValue;  // a star tier as text, or a bond name
   engine::Ref<engine::Image> image;
-  bool m_Bool = true;  // drawn as on
-  std::string imageName, imageName_1;  // sprites drawn on and off
+  bool m_Bool = true;                                           // drawn as on
+  std::string imageName, imageName_1;                           // sprites drawn on and off
   float tooltipDistance = CardsWindow::kFilterTooltipDistance;  // how far beside it a bond button's tooltip opens
 
   void OnEnable() override;

@@ -10,7 +10,8 @@ void Kizuna_Cards_Card::Bind() {
   if (cardsWindow) return;
   if (!cards_Window)
     if (const Cards_card* tile = gameObject()->GetComponentInParent<Cards_card>()) cards_Window = tile->cards_Window;
-  cardsWindow = cards_Window ? cards_Window->GetComponent<CardsWindow>() : gameObject()->GetComponentInParent<CardsWindow>();
+  cardsWindow =
+      cards_Window ? cards_Window->GetComponent<CardsWindow>() : gameObject()->GetComponentInParent<CardsWindow>();
 }
 
 void Kizuna_Cards_Card::Start() { Bind(); }

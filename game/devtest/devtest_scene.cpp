@@ -75,9 +75,9 @@ WorldVisual* Look(GameObject* go, WorldVisual::Shape shape, Vector2 size, Color 
 
 // A script's carrier: a flat plate on the floor that shows which way it faces, and a standing body with the
 // script's name over it.
-GameObject* Carrier(const std::string& name, Vector3 position, Color color) {
+GameObject* Carrier(const std::string& name, Vector3 position, Color color, Vector2 plate = {1.2f, 2.2f}) {
   GameObject* go = Placed(name, position);
-  Look(go, WorldVisual::Shape::Ground, {1.2f, 2.2f}, color);
+  Look(go, WorldVisual::Shape::Ground, plate, color);
   Look(Placed("Body", position, go->transform()), WorldVisual::Shape::Box, {0.8f, 1.4f}, color, name);
   return go;
 }
@@ -91,23 +91,16 @@ void Camera() {
   view->backgroundColor = Color(0.08f, 0.09f, 0.12f, 1);
 }
 
-struct Walkers {
-  engine::Animator* runner;
-};
-
-// The middle row: what the arrow keys or WASD drive, and the steady turn.
-Walkers WalkersRow() {
+// The middle row: what the arrow keys or WASD drive, and the steady turn. Gives the runner's controller.
+engine::Animator* WalkersRow() {
   GameObject* runner = Carrier("AniControl", {-12, 0, kMiddleRow}, kWalker);
   auto* anim = runner->AddComponent<engine::Animator>();
   runner->AddComponent<AniControl>();
   Carrier("AniControl1", {-5, 0, kMiddleRow}, kWalker)->AddComponent<AniControl1>();
   Carrier("CameraMovement", {2, 0, kMiddleRow}, kWalker)->AddComponent<CameraMovement>();
-  GameObject* turning = Placed("CameraRotator", {10, 0, kMiddleRow});
-  Look(turning, WorldVisual::Shape::Ground, {5, 0.8f}, kMarker);
-  Look(Placed("Body", {10, 0, kMiddleRow}, turning->transform()), WorldVisual::Shape::Box, {0.8f, 1.4f}, kMarker,
-       "CameraRotator");
-  turning->AddComponent<CameraRotator>()->speed = kRotatorSpeed;
-  return {anim};
+  Carrier("CameraRotator", {10, 0, kMiddleRow}, kMarker, {5, 0.8f})->AddComponent<CameraRotator>()->speed =
+      kRotatorSpeed;
+  return anim;
 }
 
 // The back row: the child search (a "C1" under its first child, which it must not find, and one under its second,
@@ -162,7 +155,7 @@ void TargetsRow() {
       ->AddComponent<FindHp>();
 }
 
-void Panel(const Walkers& walkers, DemoAnimationSelector* selector) {
+void Panel(engine::Animator* runnerAnimator, DemoAnimationSelector* selector) {
   Transform* canvas = ui::MakeCanvas("Canvas")->transform();
   GameObject* panel =
       ui::MakeImage("Panel", canvas, At(ui::kTopRight, {-20, -20}, {620, 330}), ui::palette::kWindow)->gameObject();
@@ -174,7 +167,7 @@ void Panel(const Walkers& walkers, DemoAnimationSelector* selector) {
                                      Color::white(), engine::TextAlign::UpperLeft);
   auto* readout = panel->AddComponent<Readout>();
   readout->text = lines;
-  const engine::Ref<engine::Animator> runner(walkers.runner);
+  const engine::Ref<engine::Animator> runner(runnerAnimator);
   const engine::Ref<DemoAnimationSelector> stage(selector);
   readout->read = [runner, stage] {
     std::string text = "AniControl: Run = ";
@@ -200,10 +193,10 @@ void Panel(const Walkers& walkers, DemoAnimationSelector* selector) {
 void BuildDevTest() {
   Camera();
   Look(Placed("Floor", {}), WorldVisual::Shape::Ground, {44, 34}, kFloor);
-  const Walkers walkers = WalkersRow();
+  engine::Animator* runner = WalkersRow();
   DemoAnimationSelector* selector = BackRow();
   TargetsRow();
-  Panel(walkers, selector);
+  Panel(runner, selector);
 }
 
 }  // namespace

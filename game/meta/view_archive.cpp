@@ -22,6 +22,11 @@ namespace {
 constexpr engine::Color kNoPortrait{1, 1, 1, 0.08f};
 }  // namespace
 
+void ArchiveList::Refresh() {
+  View();
+  if (emptyNote) emptyNote->SetActive(!content || content->transform()->childCount() == 0);
+}
+
 void ArchiveList::ClearContent() {
   // A big card left open when the window closed under the pointer closes with the old entries.
   if (bigCard) ConcealBigCardHolder(bigCard.get());

@@ -44,14 +44,17 @@ class ArchiveList : public engine::Component {
   std::string viewArchive_Boss = kEntryTemplate;
   std::string showCard = kCardTemplate;
   engine::Ref<engine::GameObject> bigCard;  // the big-card holder the card views open
+  engine::Ref<engine::GameObject> emptyNote;  // says so while the list has no entry
 
   bool takesUpdates() const override { return false; }
-  void Start() override { View(); }
-  void OnEnable() override { View(); }
+  void Start() override { Refresh(); }
+  void OnEnable() override { Refresh(); }
   virtual void View() = 0;
 
  protected:
   void ClearContent();
+  // The list rebuilt, and the note shown when it is empty.
+  void Refresh();
   // A new entry for boss layer `layer` with the portrait of `hero` (none for an empty name), then a card view
   // for each of `cards` in order. Null without the templates.
   game::ViewArchive_Boss* AddEntry(int32_t layer, const std::string& hero, const std::vector<int32_t>& cards);

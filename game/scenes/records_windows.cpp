@@ -35,7 +35,9 @@ constexpr float kSideMargin = 20;
 constexpr Color kEntryBackground{1, 1, 1, 0.06f};
 constexpr Color kListBackground{0, 0, 0, 0.18f};
 constexpr Color kDarkCaption{0.1f, 0.1f, 0.12f, 1};
+constexpr Color kNoteColour{0.7f, 0.72f, 0.78f, 1};
 constexpr int32_t kDifficulties = 5;
+constexpr int32_t kRowNoRecords = 337;
 
 // An entry: a row of the layer, the portrait and the record's cards, left to right.
 void EntryTemplate(GameObject& root) {
@@ -89,6 +91,9 @@ List* AddList(GameObject* window, Vector2 size, const ui::WindowLook& look, floa
   auto* list = window->AddComponent<List>();
   list->content = content;
   list->bigCard = bigCard;
+  list->emptyNote = ui::Hidden(ui::MakeCaption("NoRecords", viewport->transform(), Place::Fill(), kRowNoRecords, 36,
+                                               kNoteColour)
+                                   ->gameObject());
   return list;
 }
 

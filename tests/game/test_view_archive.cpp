@@ -125,6 +125,11 @@ class SlotRecordsTest : public testing::ShopObjectTest {
 };
 
 TEST_F(SlotRecordsTest, ListsTheRecordsUpToTheFirstLayerWithoutOneTheirCardsLastFirst) {
+  EXPECT_TRUE(OpenRecords().empty());
+  const ArchiveList* list = shop->viewArchive->GetComponent<ArchiveList>();
+  EXPECT_TRUE(list->emptyNote->activeSelf()) << "an empty list says so";
+  shop->OnClickCloseWindow();
+
   Record(15, "knight", {70210, kFireBolt, kChainLightning, kFrostShard});
   Record(45, "ranger", {70210, kFireBolt});  // beyond the missing 30: not listed
   EXPECT_EQ(OpenRecords(), (std::vector<Shown>{
@@ -137,6 +142,7 @@ TEST_F(SlotRecordsTest, ListsTheRecordsUpToTheFirstLayerWithoutOneTheirCardsLast
                                {"30", "Arts/PlayerImage/druid", {}},
                                {"45", "Arts/PlayerImage/ranger", {kFireBolt}}}))
       << "each showing rebuilds the list";
+  EXPECT_FALSE(list->emptyNote->activeSelf());
   Step(2);  // the captions take their language when they start
   testing::ShotOfFrame("records_slot");
 }

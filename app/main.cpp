@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene.h"
 #include "engine/platform/app_runner.h"
 #include "game/data/game_manager.h"
 #include "game/run/bot/autoplay.h"
@@ -24,6 +25,23 @@ int Refuse(const std::optional<game::FightRefusal>& refusal) {
   return refusal->brokenTables ? kStatusBrokenTables : engine::kStatusCannotStart;
 }
 
+// "--scene NAME": starts in that scene instead of the first one (the developer test scene, for one).
+engine::AppOption SceneOption(std::string& scene) {
+  return {"--scene", "NAME", "start in the scene NAME (\"DevTest\": the developer test scripts at work)",
+          [&scene](const std::string& value) {
+            scene = value;
+            return value.empty() ? std::string("a scene's name") : std::string();
+          }};
+}
+
+// A scene name the program does not have, with the ones it has.
+std::string UnknownScene(const std::string& scene) {
+  std::string message = "no scene named \"" + scene + "\"; the scenes are: ";
+  const std::vector<std::string> names = engine::SceneManager::SceneNames();
+  for (std::size_t i = 0; i < names.size(); ++i) message += (i == 0 ? "\"" : ", \"") + names[i] + "\"";
+  return message;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,11 +50,14 @@ int main(int argc, char** argv) {
   game::AutoplayCommandLine botLine;
   std::vector<engine::AppOption> more = fightLine.Options();
   for (engine::AppOption& option : botLine.Options()) more.push_back(std::move(option));
+  std::string scene;
+  more.push_back(SceneOption(scene));
   std::string error;
   std::optional<engine::AppOptions> options = engine::ParseAppOptions(args, error, more);
   const std::optional<game::FightSetup> fight = options ? fightLine.Setup(error) : std::nullopt;
   const std::optional<game::AutoplaySetup> bot = options && error.empty() ? botLine.Setup(error) : std::nullopt;
   if (fight && bot) error = "--fight and --autoplay cannot go together";
+  if (!scene.empty() && (fight || bot)) error = "--scene goes with neither --fight nor --autoplay";
   const std::string usage =
       engine::AppUsage("brawnel", more, std::string(game::kFightUsageNotes) + game::kAutoplayUsageNotes);
   if (!options || !error.empty()) {
@@ -48,6 +69,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   game::RegisterScenes();
+  if (!scene.empty()) {
+    if (!engine::SceneManager::HasScene(scene)) {
+      std::cerr << "brawnel: " << UnknownScene(scene) << "\n";
+      return engine::kStatusCannotStart;
+    }
+    options->startScene = scene;
+  }
   if (bot) {
     const int status = engine::RunApp(*options, [&] {
       if (const int refused = Refuse(game::CheckAutoplaySetup(*bot, game::GameManager::config())); refused != 0)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Draws the card views' own sprites into resources/Arts: the grade frames (card1..card3, with "_1" for small
-views), the star badges of the shop tiers (star0..star6), the cooldown badges (card1_CD..card3_CD) and the art
+views), the star badges of the shop tiers (star0..star6), the collection window's star-tier filters
+(ui/star1_Button..ui/star6_Button, "_1" when off), the cooldown badges (card1_CD..card3_CD) and the art
 of a card that has none (cards/Deleted, cards/Deleted_1).
 
 The frames are white and grey so that the game tints them with the tier's colour; the badges keep their own
@@ -101,6 +102,16 @@ def frame(grade, width, height):
     return render(width, height, shade)
 
 
+def star_row(x, y, centres, outer, gold, rim):
+    """The colour of a row of rimmed stars at (x, y), or None between them."""
+    for cx, cy in centres:
+        if star(x, y, cx, cy, outer * 0.85, outer * 0.38):
+            return gold
+        if star(x, y, cx, cy, outer, outer * 0.5):
+            return rim
+    return None
+
+
 def star_badge(count, width=144, height=48):
     """`count` gold stars in one row from the left on a dark pill just long enough for them (none: a short
     empty pill); one row stays readable on the smallest cards, where two rows of six merge into three."""
@@ -113,12 +124,29 @@ def star_badge(count, width=144, height=48):
     def shade(x, y):
         if rounded_box(x, y, 0, 0, pill_end, height, height / 2) > 0:
             return None
-        for cx, cy in centres:
-            if star(x, y, cx, cy, outer * 0.85, outer * 0.38):
-                return gold
-            if star(x, y, cx, cy, outer, outer * 0.5):
-                return rim
-        return (0.1, 0.1, 0.14, 0.85)
+        return star_row(x, y, centres, outer, gold, rim) or (0.1, 0.1, 0.14, 0.85)
+
+    return render(width, height, shade)
+
+
+def star_button(count, on, width=140, height=56):
+    """The collection window's star-tier filter: `count` gold stars centred on a dark plate, rimmed in gold when
+    the filter is on and in grey (stars greyed too) when it is off."""
+    gold = (1, 0.84, 0.25, 1) if on else (0.55, 0.55, 0.58, 1)
+    rim = (0.55, 0.35, 0.05, 1) if on else (0.3, 0.3, 0.33, 1)
+    edge = (1, 0.78, 0.3, 1) if on else (0.38, 0.38, 0.42, 1)
+    step = (width - 16) / 6
+    left = (width - step * count) / 2
+    centres = [(left + step * (i + 0.5), height / 2) for i in range(count)]
+    outer = min(step / 2, height / 2) * 0.95
+
+    def shade(x, y):
+        d = rounded_box(x, y, 0, 0, width, height, 12)
+        if d > 0:
+            return None
+        if d > -3:
+            return edge
+        return star_row(x, y, centres, outer, gold, rim) or (0.1, 0.1, 0.14, 0.95)
 
     return render(width, height, shade)
 
@@ -162,6 +190,9 @@ def main():
         write_png(os.path.join(arts, "card%d_CD.png" % (grade + 1)), 120, 40, cooldown_badge(grade))
     for count in range(7):
         write_png(os.path.join(arts, "star%d.png" % count), 144, 48, star_badge(count))
+    for count in range(1, 7):
+        write_png(os.path.join(arts, "ui", "star%d_Button.png" % count), 140, 56, star_button(count, True))
+        write_png(os.path.join(arts, "ui", "star%d_Button_1.png" % count), 140, 56, star_button(count, False))
     write_png(os.path.join(arts, "cards", "Deleted.png"), 120, 120, deleted_art(120, 120))
     write_png(os.path.join(arts, "cards", "Deleted_1.png"), 60, 60, deleted_art(60, 60))
 

@@ -32,25 +32,40 @@ float Animator::StateLength(std::string_view state) const {
   return it != lengths_.end() ? it->second : 0.0f;
 }
 
-void Animator::SetBool(std::string_view name, bool value) {
-  if (name == kRunBool) {
-    run_ = value;
-    return;
-  }
-  for (auto& [other, set] : bools_)
+namespace {
+
+// The few named parameters beside the graph's own, in the order first set.
+template <class Value>
+void Store(std::vector<std::pair<std::string, Value>>& parameters, std::string_view name, Value value) {
+  for (auto& [other, stored] : parameters)
     if (other == name) {
-      set = value;
+      stored = value;
       return;
     }
-  bools_.emplace_back(name, value);
+  parameters.emplace_back(name, value);
 }
 
-bool Animator::GetBool(std::string_view name) const {
-  if (name == kRunBool) return run_;
-  for (const auto& [other, set] : bools_)
-    if (other == name) return set;
-  return false;
+template <class Value>
+Value Stored(const std::vector<std::pair<std::string, Value>>& parameters, std::string_view name) {
+  for (const auto& [other, stored] : parameters)
+    if (other == name) return stored;
+  return Value{};
 }
+
+}  // namespace
+
+void Animator::SetBool(std::string_view name, bool value) {
+  if (name == kRunBool)
+    run_ = value;
+  else
+    Store(bools_, name, value);
+}
+
+bool Animator::GetBool(std::string_view name) const { return name == kRunBool ? run_ : Stored(bools_, name); }
+
+void Animator::SetInteger(std::string_view name, int value) { Store(integers_, name, value); }
+
+int Animator::GetInteger(std::string_view name) const { return Stored(integers_, name); }
 
 void Animator::SetTrigger(std::string_view name) {
   if (name == kRunTrigger)

@@ -48,6 +48,9 @@ class Animator : public Component {
 
   void SetBool(std::string_view name, bool value);
   bool GetBool(std::string_view name) const;
+  // An integer parameter (0 until set); the graph reads none, what shows the controller may.
+  void SetInteger(std::string_view name, int value);
+  int GetInteger(std::string_view name) const;
   // A trigger stays set until the game resets it, the transition it drives uses it up, or a state is played.
   void SetTrigger(std::string_view name);
   void ResetTrigger(std::string_view name);
@@ -70,6 +73,7 @@ class Animator : public Component {
   bool run_ = false;         // the bool "Run"
   bool runTrigger_ = false;  // the trigger "Run_1"
   std::vector<std::pair<std::string, bool>> bools_;
+  std::vector<std::pair<std::string, int>> integers_;
   std::vector<std::string> triggers_;
   std::unordered_map<std::string, float, NameHash, std::equal_to<>> lengths_;
 };

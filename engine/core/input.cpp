@@ -20,7 +20,25 @@ InputState& State() {
   return s;
 }
 bool ValidButton(int b) { return b >= 0 && b < 3; }
+
+// The keys of an axis's two sides: its arrow key and its letter key each.
+struct AxisKeys {
+  std::string_view name;
+  int positive, positiveLetter, negative, negativeLetter;
+};
+constexpr AxisKeys kAxes[] = {{"Horizontal", keys::Right, 'd', keys::Left, 'a'},
+                              {"Vertical", keys::Up, 'w', keys::Down, 's'}};
 }  // namespace
+
+float Input::GetAxis(std::string_view axisName) {
+  for (const AxisKeys& axis : kAxes)
+    if (axis.name == axisName) {
+      const bool positive = GetKey(axis.positive) || GetKey(axis.positiveLetter);
+      const bool negative = GetKey(axis.negative) || GetKey(axis.negativeLetter);
+      return static_cast<float>(positive) - static_cast<float>(negative);
+    }
+  return 0;
+}
 
 bool Input::GetKey(int key) { return State().held.contains(key); }
 bool Input::GetKeyDown(int key) { return State().down.contains(key); }

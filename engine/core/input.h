@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "engine/core/math.h"
@@ -38,6 +39,9 @@ class Input {
   static bool GetKeyUp(int key);
   // Down this frame, or repeated by the keyboard while held (editing keys such as Backspace).
   static bool GetKeyDownOrRepeat(int key);
+  // The keyboard's movement axes, each from -1 to 1: "Horizontal" is +1 for Right or D and -1 for Left or A,
+  // "Vertical" +1 for Up or W and -1 for Down or S; 0 while both sides or neither are held, and for any other name.
+  static float GetAxis(std::string_view axisName);
   static bool GetMouseButton(int button);
   static bool GetMouseButtonDown(int button);
   static bool GetMouseButtonUp(int button);

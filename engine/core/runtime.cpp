@@ -646,6 +646,12 @@ void SceneManager::RegisterScene(std::string name, SceneBuilder builder) {
 
 bool SceneManager::HasScene(std::string_view name) { return Registry().Find(name) != nullptr; }
 
+std::vector<std::string> SceneManager::SceneNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, builder] : Registry().scenes) names.push_back(name);
+  return names;
+}
+
 const std::string& SceneManager::FirstSceneName() {
   static const std::string none;
   return Registry().scenes.empty() ? none : Registry().scenes.front().first;

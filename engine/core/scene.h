@@ -51,6 +51,8 @@ class SceneManager {
   // Registers a builder; the first registered scene is the one the program starts with.
   static void RegisterScene(std::string name, SceneBuilder builder);
   static bool HasScene(std::string_view name);
+  // The registered scenes' names, in the order they were registered.
+  static std::vector<std::string> SceneNames();
   static const std::string& FirstSceneName();
   static void ClearRegistry();
 

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
 
 namespace engine {
+
+class Texture;
 
 struct RectF {
   float x = 0, y = 0, w = 0, h = 0;
@@ -52,6 +55,7 @@ struct DrawCommand {
   // Sprite: a named image, drawn from a resource file when one exists, else generated from the name.
   std::string sprite;
   RectF uv{0, 0, 1, 1};   // part of the sprite to draw, in [0, 1] from its top left (image fill amounts)
+  bool flipVertical = false;  // drawn upside down (a standing shape seen in a mirror)
   // For an icon sprite ("icon:<name>"): the shape drawn instead, in fallbackRect with fallbackColor, when the
   // icon set is not there or lacks the icon (Sprite: a badge generated from the name, as for other sprites).
   DrawShape iconFallback = DrawShape::Sprite;
@@ -59,6 +63,10 @@ struct DrawCommand {
   Color fallbackColor;
   // Polygon: a filled convex polygon through these points, in order (floors seen in perspective).
   std::vector<Vector2> points;
+  // A textured polygon: the texture (a picture or a render target) and, per point, where in it, in [0, 1]
+  // from its top left. The colour tints it.
+  std::shared_ptr<const Texture> texture;
+  std::vector<Vector2> texCoords;
   // Optional clip rectangle (scroll views); w <= 0 means no clip.
   RectF clip;
 };

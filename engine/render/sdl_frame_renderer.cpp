@@ -34,6 +34,40 @@ SdlFrameRenderer::SdlFrameRenderer(SDL_Renderer* renderer)
     : renderer_(renderer), fonts_(SharedFontLibrary()), sprites_(renderer, fonts_), texts_(renderer, fonts_) {}
 
 void SdlFrameRenderer::Draw(const DrawList& list) {
+  PrepareTextures(list);
+  Paint(list);
+}
+
+void SdlFrameRenderer::PrepareTextures(const DrawList& list) {
+  std::erase_if(textures_, [](const auto& entry) { return entry.second.owner.expired(); });
+  for (const DrawCommand& cmd : list.commands)
+    if (cmd.texture) Prepare(cmd.texture);
+}
+
+// A render target's drawing is painted into its texture (textures it shows itself are not prepared again:
+// no drawing shows itself); a picture's pixels are uploaded once per version.
+void SdlFrameRenderer::Prepare(const std::shared_ptr<const Texture>& texture) {
+  TextureEntry& entry = textures_[texture.get()];
+  if (entry.texture && entry.version == texture->version()) return;
+  entry.owner = texture;
+  entry.version = texture->version();
+  if (!texture->isRenderTarget()) {
+    entry.texture = MakeTexture(renderer_, texture->pixels());
+  } else if (!entry.texture) {
+    entry.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET,
+                                          texture->width(), texture->height()));
+  }
+  if (!entry.texture) return;
+  SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry.texture.get(),
+                          texture->filter == Texture::Filter::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  if (texture->isRenderTarget() && SDL_SetRenderTarget(renderer_, entry.texture.get()) == 0) {
+    Paint(texture->drawing());
+    SDL_SetRenderTarget(renderer_, nullptr);
+  }
+}
+
+void SdlFrameRenderer::Paint(const DrawList& list) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   const SDL_Color clear = ToSdl(list.clearColor);
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
@@ -123,20 +157,30 @@ void SdlFrameRenderer::DrawLine(const DrawCommand& cmd) {
   SDL_RenderGeometry(renderer_, nullptr, quad, 4, indices, 6);
 }
 
-// A triangle fan from the first point: right for the convex polygons the world camera emits.
+// A triangle fan from the first point: right for the convex polygons the world camera emits. A textured one
+// whose texture is not ready is not drawn.
 void SdlFrameRenderer::DrawPolygon(const DrawCommand& cmd) {
   if (cmd.points.size() < 3) return;
+  SDL_Texture* texture = nullptr;
+  if (cmd.texture) {
+    const auto it = textures_.find(cmd.texture.get());
+    if (it == textures_.end() || !it->second.texture || cmd.texCoords.size() != cmd.points.size()) return;
+    texture = it->second.texture.get();
+  }
   const SDL_Color color = ToSdl(cmd.color);
   std::vector<SDL_Vertex> vertices;
   vertices.reserve(cmd.points.size());
-  for (const Vector2& p : cmd.points) vertices.push_back({{p.x, p.y}, color, {0, 0}});
+  for (size_t i = 0; i < cmd.points.size(); ++i) {
+    const SDL_FPoint uv = texture ? SDL_FPoint{cmd.texCoords[i].x, cmd.texCoords[i].y} : SDL_FPoint{0, 0};
+    vertices.push_back({{cmd.points[i].x, cmd.points[i].y}, color, uv});
+  }
   std::vector<int> indices;
   for (size_t i = 1; i + 1 < cmd.points.size(); ++i) {
     indices.push_back(0);
     indices.push_back(static_cast<int>(i));
     indices.push_back(static_cast<int>(i + 1));
   }
-  SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                      static_cast<int>(indices.size()));
 }
 
@@ -169,7 +213,7 @@ void SdlFrameRenderer::DrawSprite(const DrawCommand& cmd) {
   const SDL_Rect source{left, top, right - left, bottom - top};
   const SDL_FRect target{cmd.rect.x, cmd.rect.y, cmd.rect.w, cmd.rect.h};
   Tint(texture, cmd.color);
-  SDL_RenderCopyF(renderer_, texture, &source, &target);
+  SDL_RenderCopyExF(renderer_, texture, &source, &target, 0, nullptr, cmd.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
 void SdlFrameRenderer::DrawText(const DrawCommand& cmd) {

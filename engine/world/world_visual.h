@@ -2,6 +2,8 @@
 // an optional label above it. Units stand as icon sprites through it; effects and floors are plain shapes.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,9 @@
 #include "engine/core/math.h"
 
 namespace engine {
+
+class Camera;
+class Material;
 
 class WorldVisual : public Component {
  public:
@@ -29,6 +34,11 @@ class WorldVisual : public Component {
   Color labelColor = Color::white();
   float labelSize = 0.4f;   // height in the object's own units (times its world scale)
   std::string labelLanguage;
+  // A floor shape with a material is drawn by the material's shader (reflective_surface.h).
+  std::shared_ptr<Material> sharedMaterial;
+  // Called by each camera about to draw this visual in view, before it draws anything (the viewer and its
+  // output size).
+  std::function<void(Camera&, Vector2)> willRender;
 
   void OnEnable() override;
   void OnDisable() override;

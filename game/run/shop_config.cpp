@@ -27,6 +27,7 @@
 #include "game/run/cards/card_widget.h"
 #include "game/run/cards/shop_card.h"
 #include "game/run/cards/use_cards_num.h"
+#include "game/run/collection/cards_window.h"
 #include "game/run/hints/hint.h"
 #include "game/run/hints/tutorial_explain.h"
 #include "game/run/map_config.h"
@@ -203,26 +204,35 @@ void ShopConfig::Initialized() {
 
 // ---- card pools and offers ----
 
-void ShopConfig::GetBaseShopCardPool() {
+std::vector<int32_t> ShopConfig::TierCards(int32_t tier) {
   const ListTable& table = GameManager::config().shopRefreshList;
+  std::vector<int32_t> ids;
+  for (int32_t n = 1; n <= kMaxTierCards; ++n) {
+    const int32_t id = MyReadCSV::FindInList_Int(table, tier, "card" + std::to_string(n));
+    if (id == 0) break;
+    ids.push_back(id);
+  }
+  return ids;
+}
+
+void ShopConfig::GetBaseShopCardPool() {
   shopCardPool.assign(kTierCount, {});
   for (int32_t tier = 1; tier <= kTierCount; ++tier) {
     std::vector<int32_t>& ids = shopCardPool[static_cast<size_t>(tier - 1)];
-    for (int32_t n = 1; n <= kMaxTierCards; ++n) {
-      const int32_t id = MyReadCSV::FindInList_Int(table, tier, "card" + std::to_string(n));
-      if (id == 0) break;
-      ids.push_back(id);
-    }
+    ids = TierCards(tier);
     // The weights stay as read: removals shorten the lists, not a tier's chance.
     shopCardProb[static_cast<size_t>(tier - 1)] = static_cast<int32_t>(ids.size());
   }
 }
 
 void ShopConfig::RemoveNonuseCards() {
-  // The card collection window keeps its bans in the preferences; the window itself comes later.
+  // The card collection window reads its ban list afresh.
+  cardsWindow = cards_Window ? cards_Window->GetComponent<CardsWindow>() : nullptr;
   std::vector<int32_t> banned;
-  for (int32_t n = 1; engine::PlayerPrefs::HasKey(pref_keys::NonuseCardsKey(n)); ++n)
-    banned.push_back(engine::PlayerPrefs::GetInt(pref_keys::NonuseCardsKey(n)));
+  if (CardsWindow* window = cardsWindow.get()) {
+    window->Initialized();
+    banned = window->nonuseCardsList;
+  }
   for (auto tier = shopCardPool.rbegin(); tier != shopCardPool.rend(); ++tier)
     std::erase_if(*tier, [&](int32_t id) { return std::find(banned.begin(), banned.end(), id) != banned.end(); });
 
@@ -313,6 +323,7 @@ void ShopConfig::Refresh() {
     myGold = myGoldMax;  // unspent gold is lost
   cardPrice_Refresh = 1;
   SetGoldBar();
+  RefreshTalentWindow();
   if (frozen) {
     // A freeze keeps the offers over exactly one layer change.
     timer = kFrozenOpenLock;
@@ -481,6 +492,7 @@ void ShopConfig::ConcealShop() {
                          &areaGuide_HeadCards, &useCardsNum, &Explain_Window, &Set_Window, &BG_Image,
                          &explain_Window_OnClick_Hint, &ReadyText, &preparationTimeText})
     Hide(*go);
+  ConcealTalentEcplain();
 }
 
 void ShopConfig::ConcealShopUI() {
@@ -520,6 +532,8 @@ void ShopConfig::OnClickViewArchive() {
   Show(BG_Image);
 }
 
+void ShopConfig::OnClickGoldenFinger() { SetShown(goldenFinger, !(goldenFinger && goldenFinger->activeInHierarchy())); }
+
 void ShopConfig::OnClickInstructions() {
   OnClickCloseWindow();
   Show(Novice_guide);
@@ -530,6 +544,7 @@ void ShopConfig::OnClickCloseWindow() {
   for (const auto* go : {&talentWindow, &Set_Window, &Explain_Window, &BG_Image, &Novice_guide, &Novice_guide_BG,
                          &cards_Window, &viewArchive, &bigCard})
     Hide(*go);
+  ConcealTalentEcplain();
 }
 
 void ShopConfig::OnClickExplain() {

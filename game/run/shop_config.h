@@ -26,8 +26,10 @@ class Image;
 
 namespace game {
 
+class CardsWindow;
 class StatusInfo;
 class PlayerPrefEx;
+class TalentExplain;
 
 class ShopConfig : public engine::Component {
  public:
@@ -60,7 +62,8 @@ class ShopConfig : public engine::Component {
   engine::Ref<engine::GameObject> kizunaList;  // the bond column
   std::vector<engine::Ref<engine::GameObject>> m_kizunaLis;
   engine::Ref<engine::GameObject> skillCards, rivalSkillCards;  // the fight's skill bars
-  engine::Ref<engine::GameObject> talentWindow, talentExplain;
+  engine::Ref<engine::GameObject> talentWindow, talentExplain;  // the talent window and its tooltip
+  engine::Ref<TalentExplain> talentExplainConfig;                 // the tooltip's component
   engine::Ref<engine::GameObject> hint;
   engine::Ref<engine::Text> goldNum;
   engine::Ref<engine::GameObject> goldGroup, maxGoldGroup;  // gold pips and gold-cap pips (children)
@@ -72,6 +75,7 @@ class ShopConfig : public engine::Component {
   engine::Ref<engine::GameObject> goldBar, goldBar_New, goldBar_battle, goldBar_tutorial;
   engine::Ref<engine::Text> goldNum_New, goldNum_battle, goldNum_tutorial;
   engine::Ref<engine::GameObject> cards_Button, cards_Window, viewArchive_Button, viewArchive;
+  engine::Ref<CardsWindow> cardsWindow;  // on cards_Window: its ban list is read at each run start
   engine::Ref<engine::GameObject> HP_parent;
   engine::Ref<engine::GameObject> overGame, overGame_Death, overGame_Death_Tutorial, overGame_Death_Revive,
       overGame_Death_Spectating, overGame_Demonizing, overGame_GameOver, overGame_Aside;
@@ -150,6 +154,13 @@ class ShopConfig : public engine::Component {
   // scale of what was clicked.
   void ShowKizunaText(const std::string& kizunaName, engine::Vector3 position, float scale);
   void ConcealKizunaText();
+  // ---- the talent window and tooltip (talents/shop_talents.cpp) ----
+  // The talent button (not in the tutorial) and the talent window's refresh, at each preparation phase.
+  void RefreshTalentWindow();
+  // Opens the talent tooltip for talent `ID` in `talentState` (TalenIcon::TalentState) beside `position` (a world
+  // point), `scale` the horizontal world scale of the talent's place.
+  void ShowTalentExplain(int32_t ID, int32_t talentState, engine::Vector3 position, float scale);
+  void ConcealTalentEcplain();
   // The gold cap of the current level: the level row's "gold" plus the hero record's goldMax.
   int32_t LevelGoldMax() const;
   void ShowShop();
@@ -162,6 +173,8 @@ class ShopConfig : public engine::Component {
   void OnClickCloseWindow();
   void OnClickCards();
   void OnClickViewArchive();
+  // Shows the cheat panel when it is not visible in the scene, else hides it.
+  void OnClickGoldenFinger();
   void OnClickExplain();
   void AreaGuide() {}
 
@@ -190,6 +203,9 @@ class ShopConfig : public engine::Component {
   static int32_t SlotCardId(engine::GameObject* slot);
   // The ids of the deployed row, first slot first.
   std::vector<int32_t> DeployedCards() const;
+  // The card ids of star tier `tier` (1 to 6) in the ShopRefresh table: its "card" cells in order up to the
+  // first missing, empty or 0 one.
+  static std::vector<int32_t> TierCards(int32_t tier);
   // A slot from `pool` under `row` at scale 1 (null without a pool manager).
   static engine::GameObject* TakeSlot(const std::string& pool, const engine::Ref<engine::GameObject>& row);
 

@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
 #include "game/data/icons.h"
+#include "game/dressing/scene_dressing.h"
 #include "game/menus/main_screen.h"
 #include "game/menus/settings_panel.h"
 #include "game/meta/start_interface.h"
@@ -150,6 +151,7 @@ void BuildStage(MainScreen& screen, const StartScreen& start) {
     Shape("Lamp", at, Look::Disc, {0.9f, 0.9f}, Color(1, 0.85f, 0.5f))->transform()->SetParent(light->transform());
   }
   screen.light = light;
+  DressMainScreenBackdrop(*light);
   const Vector3 showcase(-3, 0, -2);
   if (start.playerPoint) start.playerPoint->set_position(showcase);
   GameObject* overview = Station("StationA", {0, 14, -20}, Vector3::zero());

@@ -8,6 +8,7 @@
 #include "engine/world/camera.h"
 #include "engine/world/world_visual.h"
 #include "game/battle/pools/game_object_pool_manager.h"
+#include "game/dressing/scene_dressing.h"
 #include "game/menus/esc.h"
 #include "game/run/camera_control.h"
 #include "game/run/generate_npc.h"
@@ -134,7 +135,9 @@ void BuildMap(const MapLayout& layout) {
   BuildEscapeKey();
   BuildSpawnSets(layout);
   BuildMapCamera();
-  GameObject::Create("Directional Light")->transform()->set_eulerAngles({50, -30, 0});
+  GameObject* light = GameObject::Create("Directional Light");
+  light->transform()->set_eulerAngles({50, -30, 0});
+  DressMapEdges(*light, layout.halfWidth, layout.halfDepth);
   GameObject* bars = GameObject::Create("HP_Parent");
   bars->set_tag("HP_Parent");
   bars->transform()->set_localScale(Vector3::one() * kMapBarScale);

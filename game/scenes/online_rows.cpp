@@ -9,7 +9,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_group.h"
 #include "game/data/dont_destory.h"
-#include "game/data/language.h"
 #include "game/online/battle_list.h"
 #include "game/online/network_manager.h"
 #include "game/online/network_manager_ui.h"
@@ -30,20 +29,12 @@ const Color kRowBackground{0.12f, 0.13f, 0.18f, 0.85f};
 const Color kKick{0.7f, 0.2f, 0.18f, 1};
 const Color kWatch{0.2f, 0.4f, 0.7f, 1};
 const Color kPage{0.1f, 0.11f, 0.16f, 0.97f};
-const Color kButton{0.25f, 0.3f, 0.42f, 1};
 const Color kMark{0.3f, 0.85f, 0.35f, 1};
 constexpr float kRoomRowWidth = 860, kRoomRowHeight = 56;
 // Language rows of the room page's own captions.
 constexpr int32_t kStartRow = 942, kCopyRow = 943, kCloseRow = 944, kReadyMarkRow = 945, kInMatchRow = 946;
 
-Place Left(float x, float width) { return {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, BattleList::kRowHeight - 6}}; }
-
-template <class Target, void (Target::*Action)()>
-void Bind(engine::Button* button, Target* target) {
-  button->onClick.AddListener([self = engine::Ref<Target>(target)] {
-    if (self) (self.get()->*Action)();
-  });
-}
+Place Left(float x, float width) { return ui::At(ui::kLeft, {x, 0}, {width, BattleList::kRowHeight - 6}); }
 
 void BattleRow(GameObject& root) {
   engine::Transform* row = root.transform();
@@ -57,15 +48,9 @@ void BattleRow(GameObject& root) {
   shown->kickButton = kick->gameObject();
   shown->spectatingButton = watch->gameObject();
   watch->gameObject()->SetActive(false);
-  Bind<PlayerShowBattle, &PlayerShowBattle::OnClickKickButton>(kick, shown);
-  Bind<PlayerShowBattle, &PlayerShowBattle::OnClickSpectatingButton>(watch, shown);
+  ui::Bind(kick, shown, &PlayerShowBattle::OnClickKickButton);
+  ui::Bind(watch, shown, &PlayerShowBattle::OnClickSpectatingButton);
   root.AddComponent<SkillShow>()->playerShowBattle = shown;
-}
-
-engine::Text* Caption(engine::Button* button, int32_t row) {
-  engine::Text* label = button->GetComponentInChildren<engine::Text>(true);
-  ui::Localise(label, row);
-  return label;
 }
 
 // A room row: the name, the ready and in-match marks, and the host's kick button.
@@ -74,17 +59,13 @@ void RoomRow(GameObject& root) {
   ui::RectOf(&root)->set_sizeDelta({kRoomRowWidth, kRoomRowHeight});
   ui::MakeImage("Background", row, Place::Fill(), kRowBackground);
   auto* shown = root.AddComponent<PlayerShow>();
-  const Place name{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {420, kRoomRowHeight - 8}};
+  const Place name = ui::At(ui::kLeft, {16, 0}, {420, kRoomRowHeight - 8});
   shown->m_PlayerName = ui::MakeText("Name", row, name, "", 28, Color::white(), engine::TextAlign::MiddleLeft);
-  engine::Text* ready = ui::MakeText("Ready", row, Left(450, 150), "", 24, kMark);
-  ui::Localise(ready, kReadyMarkRow);
-  shown->ready = ready->gameObject();
-  engine::Text* inMatch = ui::MakeText("Combat", row, Left(610, 150), "", 24, kMark);
-  ui::Localise(inMatch, kInMatchRow);
-  shown->combat = inMatch->gameObject();
+  shown->ready = ui::MakeCaption("Ready", row, Left(450, 150), kReadyMarkRow, 24, kMark)->gameObject();
+  shown->combat = ui::MakeCaption("Combat", row, Left(610, 150), kInMatchRow, 24, kMark)->gameObject();
   engine::Button* kick = ui::MakeButton("Kick", row, Left(800, 46), "X", kKick);
   shown->kick = kick->gameObject();
-  Bind<PlayerShow, &PlayerShow::OnClickKickButton>(kick, shown);
+  ui::Bind(kick, shown, &PlayerShow::OnClickKickButton);
 }
 
 void BuildRoomPage(GameObject& manager) {
@@ -92,33 +73,29 @@ void BuildRoomPage(GameObject& manager) {
   GameObject* page = ui::MakeImage("Page_Room", canvas, Place::Centered({0, 0}, {960, 760}), kPage)->gameObject();
   engine::Transform* p = page->transform();
   auto* room = page->AddComponent<RoomConfig>();
-  room->roomID_Text = ui::MakeText("RoomID", p, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {900, 60}}, "", 40);
-  room->playerCountText = ui::MakeText("PlayerCount", p, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -95}, {900, 50}}, "", 32);
-  GameObject* list = ui::MakeNode("PlayerList", p, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {kRoomRowWidth, 460}});
+  room->roomID_Text = ui::MakeText("RoomID", p, ui::At(ui::kTop, {0, -30}, {900, 60}), "", 40);
+  room->playerCountText = ui::MakeText("PlayerCount", p, ui::At(ui::kTop, {0, -95}, {900, 50}), "", 32);
+  GameObject* list = ui::MakeNode("PlayerList", p, ui::At(ui::kTop, {0, -150}, {kRoomRowWidth, 460}));
   auto* column = list->AddComponent<engine::VerticalLayoutGroup>();
   column->spacing = 8;
   column->childControlWidth = column->childControlHeight = false;
   column->childForceExpandWidth = column->childForceExpandHeight = false;
 
   const auto bottom = [](float x, float width) {
-    return Place{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 40}, {width, 80}};
+    return ui::At(ui::kBottom, {x, 40}, {width, 80});
   };
-  engine::Button* start = ui::MakeButton("StartGame", p, bottom(-250, 300), "", Color::white());
-  Caption(start, kStartRow)->color = Color(0.1f, 0.1f, 0.12f, 1);
+  engine::Button* start = ui::MakeCaptionedButton("StartGame", p, bottom(-250, 300), kStartRow, Color::white());
+  ui::LabelOf(start)->color = Color(0.1f, 0.1f, 0.12f, 1);
   room->startgame_Button = start->gameObject();
   room->startgame_Button_Color = start->GetComponent<engine::Image>();
-  Bind<RoomConfig, &RoomConfig::OnClickStartGame>(start, room);
+  ui::Bind(start, room, &RoomConfig::OnClickStartGame);
   engine::Button* ready = ui::MakeButton("Ready", p, bottom(-250, 300), "", Color::white());
   room->ready_Button = ready->gameObject();
   room->ready_Button_Color = ready->GetComponent<engine::Image>();
-  room->ready_Button_Text = ready->GetComponentInChildren<engine::Text>(true);
-  Bind<RoomConfig, &RoomConfig::OnClickReady>(ready, room);
-  engine::Button* copy = ui::MakeButton("Copy", p, bottom(90, 220), "", kButton);
-  Caption(copy, kCopyRow);
-  Bind<RoomConfig, &RoomConfig::OnClickCopy>(copy, room);
-  engine::Button* close = ui::MakeButton("Close", p, bottom(340, 220), "", kButton);
-  Caption(close, kCloseRow);
-  Bind<RoomConfig, &RoomConfig::OnClickClose>(close, room);
+  room->ready_Button_Text = ui::LabelOf(ready);
+  ui::Bind(ready, room, &RoomConfig::OnClickReady);
+  ui::Bind(ui::MakeCaptionedButton("Copy", p, bottom(90, 220), kCopyRow), room, &RoomConfig::OnClickCopy);
+  ui::Bind(ui::MakeCaptionedButton("Close", p, bottom(340, 220), kCloseRow), room, &RoomConfig::OnClickClose);
 
   auto* screens = manager.AddComponent<NetworkManagerUI>();
   screens->page_Room = page;

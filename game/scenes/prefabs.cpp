@@ -31,6 +31,7 @@
 #include "game/run/cards/shop_card.h"
 #include "game/run/cards/skill_card.h"
 #include "game/scenes/online_rows.h"
+#include "game/scenes/records_windows.h"
 #include "game/scenes/ui_factory.h"
 
 namespace game {
@@ -282,6 +283,7 @@ void RegisterPrefabs() {
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/SkillCard", PlainCardSlot<SkillCard>);
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/KizunaIcon", BuildKizunaIcon);
   RegisterOnlineRowPrefabs();
+  RegisterRecordsPrefabs();
   Prefabs::RegisterWith<engine::RectTransform>("Prefabs/Revive", ReviveIcon);
   Prefabs::Register("Prefabs/Corpse", CorpseTemplate);
   Prefabs::Register("VFX/Death", DeathEffect);

@@ -1,5 +1,6 @@
 #include "game/scenes/scenes.h"
 
+#include "game/devtest/devtest_scene.h"
 #include "game/scenes/fight_scene.h"
 #include "game/scenes/map_scenes.h"
 #include "game/scenes/prefabs.h"
@@ -12,6 +13,7 @@ void RegisterScenes() {
   RegisterMainScreenScene();
   RegisterFightScene();
   RegisterMapScenes();
+  RegisterDevTestScene();
   RegisterPrefabs();
 }
 

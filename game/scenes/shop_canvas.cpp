@@ -26,6 +26,10 @@
 #include "game/run/hints/hint_templates.h"
 #include "game/run/hints/tutorial_explain.h"
 #include "game/run/shop_config.h"
+#include "game/scenes/cards_window_view.h"
+#include "game/scenes/golden_finger_panel.h"
+#include "game/scenes/records_windows.h"
+#include "game/scenes/talent_window_view.h"
 #include "game/scenes/ui_factory.h"
 #include "game/uikit/scale_image.h"
 
@@ -40,12 +44,12 @@ using engine::Transform;
 using engine::Vector2;
 using ui::Place;
 
+using ui::At;
+using ui::Hidden;
+using ui::kBottom, ui::kTop, ui::kTopLeft, ui::kTopRight, ui::kBottomRight, ui::kBottomLeft, ui::kLeft;
+using ui::palette::kAccent, ui::palette::kButton, ui::palette::kDim, ui::palette::kGold, ui::palette::kWindow;
+
 const Color kPanel{0.1f, 0.08f, 0.06f, 0.92f};
-const Color kWindow{0.14f, 0.15f, 0.2f, 0.97f};
-const Color kButton{0.25f, 0.3f, 0.42f, 1};
-const Color kAccent{0.95f, 0.62f, 0.2f, 1};
-const Color kGold{1, 0.82f, 0.2f, 1};
-const Color kDim{0, 0, 0, 0.6f};
 const Color kGuide{1, 1, 1, 0.08f};
 
 constexpr int kLanguageReadyRow = 128;
@@ -59,22 +63,7 @@ enum CaptionRow : int32_t {
 constexpr int kGoldPips = 10;
 constexpr float kSkillBarWidth = 1140;  // nine cards of 120 with gaps of 6
 
-// Anchored at one of the canvas's corners or edges: `anchor` is both anchor and pivot.
-Place At(Vector2 anchor, Vector2 position, Vector2 size) { return {anchor, anchor, anchor, position, size}; }
-const Vector2 kBottom{0.5f, 0}, kTop{0.5f, 1}, kTopLeft{0, 1}, kTopRight{1, 1}, kBottomRight{1, 0},
-    kBottomLeft{0, 0}, kLeft{0, 0.5f}, kCentre{0.5f, 0.5f};
-
 using Action = void (ShopConfig::*)();
-void Bind(engine::Button* button, ShopConfig* shop, Action action) {
-  button->onClick.AddListener([shop = Ref<ShopConfig>(shop), action] {
-    if (shop) (shop.get()->*action)();
-  });
-}
-
-GameObject* Hidden(GameObject* go) {
-  go->SetActive(false);
-  return go;
-}
 
 GameObject* Row(const std::string& name, Transform* parent, const Place& place, float spacing) {
   GameObject* row = ui::MakeNode(name, parent, place);
@@ -82,24 +71,10 @@ GameObject* Row(const std::string& name, Transform* parent, const Place& place, 
   return row;
 }
 
-engine::Text* Label(engine::Button* button) { return button->GetComponentInChildren<engine::Text>(true); }
-
-// The caption shows its Language row in the display language and follows every switch; `english` stands until
-// the label first shows.
-engine::Button* Captioned(engine::Button* button, int32_t row) {
-  ui::Localise(Label(button), row);
-  return button;
-}
-engine::Button* CaptionedButton(const std::string& name, Transform* parent, const Place& place, const std::string& english,
-                                int32_t row, Color background = kButton) {
-  return Captioned(ui::MakeButton(name, parent, place, english, background), row);
-}
-
 // A button with its price label on one line under it.
 engine::Text* PricedButton(const std::string& name, Transform* parent, const Place& place, const std::string& caption,
                            int32_t row, ShopConfig* shop, Action action) {
-  engine::Button* button = CaptionedButton(name, parent, place, caption, row);
-  Bind(button, shop, action);
+  engine::Button* button = ui::Bind(ui::MakeCaptionedButton(name, parent, place, row, kButton, caption), shop, action);
   engine::Text* price = ui::MakeText("Price", button->transform(), At(kBottom, {0, -34}, {place.size.x, 30}), "", 22, kGold);
   price->horizontalOverflow = engine::Text::HorizontalWrapMode::Overflow;
   return price;
@@ -123,11 +98,7 @@ GameObject* Pips(const std::string& name, Transform* parent, Color color) {
 
 // A hidden window with its title from Language row `titleRow` (none for 0).
 GameObject* Window(const std::string& name, Transform* parent, Vector2 size, int32_t titleRow = 0) {
-  GameObject* window = Hidden(ui::MakeImage(name, parent, Place::Centered({0, 0}, size), kWindow)->gameObject());
-  if (titleRow != 0)
-    ui::Localise(ui::MakeText("Title", window->transform(), At(kTop, {0, -20}, {size.x - 40, 70}), "", 44, kAccent),
-                 titleRow);
-  return window;
+  return ui::MakeWindow(name, parent, size, titleRow, ui::kRunWindow);
 }
 
 void BuildRows(ShopConfig& shop, Transform* root) {
@@ -171,8 +142,9 @@ void BuildShopPanel(ShopConfig& shop) {
   ShopConfig* self = &shop;
   shop.refreshGold = PricedButton("Refresh", panel, At(kTopRight, {-40, -30}, {260, 70}), "Refresh", kRowRefresh,
                                   self, &ShopConfig::RefreshShop);
-  Bind(CaptionedButton("Frozen", panel, At(kTopRight, {-40, -150}, {260, 70}), "Freeze", kRowFreeze), self,
-       &ShopConfig::Frozen);
+  ui::Bind(ui::MakeCaptionedButton("Frozen", panel, At(kTopRight, {-40, -150}, {260, 70}), kRowFreeze, kButton,
+                                   "Freeze"),
+           self, &ShopConfig::Frozen);
   shop.updateGold = PricedButton("UpdateShop", panel, At(kTopLeft, {480, -30}, {300, 70}), "Level up",
                                  kRowLevelUp, self, &ShopConfig::UpdateShop);
   shop.updateButton = shop.updateGold->transform()->parent()->gameObject();
@@ -184,8 +156,8 @@ void BuildShopPanel(ShopConfig& shop) {
   shop.shopExpBar->fillAmount = 0;
   shop.shopExpNum = ui::MakeText("ShopExpNum", panel, At(kTopLeft, {480, -190}, {300, 30}), "", 24);
   engine::Button* talent =
-      CaptionedButton("Talent", panel, At(kTopLeft, {480, -240}, {300, 60}), "Talents", kRowTalents);
-  Bind(talent, self, &ShopConfig::OnClickTalent);
+      ui::MakeCaptionedButton("Talent", panel, At(kTopLeft, {480, -240}, {300, 60}), kRowTalents, kButton, "Talents");
+  ui::Bind(talent, self, &ShopConfig::OnClickTalent);
   shop.talent = Hidden(talent->gameObject());
 }
 
@@ -214,14 +186,14 @@ void BuildTopBar(ShopConfig& shop, Transform* root) {
 
   // Under the shop panel on the right: the speed button, then the window buttons.
   engine::Button* speed = ui::MakeButton("TimeScale", root, At(kTopRight, {-20, -345}, {120, 56}), "", kButton);
-  Bind(speed, self, &ShopConfig::OnClickTimeScale);
+  ui::Bind(speed, self, &ShopConfig::OnClickTimeScale);
   shop.TimeScale = speed->gameObject();
   // Shown at x2 and x4: a glow pulsing around the button, so a player sees the game runs fast.
   engine::Image* fast = ui::MakeImage("Hint", speed->transform(), Place::Fill(), Color(1, 0.8f, 0.2f, 0.35f));
   fast->raycastTarget = false;
   fast->gameObject()->AddComponent<ScaleImage>()->minScale = 1;
   shop.TimeScale_Hint = Hidden(fast->gameObject());
-  shop.TimeScale_Text = Label(speed);
+  shop.TimeScale_Text = ui::LabelOf(speed);
   shop.TimeScale_Text->set_text("\u00D7" + std::to_string(shop.m_TimeScale));
 
   struct WindowButton {
@@ -239,8 +211,9 @@ void BuildTopBar(ShopConfig& shop, Transform* root) {
   };
   float x = -150;
   for (const WindowButton& b : buttons) {
-    engine::Button* button = CaptionedButton(b.name, root, At(kTopRight, {x, -345}, {180, 56}), b.caption, b.row);
-    Bind(button, self, b.action);
+    engine::Button* button =
+        ui::MakeCaptionedButton(b.name, root, At(kTopRight, {x, -345}, {180, 56}), b.row, kButton, b.caption);
+    ui::Bind(button, self, b.action);
     *b.field = button->gameObject();
     x -= 190;
   }
@@ -275,24 +248,25 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
 
   // The dimming background behind the windows and the big card: a click on it closes them all.
   engine::Image* dim = ui::MakeImage("BG_Image", root, Place::Fill(), kDim);
-  Bind(dim->gameObject()->AddComponent<engine::Button>(), self, &ShopConfig::OnClickCloseWindow);
+  ui::Bind(dim->gameObject()->AddComponent<engine::Button>(), self, &ShopConfig::OnClickCloseWindow);
   shop.BG_Image = Hidden(dim->gameObject());
   shop.talentWindow = Window("TalentWindow", root, {1400, 800}, kRowTalents);
-  shop.talentExplain = Hidden(ui::MakeImage("TalentExplain", root, Place::Centered({0, 0}, {500, 300}), kWindow)
-                                  ->gameObject());
-  shop.cards_Window = Window("Cards_Window", root, {1600, 900}, kRowCards);
-  shop.viewArchive = Window("ViewArchive", root, {1400, 800}, kRowRecords);
+  BuildTalentWindow(shop, root);
+  shop.cards_Window = BuildCardsWindow(root, ui::kRunWindow, [self = Ref<ShopConfig>(self)] {
+    if (self) self->OnClickCloseWindow();
+  });
+  shop.viewArchive = BuildSlotRecordsWindow(root, {1500, 860}, kRowRecords, ui::kRunWindow);
   shop.Set_Window = Window("Set_Window", root, {900, 600}, kRowSettings);
   BuildVolumePanel(shop.Set_Window->transform(), 2);
-  Bind(CaptionedButton("Instructions", shop.Set_Window->transform(), Place::Centered({0, 90}, {400, 80}), "How to play",
-                       kRowHowToPlay),
-       self, &ShopConfig::OnClickInstructions);
+  ui::Bind(ui::MakeCaptionedButton("Instructions", shop.Set_Window->transform(), Place::Centered({0, 90}, {400, 80}),
+                                   kRowHowToPlay, kButton, "How to play"),
+           self, &ShopConfig::OnClickInstructions);
   shop.Novice_guide_BG = Hidden(ui::MakeImage("Novice_guide_BG", root, Place::Fill(), kDim)->gameObject());
   shop.Novice_guide = Window("Novice_guide", root, {1400, 800}, kRowHowToPlay);
   for (const Ref<GameObject>* window :
-       {&shop.talentWindow, &shop.cards_Window, &shop.viewArchive, &shop.Set_Window, &shop.Novice_guide})
-    Bind(ui::MakeButton("Close", (*window)->transform(), At(kTopRight, {-10, -10}, {70, 70}), "X", kButton), self,
-         &ShopConfig::OnClickCloseWindow);
+       {&shop.talentWindow, &shop.viewArchive, &shop.Set_Window, &shop.Novice_guide})
+    ui::Bind(ui::MakeButton("Close", (*window)->transform(), At(kTopRight, {-10, -10}, {70, 70}), "X", kButton), self,
+             &ShopConfig::OnClickCloseWindow);
 
   // The explanation: a title, then the text in its layout box; a click anywhere on it closes it.
   engine::Image* explain = ui::MakeImage("Explain_Window", root, Place::Centered({0, 0}, {1200, 640}), kWindow);
@@ -306,12 +280,12 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
       ui::Localise(ui::MakeText("OnClick_Hint", explain->transform(), At(kBottom, {0, 20}, {600, 40}), "Tap to close", 26),
                    kRowTapToClose)
           ->gameObject();
-  Bind(explain->gameObject()->AddComponent<engine::Button>(), self, &ShopConfig::OnClickCloseWindow);
+  ui::Bind(explain->gameObject()->AddComponent<engine::Button>(), self, &ShopConfig::OnClickCloseWindow);
 
   // No graphic of its own: the card's face draws the whole card, rounded corners and all.
   shop.bigCard = Hidden(ui::MakeNode("BigCard", root, Place::Centered({0, 0}, {420, 560})));
   BuildBigCard(shop.bigCard->transform());
-  shop.goldenFinger = Window("GoldenFinger", root, {900, 700});
+  shop.goldenFinger = BuildGoldenFingerPanel(shop, root);
 
   // The four-card choice: its first four children are the choices, each a label with its button; its title
   // comes after them.
@@ -364,8 +338,9 @@ void BuildEndPanels(ShopConfig& shop, Transform* root) {
     GameObject* p = Window(name, over, {900, 500}, titleRow);
     float x = -(static_cast<float>(buttons.size()) - 1) * 170;
     for (const EndButton& b : buttons) {
-      Bind(CaptionedButton(b.caption, p->transform(), Place::Centered({x, -120}, {300, 90}), b.caption, b.row), self,
-           b.action);
+      ui::Bind(ui::MakeCaptionedButton(b.caption, p->transform(), Place::Centered({x, -120}, {300, 90}), b.row, kButton,
+                                       b.caption),
+               self, b.action);
       x += 340;
     }
     p->AddComponent<EndWindowShade>()->shade = shade;
@@ -513,9 +488,9 @@ GameObject* BuildShopObject() {
   BuildTopBar(*shop, root);
   BuildBattleParts(*shop, root);
   shop->startGame =
-      CaptionedButton("StartGame", root, At(kBottomRight, {-40, 250}, {300, 100}), "Fight", kRowFight, kAccent)
+      ui::MakeCaptionedButton("StartGame", root, At(kBottomRight, {-40, 250}, {300, 100}), kRowFight, kAccent, "Fight")
           ->gameObject();
-  Bind(shop->startGame->GetComponent<engine::Button>(), shop, &ShopConfig::StartGame);
+  ui::Bind(shop->startGame->GetComponent<engine::Button>(), shop, &ShopConfig::StartGame);
   BuildWindows(*shop, root);
   BuildEndPanels(*shop, root);
   BuildOverlays(*shop, root);

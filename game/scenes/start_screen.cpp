@@ -15,6 +15,8 @@
 #include "game/menus/select_character.h"
 #include "game/menus/settings_panel.h"
 #include "game/meta/start_interface.h"
+#include "game/scenes/cards_window_view.h"
+#include "game/scenes/records_windows.h"
 #include "game/scenes/ui_factory.h"
 #include "game/uikit/new_text.h"
 
@@ -31,6 +33,7 @@ using ui::Place;
 // Language rows of the screen's captions and window texts.
 namespace rows {
 constexpr int32_t kSettings = 305;
+constexpr int32_t kCards = 307;
 constexpr int32_t kRecords = 308;
 constexpr int32_t kCancel = 129;
 constexpr int32_t kStart = 1400;
@@ -62,7 +65,11 @@ constexpr std::pair<const char*, int32_t> kHeroes[hero_selection::kHeroCount] = 
     {"stormcaller", 205}, {"beastmaster", 206}, {"berserker", 207}, {"druid", 208}};
 constexpr int32_t kSaveSlotCount = 3;
 
-constexpr Color kPanel{0.12f, 0.15f, 0.22f, 0.97f};
+using ui::At;
+using ui::Hidden;
+using ui::kTopLeft, ui::kTopRight, ui::kBottomRight, ui::kLeft, ui::kTop;
+using ui::palette::kDim;
+
 constexpr Color kButton{0.2f, 0.45f, 0.75f};
 constexpr Color kQuietButton{0.25f, 0.3f, 0.4f};
 constexpr Color kDanger{0.7f, 0.25f, 0.22f};
@@ -70,22 +77,9 @@ constexpr Color kField{0.92f, 0.93f, 0.96f};
 constexpr Color kFieldText{0.1f, 0.1f, 0.14f};
 constexpr Color kHighlight{0.95f, 0.75f, 0.25f};
 
-constexpr Place At(Vector2 anchor, Vector2 position, Vector2 size) { return {anchor, anchor, anchor, position, size}; }
-constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomRight{1, 0}, kLeft{0, 0.5f}, kTop{0.5f, 1};
-
-void Hidden(GameObject* go) { go->SetActive(false); }
-
 engine::Button* Button(const std::string& name, Transform* parent, const Place& place, int32_t row, Color color,
                        std::function<void()> onClick) {
-  engine::Button* button = ui::MakeButton(name, parent, place, "", color);
-  ui::Localise(button->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>(), row);
-  button->onClick.AddListener(std::move(onClick));
-  return button;
-}
-
-engine::Text* Caption(const std::string& name, Transform* parent, const Place& place, int32_t row, float fontSize) {
-  engine::Text* text = ui::MakeText(name, parent, place, "", fontSize);
-  return ui::Localise(text, row);
+  return ui::OnClick(ui::MakeCaptionedButton(name, parent, place, row, color), std::move(onClick));
 }
 
 // A one-line field: a light box, its text and a placeholder showing Language row `placeholderRow`.
@@ -95,20 +89,15 @@ engine::InputField* Field(const std::string& name, Transform* parent, const Plac
   const Place inside{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-24, 0}};
   const float size = place.size.y * 0.5f;
   field->textComponent = ui::MakeText("Text", box->transform(), inside, "", size, kFieldText, engine::TextAlign::MiddleLeft);
-  if (placeholderRow > 0) {
-    engine::Text* hint = ui::MakeText("Placeholder", box->transform(), inside, "", size, Color(0.45f, 0.47f, 0.52f),
-                                      engine::TextAlign::MiddleLeft);
-    field->placeholder = ui::Localise(hint, placeholderRow);
-  }
+  if (placeholderRow > 0)
+    field->placeholder = ui::MakeCaption("Placeholder", box->transform(), inside, placeholderRow, size,
+                                         Color(0.45f, 0.47f, 0.52f), engine::TextAlign::MiddleLeft);
   return field;
 }
 
 // A side window: a panel in the middle of the screen with its title (row 0: none), hidden.
 GameObject* Window(const std::string& name, Transform* parent, Vector2 size, int32_t titleRow) {
-  GameObject* window = ui::MakeImage(name, parent, Place::Centered({0, 0}, size), kPanel)->gameObject();
-  if (titleRow > 0) Caption("Title", window->transform(), At(kTop, {0, -50}, {size.x - 80, 70}), titleRow, 48);
-  Hidden(window);
-  return window;
+  return ui::MakeWindow(name, parent, size, titleRow, ui::kMenuWindow);
 }
 
 class Builder {
@@ -128,7 +117,7 @@ class Builder {
     SideButtons();
     CodeField();
     // The windows lie over everything else, behind the dimming background that a click closes them with.
-    GameObject* dim = ui::MakeImage("Window_BG", root_, Place::Fill(), Color(0, 0, 0, 0.6f))->gameObject();
+    GameObject* dim = ui::MakeImage("Window_BG", root_, Place::Fill(), kDim)->gameObject();
     dim->AddComponent<engine::Button>()->onClick.AddListener([s = screen_] { s->OnClickOther(); });
     Hidden(dim);
     screen_->window_BG = dim;
@@ -138,6 +127,7 @@ class Builder {
     SaveSlotWindow();
     LanguageWindow();
     SettingsWindow();
+    screen_->cards_Window = BuildCardsWindow(root_, ui::kMenuWindow, CloseAll());
     ArchiveWindows();
   }
 
@@ -184,7 +174,7 @@ class Builder {
   }
 
   void StartControls() {
-    Caption("StartLayerCaption", root_, At(kBottomRight, {-40, 260}, {380, 50}), rows::kStartLayer, 34);
+    ui::MakeCaption("StartLayerCaption", root_, At(kBottomRight, {-40, 260}, {380, 50}), rows::kStartLayer, 34);
     engine::InputField* layer = Field("InitialLayer", root_, At(kBottomRight, {-40, 175}, {380, 76}), 0);
     layer->contentType = engine::InputField::ContentType::IntegerNumber;
     layer->characterLimit = 3;
@@ -194,7 +184,7 @@ class Builder {
                                    SelectCharacter::kStartable, [s = screen_] { s->OnClickStartGame(); });
     screen_->characterList->button_Play_Foreground = start->gameObject()->GetComponent<engine::Image>();
     // Dark, so it reads on the face's red and on its white while the selection cannot start.
-    start->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>()->color = kFieldText;
+    ui::LabelOf(start)->color = kFieldText;
     Button("Button_Return", root_, At(kTopLeft, {30, -30}, {220, 90}), rows::kBack, kQuietButton,
            [s = screen_] { s->OnClickReturn(); });
   }
@@ -202,7 +192,7 @@ class Builder {
   void SideButtons() {
     StartInterface* s = screen_;
     const std::pair<int32_t, std::function<void()>> top[] = {
-        {rows::kSettings, [s] { s->OnClickSet(); }},
+        {rows::kSettings, [s] { s->OnClickSet(); }}, {rows::kCards, [s] { s->OnClickCards(); }},
         {rows::kSaveSlots, [s] { s->OnClickPlayerData_List(); }}, {rows::kLanguage, [s] { s->LanguageWindows(); }},
         {rows::kReset, [s] { s->OnClickResetGame_SetWindow(); }}};
     const std::pair<int32_t, std::function<void()>> archive[] = {
@@ -253,7 +243,7 @@ class Builder {
 
   void BossHeroDialog() {
     GameObject* dialog = Window("Dialog_SelectDragon", root_, {900, 460}, 0);
-    Caption("Text", dialog->transform(), Place::Centered({0, 20}, {780, 200}), rows::kBossHero, 36);
+    ui::MakeCaption("Text", dialog->transform(), Place::Centered({0, 20}, {780, 200}), rows::kBossHero, 36);
     ButtonRow(dialog->transform(), -160, {260, 90}, {{rows::kOk, CloseAll()}}, kButton);
     screen_->Dialog_SelectDragon = dialog;
   }
@@ -268,13 +258,14 @@ class Builder {
                                          std::to_string(n), kButton);
       b->onClick.AddListener([s, n] { s->OnClick_Difficulty_Level(n); });
     }
+    BuildDifficultyDisplay(window);
     ButtonRow(window->transform(), -160, {260, 80}, {{rows::kCancel, CloseAll()}}, kQuietButton);
     screen_->difficulty_Level = window;
   }
 
   void ResetWindow() {
     GameObject* window = Window("Confirm_Window", root_, {900, 460}, rows::kReset);
-    Caption("Text", window->transform(), Place::Centered({0, 20}, {780, 200}), rows::kResetQuestion, 36);
+    ui::MakeCaption("Text", window->transform(), Place::Centered({0, 20}, {780, 200}), rows::kResetQuestion, 36);
     ButtonRow(window->transform(), -160, {260, 90},
               {{rows::kConfirm, [s = screen_] { s->OnClickResetGame_ConfirmWindow(); }}, {rows::kCancel, CloseAll()}},
               kDanger);
@@ -317,8 +308,7 @@ class Builder {
     for (const auto& [label, onClick] : choices) {
       engine::Button* b = ui::MakeButton(std::string("Button_") + label, window->transform(),
                                          Place::Centered({x, -20}, {300, 110}), label, kButton);
-      b->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>()->language =
-          x < 0 ? "chinese" : "english";
+      ui::LabelOf(b)->language = x < 0 ? "chinese" : "english";
       b->onClick.AddListener(onClick);
       x += 340;
     }
@@ -333,13 +323,13 @@ class Builder {
 
   void ArchiveWindows() {
     StartInterface* s = screen_;
-    GameObject* records = Window("ViewArchive", root_, {900, 460}, rows::kRecords);
-    Caption("Text", records->transform(), Place::Centered({0, 10}, {780, 160}), rows::kSharingUnavailable, 36);
-    ButtonRow(records->transform(), -160, {260, 80}, {{rows::kOk, CloseAll()}}, kQuietButton);
+    GameObject* records = BuildSlotRecordsWindow(root_, {1500, 900}, rows::kRecords, ui::kMenuWindow, 130);
+    ButtonRow(records->transform(), -380, {260, 80}, {{rows::kOk, CloseAll()}}, kQuietButton);
     screen_->viewArchive = records;
 
     GameObject* exporting = Window("ExportArchive", root_, {900, 460}, rows::kExport);
-    Caption("Text", exporting->transform(), Place::Centered({0, 30}, {780, 160}), rows::kSharingUnavailable, 36);
+    ui::MakeCaption("Text", exporting->transform(), Place::Centered({0, 30}, {780, 160}), rows::kSharingUnavailable,
+                    36);
     ButtonRow(exporting->transform(), -160, {260, 80},
               {{rows::kUpload, [s] { s->OnClickUpload(); }}, {rows::kCancel, CloseAll()}}, kButton);
     screen_->exportArchive = exporting;
@@ -352,7 +342,8 @@ class Builder {
     screen_->exportArchive_false = exportFailed;
 
     GameObject* importing = Window("ImportArchive", root_, {900, 460}, rows::kImport);
-    Caption("Text", importing->transform(), Place::Centered({0, 60}, {780, 100}), rows::kSharingUnavailable, 32);
+    ui::MakeCaption("Text", importing->transform(), Place::Centered({0, 60}, {780, 100}), rows::kSharingUnavailable,
+                    32);
     Field("Code", importing->transform(), Place::Centered({0, -40}, {780, 80}), rows::kPasteCode);
     ButtonRow(importing->transform(), -160, {260, 80},
               {{rows::kImport, [s] { s->OnClickImportArchive_Import(); }}, {rows::kCancel, CloseAll()}}, kButton);
@@ -362,9 +353,10 @@ class Builder {
     screen_->importArchive_false = importFailed;
 
     // The indicator lies over the window that started the transfer and lets its buttons be clicked.
-    engine::Image* loading = ui::MakeImage("Load_Image", root_, Place::Centered({0, 300}, {420, 90}), kPanel);
+    engine::Image* loading = ui::MakeImage("Load_Image", root_, Place::Centered({0, 300}, {420, 90}),
+                                            ui::palette::kMenuPanel);
     loading->raycastTarget = false;
-    Caption("Text", loading->transform(), Place::Fill(), rows::kLoading, 40);
+    ui::MakeCaption("Text", loading->transform(), Place::Fill(), rows::kLoading, 40);
     Hidden(loading->gameObject());
     screen_->load_Image = loading->gameObject();
   }

@@ -1,5 +1,7 @@
 #include "game/scenes/ui_factory.h"
 
+#include <utility>
+
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
@@ -78,9 +80,45 @@ engine::Button* MakeButton(const std::string& name, engine::Transform* parent, c
   return image->gameObject()->AddComponent<engine::Button>();
 }
 
+engine::Button* MakeCaptionedButton(const std::string& name, engine::Transform* parent, const Place& place, int32_t row,
+                                    engine::Color background, const std::string& english) {
+  return Captioned(MakeButton(name, parent, place, english, background), row);
+}
+
+engine::Text* MakeCaption(const std::string& name, engine::Transform* parent, const Place& place, int32_t row,
+                          float fontSize, engine::Color color, engine::TextAlign align) {
+  return Localise(MakeText(name, parent, place, "", fontSize, color, align), row);
+}
+
+GameObject* MakeWindow(const std::string& name, engine::Transform* parent, engine::Vector2 size, int32_t titleRow,
+                       const WindowLook& look) {
+  GameObject* window = MakeImage(name, parent, Place::Centered({0, 0}, size), look.background)->gameObject();
+  if (titleRow != 0)
+    MakeCaption("Title", window->transform(), At(kTop, {0, -look.titleTop}, {size.x - look.titleMargin, 70}), titleRow,
+                look.titleSize, look.title);
+  return Hidden(window);
+}
+
+GameObject* Hidden(GameObject* go) {
+  go->SetActive(false);
+  return go;
+}
+
 engine::Text* Localise(engine::Text* text, int32_t row) {
   text->gameObject()->AddComponent<Language>()->languageID = row;
   return text;
+}
+
+engine::Text* LabelOf(engine::Button* button) { return button->GetComponentInChildren<engine::Text>(true); }
+
+engine::Button* Captioned(engine::Button* button, int32_t row) {
+  Localise(LabelOf(button), row);
+  return button;
+}
+
+engine::Button* OnClick(engine::Button* button, std::function<void()> onClick) {
+  button->onClick.AddListener(std::move(onClick));
+  return button;
 }
 
 }  // namespace game::ui

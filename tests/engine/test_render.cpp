@@ -395,17 +395,21 @@ TEST(RenderSprite, FileUnderResourcesIsDrawnWithItsUvPartAndTint) {
     RectF uv;
     Color tint;
     Rgba8 expected;
+    bool flipped = false;
   };
   const std::vector<Case> cases = {
       {"top half", {0, 0, 1, 0.5f}, Color::white(), {255, 255, 255, 255}},
       {"bottom half", {0, 0.5f, 1, 0.5f}, Color::white(), {0, 0, 255, 255}},
       {"top half tinted", {0, 0, 1, 0.5f}, Color::green(), {0, 255, 0, 255}},
+      {"upside down: the bottom half on top", {0, 0, 1, 1}, Color::white(), {0, 0, 255, 255}, true},
   };
   const RectF at{20, 20, 40, 40};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PixelBuffer frame = Render(ListOn(kBlack, {SpriteAt("Sprites/halves", at, c.uv, c.tint)}));
-    for (const Rgba8& p : Region(frame, {25, 25, 30, 30})) ASSERT_EQ(p, c.expected);
+    DrawCommand sprite = SpriteAt("Sprites/halves", at, c.uv, c.tint);
+    sprite.flipVertical = c.flipped;
+    const PixelBuffer frame = Render(ListOn(kBlack, {sprite}));
+    for (const Rgba8& p : Region(frame, {25, 25, 30, c.flipped ? 10.0f : 30.0f})) ASSERT_EQ(p, c.expected);
     EXPECT_EQ(frame.at(15, 40), kBlack);
   }
 }

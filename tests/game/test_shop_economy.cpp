@@ -368,7 +368,7 @@ TEST_F(ShopEconomyTest, PoolsEndAtTheFirstEmptyOrZeroCell) {
   EXPECT_EQ(shop->shopCardProb, (std::array<int32_t, 6>{6, 2, 0, 0, 0, 0}));
 }
 
-TEST_F(ShopEconomyTest, RunStartRemovesBannedCardsAndInBattleModeOneOfTwoCardsPerTier) {
+TEST_F(ShopEconomyTest, RunStartRemovesInBattleModeOneOfTwoCardsPerTierAndNoCardByLeftoverBanKeys) {
   GameManager::config().shopRefreshList = Table(R"([
     ["star", "card1", "card2", "card3", "card4"],
     ["1", "10090", "10010", "10100", "10020"],
@@ -380,11 +380,12 @@ TEST_F(ShopEconomyTest, RunStartRemovesBannedCardsAndInBattleModeOneOfTwoCardsPe
     std::vector<std::vector<int32_t>> pools;
   };
   const Case cases[] = {
-      {pref_keys::kModeNormal, {{10090, 10100}, {10100, 10030, 10090, 10040}, {10090, 10090}}},
+      {pref_keys::kModeNormal, {{10090, 10010, 10100, 10020}, {10100, 10030, 10090, 10040}, {10010, 10090, 10090}}},
       // the one of 10090 and 10100 nearer the end of each tier goes
-      {pref_keys::kModeBattle, {{10090}, {10100, 10030, 10040}, {10090}}},
+      {pref_keys::kModeBattle, {{10090, 10010, 10020}, {10100, 10030, 10040}, {10010, 10090}}},
   };
-  // Bans 1 and 2 are read; the list ends at the missing 3, so ban 4 is never reached.
+  // Bans come only from the collection window's list, which has no room (tests/game/test_cards_window.cpp):
+  // ban keys left in the preferences take nothing out.
   engine::PlayerPrefs::SetInt(pref_keys::NonuseCardsKey(1), 10010);
   engine::PlayerPrefs::SetInt(pref_keys::NonuseCardsKey(2), 10020);
   engine::PlayerPrefs::SetInt(pref_keys::NonuseCardsKey(4), 10040);

@@ -27,7 +27,6 @@ const Color kDimText{0.6f, 0.6f, 0.6f, 1};
 const Color kDimIcon{0.45f, 0.45f, 0.45f, 1};
 const Color kBadge{0.05f, 0.05f, 0.07f, 0.95f};
 const Color kGoldText{1, 0.85f, 0.35f, 1};
-const Vector2 kLeftMiddle{0, 0.5f};
 constexpr float kIconHeight = 72;
 constexpr float kIconSide = 54;
 constexpr float kTextLeft = 66;  // texts start right of the icon
@@ -37,7 +36,7 @@ constexpr float kHeadHeight = 64;
 constexpr float kGutter = 84;        // the tooltip's left margin, where the line icons stand
 constexpr float kLineHeight = 1.5f;  // a line's height per font size, with room for accents above and below
 
-Place LeftAt(Vector2 position, Vector2 size) { return {kLeftMiddle, kLeftMiddle, kLeftMiddle, position, size}; }
+Place LeftAt(Vector2 position, Vector2 size) { return ui::At(ui::kLeft, position, size); }
 
 engine::Text* Label(const std::string& name, Transform* parent, const Place& place, float size,
                     Color color = Color::white(), TextAlign align = TextAlign::MiddleLeft) {

@@ -2,14 +2,13 @@
 #include <vector>
 
 #include "engine/core/transform.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 #include "game/battle/pools/game_object_pool_manager.h"
 #include "game/battle/units/status_info.h"
 #include "game/data/game_manager.h"
 #include "game/run/bonds/kizuna_icon.h"
 #include "game/run/bonds/kizuna_text.h"
 #include "game/run/shop_config.h"
+#include "game/run/tooltip_place.h"
 
 namespace game {
 
@@ -19,18 +18,6 @@ constexpr const char* kIconPool = "KizunaIcon";
 constexpr const char* kBoundaryName = "Boundary";  // the column's divider between reached and other bonds
 constexpr float kTooltipOffset = 320;
 constexpr float kRightSideFrom = 400;  // canvas units from the left edge beyond which the tooltip opens leftwards
-
-float HorizontalScale(const engine::Transform* t) {
-  const float scale = t ? t->lossyScale().x : 1;
-  return scale != 0 ? scale : 1;
-}
-
-// The horizontal scale of the canvas the tooltip is drawn on.
-float CanvasScale(const engine::GameObject& tooltip) {
-  const auto* rect = dynamic_cast<const engine::RectTransform*>(tooltip.transform());
-  const engine::Canvas* canvas = rect ? rect->canvas() : nullptr;
-  return HorizontalScale(canvas ? canvas->transform() : nullptr);
-}
 
 }  // namespace
 
@@ -66,11 +53,8 @@ void ShopConfig::ShowKizunaText(const std::string& kizunaName, engine::Vector3 p
     tooltip->kizunaName = kizunaName;
     tooltip->timer = KizunaText::kContentDelay;
   }
-  engine::Transform* t = kizunaText->transform();
-  t->set_localScale(engine::Vector3::one() * KizunaText::kOpenScale);
-  const float offset = kTooltipOffset * scale / HorizontalScale(myCards ? myCards->transform() : nullptr);
-  const bool leftwards = position.x > kRightSideFrom * CanvasScale(*kizunaText);
-  t->set_position(position + engine::Vector3::right() * (leftwards ? -offset : offset));
+  kizunaText->transform()->set_localScale(engine::Vector3::one() * KizunaText::kOpenScale);
+  PlaceBeside(*kizunaText, position, scale, myCards ? myCards->transform() : nullptr, kTooltipOffset, kRightSideFrom);
 }
 
 void ShopConfig::ConcealKizunaText() {

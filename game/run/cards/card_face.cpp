@@ -1,7 +1,9 @@
 #include "game/data/language.h"
 #include "game/run/cards/card_face.h"
 
+#include "engine/core/log.h"
 #include "engine/core/numbers.h"
+#include "engine/io/printable_text.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -105,9 +107,17 @@ std::string CooldownText(int32_t cdMs, int32_t grade) {
   return GradeColourTag(grade) + "CD:" + engine::numbers::FormatDouble(seconds) + "s</color>";
 }
 
-void ShowCooldownBadge(GameObject* badge, const DictionaryRow* row, int32_t grade) {
+void ShowCooldownBadge(GameObject* badge, const DictionaryRow* row, int32_t id) {
   if (!badge) return;
-  const std::string text = CooldownText(MyReadCSV::FindInList_Int(row, "CD"), grade);
+  const int32_t grade = CardId::Grade(id);
+  const std::string& cell = Cell(row, "CD");
+  int32_t cdMs = 0;
+  if (!cell.empty() && !engine::numbers::TryParseInt32(cell, cdMs)) {
+    engine::Debug::LogWarning("card " + std::to_string(id) + ": its \"CD\" cell \"" + engine::PrintableText(cell) +
+                              "\" is not a number; the card is drawn without its cooldown");
+    cdMs = kNeverCoolsMs;
+  }
+  const std::string text = CooldownText(cdMs, grade);
   auto* group = badge->GetComponent<engine::CanvasGroup>();
   if (!group) group = badge->AddComponent<engine::CanvasGroup>();
   group->alpha = text.empty() ? 0.0f : 1.0f;
@@ -219,7 +229,7 @@ void CardFace::Show(int32_t id, int32_t price, bool bondTips) {
     explain->set_text(ExplainRichText(Language::RowText(Cell(row, "explain")), grade));
     explain->language = config.language;
   }
-  ShowCooldownBadge(cd.get(), row, grade);
+  ShowCooldownBadge(cd.get(), row, id);
   if (cost) {
     cost->set_text(price > 0 ? std::to_string(price) : "");
     cost->transform()->parent()->gameObject()->SetActive(price > 0);

@@ -39,9 +39,11 @@ std::string ExplainRichText(const std::string& text, int32_t grade);
 // cooldown is 999 s or more (the badge is then hidden).
 std::string CooldownText(int32_t cdMs, int32_t grade);
 
-// Shows the cooldown badge of `row` on `badge`: its canvas group's alpha 0 when the cooldown never runs,
-// otherwise 1 with the text on its first Text below and the grade's "Arts/cardN_CD" on its image.
-void ShowCooldownBadge(engine::GameObject* badge, const DictionaryRow* row, int32_t grade);
+// Shows the cooldown badge of card `id` (its row `row`) on `badge`: its canvas group's alpha 0 when the
+// cooldown never runs, otherwise 1 with the text on its first Text below and the grade's "Arts/cardN_CD" on its
+// image. A "CD" cell that is not a number is logged with the card's id and shows no badge; the rest of the
+// face is still drawn.
+void ShowCooldownBadge(engine::GameObject* badge, const DictionaryRow* row, int32_t id);
 // Shows a mark per bond of the row (the sprite "Arts/" + bond name on the mark's image; empty bonds hidden),
 // `space1` when exactly two bonds are present and `space2` when three are. With `bondTips` a click on a shown
 // mark opens its bond's tooltip (the mark's `Kizuna` gets the bond's name).

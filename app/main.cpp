@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/platform/app_runner.h"
+#include "engine/ui/ui_locator.h"
 #include "game/data/game_manager.h"
 #include "game/run/bot/autoplay.h"
 #include "game/run/bot/autoplay_setup.h"
@@ -32,6 +33,12 @@ int main(int argc, char** argv) {
   game::AutoplayCommandLine botLine;
   std::vector<engine::AppOption> more = fightLine.Options();
   for (engine::AppOption& option : botLine.Options()) more.push_back(std::move(option));
+  std::string uiMap;
+  more.push_back({"--ui-map", "FILE", "keeps FILE listing the controls on the screen and where they are (for scripts)",
+                  [&](const std::string& value) {
+                    uiMap = value;
+                    return value.empty() ? "a file name" : "";
+                  }});
   std::string error;
   std::optional<engine::AppOptions> options = engine::ParseAppOptions(args, error, more);
   const std::optional<game::FightSetup> fight = options ? fightLine.Setup(error) : std::nullopt;
@@ -48,6 +55,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   game::RegisterScenes();
+  if (!uiMap.empty()) engine::InstallUiMapWriter(uiMap);
   if (bot) {
     const int status = engine::RunApp(*options, [&] {
       if (const int refused = Refuse(game::CheckAutoplaySetup(*bot, game::GameManager::config())); refused != 0)

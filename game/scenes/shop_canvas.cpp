@@ -13,6 +13,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_locator.h"
 #include "game/data/dont_destory.h"
 #include "game/menus/settings_panel.h"
 #include "game/meta/player_pref_ex.h"
@@ -144,6 +145,8 @@ void BuildRows(ShopConfig& shop, Transform* root) {
   shop.shopCards = Row("ShopCards", shop.shop->transform(), At(kTopLeft, {820, -130}, {760, 180}), 8);
   shop.myCards = Row("MyCards", root, At(kBottom, {0, 260}, {1240, 180}), 8);
   shop.headCards = Row("HeadCards", root, At(kBottom, {0, 20}, {1700, 180}), 8);
+  // Scripts driving the pointer find the rows to drag cards into by these marks.
+  for (const auto& row : {shop.shopCards, shop.myCards, shop.headCards}) row->AddComponent<engine::UiLandmark>();
   shop.useCardsNum = ui::MakeText("UseCardsNum", root, At(kBottomRight, {-20, 450}, {300, 50}), "", 34,
                                   Color::white(), engine::TextAlign::MiddleRight)
                          ->gameObject();

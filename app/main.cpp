@@ -1,15 +1,18 @@
 // brawnel: the game's executable.
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "engine/platform/app_runner.h"
+#include "engine/ui/interactive_clock.h"
 #include "engine/ui/ui_locator.h"
 #include "game/data/game_manager.h"
 #include "game/run/bot/autoplay.h"
 #include "game/run/bot/autoplay_setup.h"
 #include "game/scenes/fight_scene.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/startup_scenes.h"
 
 namespace {
 
@@ -28,6 +31,7 @@ int Refuse(const std::optional<game::FightRefusal>& refusal) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto launch = std::chrono::steady_clock::now();
   const std::vector<std::string> args(argv + 1, argv + argc);
   game::FightCommandLine fightLine;
   game::AutoplayCommandLine botLine;
@@ -38,6 +42,13 @@ int main(int argc, char** argv) {
                   [&](const std::string& value) {
                     uiMap = value;
                     return value.empty() ? "a file name" : "";
+                  }});
+  bool startupTime = false;
+  more.push_back({"--startup-time", "",
+                  "logs the time from launch to the main screen's first interactive frame (no minimum splash time)",
+                  [&](const std::string&) {
+                    startupTime = true;
+                    return std::string();
                   }});
   std::string error;
   std::optional<engine::AppOptions> options = engine::ParseAppOptions(args, error, more);
@@ -56,6 +67,10 @@ int main(int argc, char** argv) {
   }
   game::RegisterScenes();
   if (!uiMap.empty()) engine::InstallUiMapWriter(uiMap);
+  if (startupTime) {
+    game::SkipSplashMinimumTime();
+    engine::InstallInteractiveClock(game::kMainScreenScene, launch);
+  }
   if (bot) {
     const int status = engine::RunApp(*options, [&] {
       if (const int refused = Refuse(game::CheckAutoplaySetup(*bot, game::GameManager::config())); refused != 0)

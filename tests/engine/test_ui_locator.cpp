@@ -1,13 +1,17 @@
 // The UI map scripts aim the pointer by: which controls it lists, how it names and places them, and when the
-// file it keeps is written.
+// file it keeps is written; and the start-up clock that waits for the first frame with a usable control.
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/io/atomic_file.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/interactive_clock.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_locator.h"
@@ -96,6 +100,22 @@ TEST_F(UiLocatorTest, TheFileIsWrittenOnlyWhenTheMapChanges) {
   EXPECT_EQ(version(), "version\t2");
   EXPECT_EQ(ReadFile(file)->find("Canvas/Go"), std::string::npos) << "the locked button has left the map";
   std::filesystem::remove(file);
+}
+
+TEST_F(UiLocatorTest, TheStartUpClockStopsOnceAFrameWithAControlAPressReachesHasBeenShown) {
+  LogCapture log;
+  Button* go = MakeButton("Go", canvas, {0, 0});
+  go->interactable = false;
+  InstallInteractiveClock(SceneManager::GetActiveScene().name(), std::chrono::steady_clock::now());
+  Step(2);
+  EXPECT_FALSE(log.Contains(LogLevel::Info, "start-up")) << "no control can be pressed yet";
+  go->interactable = true;
+  Step();
+  EXPECT_FALSE(log.Contains(LogLevel::Info, "start-up")) << "taken once the frame has been drawn";
+  Step(3);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "interactive after")) << "the frame the button could first be pressed";
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "(frame 3)"));
+  EXPECT_EQ(log.Count(LogLevel::Info), 1u);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kDropLock = 0.1f;
 // Language rows of the refusal hints.
-constexpr int32_t kHintNoGold = 7, kHintRowFull = 8, kHintRowFullTop = 9, kHintBenchFull = 10;
+constexpr int32_t kHintRowFull = 8, kHintRowFullTop = 9, kHintBenchFull = 10;
 // The deployment reward: tier min(shop level + 1, 6), one grade below the deployed card.
 constexpr int32_t kRewardBase = 89999;
 
@@ -90,16 +90,18 @@ void RemoveOneCopy(ShopConfig& shop, int32_t id) {
 std::optional<ShopActionResult> RefuseOffer(ShopConfig& shop, GameObject* offerSlot) {
   if (Locked(shop)) return ShopActionResult::Locked;
   if (!InRow(shop.shopCards, offerSlot)) return ShopActionResult::NotAllowed;
-  if (shop.myGold < shop.cardPrice_Buy) return Refuse(shop, ShopActionResult::NoGold, kHintNoGold);
+  if (shop.myGold < shop.cardPrice_Buy) return Refuse(shop, ShopActionResult::NoGold, ShopConfig::kHintNoGoldRow);
   return std::nullopt;
 }
 
+// The card gain rebuilds the hero from the rows: the purchase only locks the next action.
 ShopActionResult Bought(ShopConfig& shop, GameObject* offerSlot, int32_t id) {
   shop.myGold -= shop.cardPrice_Buy;
   shop.SetGoldBar();
   shop.ObtainNewCard(id);
   ReturnSlot("ShopCard", offerSlot);
-  return Dropped(shop);
+  shop.RaiseTimer(kDropLock);
+  return ShopActionResult::Done;
 }
 
 }  // namespace

@@ -246,8 +246,8 @@ class Pointer:
             self.key("Return")
 
     def screenshot(self, path):
-        """The whole X screen as a PNG (xwd and ImageMagick's convert)."""
-        shot = subprocess.run(["xwd", "-root", "-silent"], check=True, capture_output=True).stdout
+        """The game's window as a PNG (xwd and ImageMagick's convert)."""
+        shot = subprocess.run(["xwd", "-id", self.window(), "-silent"], check=True, capture_output=True).stdout
         subprocess.run(["convert", "xwd:-", "png:" + str(path)], input=shot, check=True)
 
 

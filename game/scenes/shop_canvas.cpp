@@ -131,6 +131,29 @@ GameObject* Window(const std::string& name, Transform* parent, Vector2 size, int
   return window;
 }
 
+// Goes on a window that holds the player until it is answered (the end windows, the four-card choice): while
+// one is shown, the shade behind it and its sibling windows dims the canvas and takes its clicks, so the
+// window's buttons are the only ones left to press.
+class WindowShade : public engine::Component {
+ public:
+  Ref<GameObject> shade;
+
+  bool takesUpdates() const override { return false; }
+  void OnEnable() override {
+    if (shade) shade->SetActive(true);
+  }
+  void OnDisable() override {
+    if (shade && !OtherWindowShown()) shade->SetActive(false);
+  }
+
+ private:
+  bool OtherWindowShown() const {
+    for (Transform* window : shade->transform()->parent()->children())
+      if (window != transform() && window != shade->transform() && window->gameObject()->activeSelf()) return true;
+    return false;
+  }
+};
+
 void BuildRows(ShopConfig& shop, Transform* root) {
   shop.headCards_BG = ui::MakeImage("HeadCards_BG", root, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 220}},
                                     Color(0.08f, 0.07f, 0.06f, 0.9f))->gameObject();
@@ -159,7 +182,6 @@ void BuildRows(ShopConfig& shop, Transform* root) {
   column->childControlWidth = column->childControlHeight = false;
   column->childForceExpandWidth = column->childForceExpandHeight = false;
   ui::MakeNode("Boundary", shop.kizunaList->transform(), Place::Centered({0, 0}, {0, 0}));
-  shop.kizunaText = BuildKizunaText(root);
   // The fight's skill bars, wide enough for a full deployed row side by side: the hero's along the bottom, a
   // rival's above it on the right, each with its caption over its cards.
   shop.skillCards = Hidden(Row("SkillCards", root, At(kBottomLeft, {20, 20}, {kSkillBarWidth, 180}), 6));
@@ -316,9 +338,12 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
   BuildBigCard(shop.bigCard->transform());
   shop.goldenFinger = Window("GoldenFinger", root, {900, 700});
 
-  // The four-card choice: its first four children are the choices, each a label with its button; its title
-  // comes after them.
-  shop.threeEven_Window = Window("ThreeEven_Window", root, {1200, 500});
+  // The four-card choice, over its own shade (only a choice closes it): its first four children are the
+  // choices, each a label with its button; its title comes after them.
+  Transform* choiceLayer = ui::MakeNode("ThreeEven", root, Place::Fill())->transform();
+  GameObject* choiceShade = Hidden(ui::MakeImage("Shade", choiceLayer, Place::Fill(), kDim)->gameObject());
+  shop.threeEven_Window = Window("ThreeEven_Window", choiceLayer, {1200, 500});
+  shop.threeEven_Window->AddComponent<WindowShade>()->shade = choiceShade;
   for (int i = 0; i < 4; ++i) {
     engine::Text* choice =
         ui::MakeText("Choice" + std::to_string(i), shop.threeEven_Window->transform(),
@@ -330,27 +355,6 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
                kRowPickACard);
 }
 
-// Goes on each end window: while one is shown, the shade behind them dims the canvas and takes its clicks,
-// so the window's buttons are the only ones left to press.
-class EndWindowShade : public engine::Component {
- public:
-  Ref<GameObject> shade;
-
-  bool takesUpdates() const override { return false; }
-  void OnEnable() override {
-    if (shade) shade->SetActive(true);
-  }
-  void OnDisable() override {
-    if (shade && !OtherWindowShown()) shade->SetActive(false);
-  }
-
- private:
-  bool OtherWindowShown() const {
-    for (Transform* window : shade->transform()->parent()->children())
-      if (window != transform() && window != shade->transform() && window->gameObject()->activeSelf()) return true;
-    return false;
-  }
-};
 
 // The end-of-run panels: each shows a title and its buttons over the shade.
 void BuildEndPanels(ShopConfig& shop, Transform* root) {
@@ -371,7 +375,7 @@ void BuildEndPanels(ShopConfig& shop, Transform* root) {
            b.action);
       x += 340;
     }
-    p->AddComponent<EndWindowShade>()->shade = shade;
+    p->AddComponent<WindowShade>()->shade = shade;
     return p;
   };
   const EndButton restart{"Main screen", kRowMainScreen, &ShopConfig::OnClickRestar};
@@ -394,6 +398,8 @@ void BuildEndPanels(ShopConfig& shop, Transform* root) {
 // Messages to the player, and the scene-change fade above everything.
 void BuildOverlays(ShopConfig& shop, Transform* root) {
   shop.hint = BuildHintBox(root, {0, 60});
+  // Over the hint and every window: a bond's tooltip opens from the rows and from the four-card choice alike.
+  shop.kizunaText = BuildKizunaText(root);
 
   engine::Image* fade = ui::MakeImage("SwitchoverImage", root, Place::Fill(), Color::black());
   fade->raycastTarget = false;

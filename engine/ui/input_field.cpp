@@ -283,9 +283,9 @@ void InputField::PlaceCaret() {
   const RectF r = box->rect();
   CaretPlace& placed = caretPlacedFor_;
   if (placed.valid && placed.shown == label->text() && placed.index == caretInView && placed.settings == settings &&
-      placed.alignment == label->alignment)
+      placed.alignment == label->alignment && placed.width == caretWidth)
     return;
-  placed = {true, label->text(), caretInView, settings, label->alignment};
+  placed = {true, label->text(), caretInView, settings, label->alignment, caretWidth};
   const float x = ShownTextX(*label, ByteOffset(label->text(), caretInView));
   caretMeasure_.Populate(label->text(), settings);
   const float lineHeight = caretMeasure_.layout().lineHeight / std::max(settings.pixelsPerUnit, 1e-6f);

@@ -78,13 +78,15 @@ class InputField : public Selectable, public ISelectHandler, public IDeselectHan
   std::string VisiblePart(const Text& label, const std::string& full, std::size_t caretIndex);
   Image* Caret();
 
-  // What the caret was last placed for (the text in view, the caret's index in it, how the label lays it out).
+  // What the caret was last placed for (the text in view, the caret's index in it, how the label lays it out,
+  // the caret's width).
   struct CaretPlace {
     bool valid = false;
     std::string shown;
     std::size_t index = 0;
     TextGenerationSettings settings;
     TextAlign alignment = TextAlign::UpperLeft;
+    float width = 0;
   };
 
   std::string text_;

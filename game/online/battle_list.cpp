@@ -134,7 +134,18 @@ void BattleList::Update() {
     }
   }
   if (pruned) LayOutRows();
-  if (victoryText) victoryText->SetActive(left == 1 && lastShown == local);
+  if (!victoryText) return;
+  const bool won = left == 1 && lastShown == local;
+  // The match's end window follows the banner on the same canvas: the banner goes over it, so that the winner
+  // reads "Victory!" and not only "Game over".
+  if (won && !victoryText->activeSelf()) victoryText->transform()->SetAsLastSibling();
+  victoryText->SetActive(won);
+}
+
+void BattleList::OnDisable() {
+  // The list hides when the player leaves the match; the banner, beside it on the persistent shop canvas, goes
+  // with it rather than staying over the menus.
+  if (victoryText) victoryText->SetActive(false);
 }
 
 }  // namespace game

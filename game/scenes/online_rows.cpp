@@ -32,6 +32,7 @@ const Color kWatch{0.2f, 0.4f, 0.7f, 1};
 const Color kPage{0.1f, 0.11f, 0.16f, 0.97f};
 const Color kButton{0.25f, 0.3f, 0.42f, 1};
 const Color kMark{0.3f, 0.85f, 0.35f, 1};
+const Color kDarkCaption{0.1f, 0.1f, 0.12f, 1};  // on the white and armed faces of the start and ready buttons
 constexpr float kRoomRowWidth = 860, kRoomRowHeight = 56;
 // Language rows of the room page's own captions.
 constexpr int32_t kStartRow = 942, kCopyRow = 943, kCloseRow = 944, kReadyMarkRow = 945, kInMatchRow = 946;
@@ -104,7 +105,7 @@ void BuildRoomPage(GameObject& manager) {
     return Place{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 40}, {width, 80}};
   };
   engine::Button* start = ui::MakeButton("StartGame", p, bottom(-250, 300), "", Color::white());
-  Caption(start, kStartRow)->color = Color(0.1f, 0.1f, 0.12f, 1);
+  Caption(start, kStartRow)->color = kDarkCaption;
   room->startgame_Button = start->gameObject();
   room->startgame_Button_Color = start->GetComponent<engine::Image>();
   Bind<RoomConfig, &RoomConfig::OnClickStartGame>(start, room);
@@ -112,6 +113,8 @@ void BuildRoomPage(GameObject& manager) {
   room->ready_Button = ready->gameObject();
   room->ready_Button_Color = ready->GetComponent<engine::Image>();
   room->ready_Button_Text = ready->GetComponentInChildren<engine::Text>(true);
+  // Dark like the start button's caption: it reads on the armed tint and on the white of "Cancel".
+  room->ready_Button_Text->color = kDarkCaption;
   Bind<RoomConfig, &RoomConfig::OnClickReady>(ready, room);
   engine::Button* copy = ui::MakeButton("Copy", p, bottom(90, 220), "", kButton);
   Caption(copy, kCopyRow);

@@ -138,6 +138,8 @@ TEST_F(ShopCanvasTest, TheSkillBarShowsItsCardsSideBySideUnderItsCaption) {
     }
   }
   EXPECT_FALSE(Overlap(Rect(shop.skillCards.get()), Rect(shop.rivalSkillCards.get())));
+  EXPECT_FALSE(Overlap(Rect(shop.skillCards.get()), Rect(shop.BattleList.get())))
+      << "the battle mode's list of players would cover the hero's first cards";
 }
 
 TEST_F(ShopCanvasTest, AWindowThatAwaitsAnAnswerDimsWhatIsBehindItAndTakesItsClicks) {

@@ -98,6 +98,9 @@ try() { DISPLAY="${display[$1]}" POINTER_PID="${pid[$1]}" POINTER_MAP="$work/$1/
 # straight from the map: the loop below asks this often).
 shows() { awk -F'\t' -v tail="/$2" 'NF == 10 && $10 == 1 && substr("/" $3, length($3) + 2 - length(tail)) == tail { found = 1 }
   END { exit !found }' "$work/$1/ui.tsv" 2> /dev/null; }
+# The caption of SIDE's element whose path ends with $2 ("-" for none), hit or not.
+caption_of() { awk -F'\t' -v tail="/$2" 'NF == 10 && substr("/" $3, length($3) + 2 - length(tail)) == tail { print $4; exit }' \
+  "$work/$1/ui.tsv" 2> /dev/null; }
 # Both screens side by side in one picture, with a line for it in the description file.
 shot() {
   [ -n "$shots" ] || return 0
@@ -147,8 +150,9 @@ done
 
 # The layers. A side's shop is open while its Refresh button shows on a map scene; the speed button goes to x4
 # at the first fight (it stays so for the program run). The host buys the first offer on odd layers and levels
-# its shop on even ones; the guest lets the countdown send its cards on the first layer and presses Fight on the
-# others, as the host always does. The match is over for a side once its end window shows.
+# its shop on even ones, the guest buys one on its second layer; the guest lets the countdown send its cards on
+# the first layer and presses Fight on the others, as the host always does. The match is over for a side once
+# its end window shows.
 declare -A layer=([host]=0 [guest]=0) shopping=([host]=0 [guest]=0) over=() fast=()
 fight_shot="" banner=""
 shop_open() { grep -q $'^scene\tMap' "$work/$1/ui.tsv" && shows "$1" Shop/Refresh; }
@@ -168,11 +172,20 @@ while [ "${#over[@]}" -lt 2 ]; do
       shopping[$side]=1
       layer[$side]=$((layer[$side] + 1))
       echo "$side: shop ${layer[$side]} open at ${SECONDS} s"
-      if [ "$side" = host ]; then
-        if [ $((layer[$side] % 2)) = 1 ]; then
-          on host drag "ShopCards/ShopCard[0]/Body/Widget" --to MyCards --timeout 3
-        else
-          on host click Shop/UpdateShop --timeout 3
+      # The survivor's next shop shows the victory banner until its countdown ends the match.
+      if [ "${#over[@]}" = 1 ] && [ -z "$banner" ]; then
+        sleep 1
+        shot banner "the victory banner in the $side's last shop, the loser's end window on the other side"
+        banner=1
+      fi
+      if [ "$side" = host ] && [ $((layer[$side] % 2)) = 0 ]; then
+        on host click Shop/UpdateShop --timeout 3
+      elif [ "$side" = host ] || [ "${layer[$side]}" = 2 ]; then
+        on "$side" drag "ShopCards/ShopCard[0]/Body/Widget" --to MyCards --timeout 3
+        # The first card bought goes into the empty deployed row.
+        if [ "${layer[$side]}" -le 2 ]; then
+          for _ in $(seq 1 20); do [ "$(caption_of "$side" MyCards)" != "-" ] && break; sleep 0.1; done
+          [ "$(caption_of "$side" MyCards)" != "-" ] || fail "$side: the dragged offer did not reach the deployed row"
         fi
       fi
       # The countdown may send the cards first while the other side is being played.
@@ -194,15 +207,6 @@ while [ "${#over[@]}" -lt 2 ]; do
       fi
     fi
   done
-  # The survivor's next shop shows the victory banner until its countdown ends the match.
-  if [ "${#over[@]}" = 1 ] && [ -z "$banner" ]; then
-    for side in host guest; do
-      if [ -z "${over[$side]:-}" ] && [ "${shopping[$side]}" = 1 ]; then
-        shot banner "the victory banner on the $side's side, the loser's end window on the other"
-        banner=1
-      fi
-    done
-  fi
   sleep 0.3
 done
 

@@ -75,15 +75,20 @@ void RoomRow(GameObject& root) {
   ui::RectOf(&root)->set_sizeDelta({kRoomRowWidth, kRoomRowHeight});
   ui::MakeImage("Background", row, Place::Fill(), kRowBackground);
   auto* shown = root.AddComponent<PlayerShow>();
-  const Place name{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {420, kRoomRowHeight - 8}};
-  shown->m_PlayerName = ui::MakeText("Name", row, name, "", 28, Color::white(), engine::TextAlign::MiddleLeft);
+  // A cell of the row's height at `x` from its left edge.
+  const auto cell = [](float x, float width) {
+    return Place{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, kRoomRowHeight - 8}};
+  };
+  shown->m_PlayerName =
+      ui::MakeText("Name", row, cell(16, 420), "", 28, Color::white(), engine::TextAlign::MiddleLeft);
   engine::Text* ready = ui::MakeText("Ready", row, Left(450, 150), "", 24, kMark);
   ui::Localise(ready, kReadyMarkRow);
   shown->ready = ready->gameObject();
   engine::Text* inMatch = ui::MakeText("Combat", row, Left(610, 150), "", 24, kMark);
   ui::Localise(inMatch, kInMatchRow);
   shown->combat = inMatch->gameObject();
-  engine::Button* kick = ui::MakeButton("Kick", row, Left(800, 46), "X", kKick);
+  // As tall as the row, so that the host's kick is a button one can aim at.
+  engine::Button* kick = ui::MakeButton("Kick", row, cell(796, 56), "X", kKick);
   shown->kick = kick->gameObject();
   Bind<PlayerShow, &PlayerShow::OnClickKickButton>(kick, shown);
 }

@@ -11,10 +11,10 @@
 #   tests/scripts/online_screens.sh path/to/brawnel [--start-layer N] [--shots DIR]
 # --start-layer N is typed into both start screens' start-layer field (default 1): a lost fight costs one health
 # more for each layer above 10, so a match from layer 16 is over in about five layers rather than ten or more.
-# With --shots the screenshots (room page on both sides, a fight, the banner, the end windows, the menu after)
-# go to DIR, each the host's window on the left and the guest's on the right, with a short description of each
-# in DIR/README.txt. Exits 77 (skipped) without Xvfb, xdotool, xclip or python3 (and, with --shots, xwd or
-# ImageMagick).
+# With --shots the screenshots (the create and join pages, the room page on both sides, the heroes, a fight, the
+# banner, the end windows, the menu after) go to DIR, each the host's window on the left and the guest's on the
+# right, with a short description of each in DIR/README.txt. Exits 77 (skipped) without Xvfb, xdotool, xclip or
+# python3 (and, with --shots, xwd or ImageMagick).
 set -euo pipefail
 game="$(realpath "$1")"
 shift
@@ -123,6 +123,7 @@ done
 on host click CreateRoom
 on host type InputPlayerCount 2
 on host type InputPreparationTime 8
+shot create_page "the host's create page with the room's size and preparation time typed; the guest at the modes"
 on host click Create
 on host click Copy --timeout 10
 room="$(DISPLAY="${display[host]}" xclip -o -selection clipboard 2> /dev/null)" ||
@@ -133,6 +134,7 @@ room="$(DISPLAY="${display[host]}" xclip -o -selection clipboard 2> /dev/null)" 
 # The guest joins by that id, typed, and says it is ready; the host's start is armed then.
 on guest click JoinRoom
 on guest type SteamIdInputField "$room"
+shot join_page "the host's room page; the guest's join page with the id from the host's clipboard typed"
 on guest click Join
 on guest click Ready --timeout 10
 on guest wait --caption Cancel --timeout 5
@@ -143,6 +145,7 @@ on host click StartGame
 # Both follow into the match: the start screen of the battle mode, every hero to choose from.
 on host click Hero_pyromancer --timeout 30
 on guest click Hero_druid --timeout 30
+shot heroes "the battle mode's start screens: every hero to choose from, the host's pyromancer and the guest's druid"
 for side in host guest; do
   on "$side" type InitialLayer "$start_layer" --clear
   on "$side" click Button_Play

@@ -3,7 +3,8 @@
 # keyboard (xdotool) in its own window on a virtual X display of its own. No bot runs: the script aims by the
 # UI map each game keeps (--ui-map) and presses what a player would.
 #   host:  main screen, Play, Create room, the player count and preparation time typed, Create, Copy ID
-#   guest: main screen, Play, Join room, the id read from the host's clipboard and typed, Join, Ready
+#   guest: main screen, Play, Join room, the id read from the host's clipboard and typed, Join
+#   host:  kicks the guest from its row; the guest joins again (the id still typed) and says it is ready
 #   host:  Start; then each picks a hero on the start screen and starts; on every layer the fights run by
 #          themselves at speed x4, now and then an offer is dragged into the deployed row, Fight is pressed or
 #          the countdown sends the cards, until one is out (its end window) and the other sees the victory
@@ -11,10 +12,10 @@
 #   tests/scripts/online_screens.sh path/to/brawnel [--start-layer N] [--shots DIR]
 # --start-layer N is typed into both start screens' start-layer field (default 1): a lost fight costs one health
 # more for each layer above 10, so a match from layer 16 is over in about five layers rather than ten or more.
-# With --shots the screenshots (the create and join pages, the room page on both sides, the heroes, a fight, the
-# banner, the end windows, the menu after) go to DIR, each the host's window on the left and the guest's on the
-# right, with a short description of each in DIR/README.txt. Exits 77 (skipped) without Xvfb, xdotool, xclip or
-# python3 (and, with --shots, xwd or ImageMagick).
+# With --shots the screenshots (the create and join pages, the kick, the room page on both sides, the heroes, a
+# fight, the banner, the end windows, the menu after) go to DIR, each the host's window on the left and the
+# guest's on the right, with a short description of each in DIR/README.txt. Exits 77 (skipped) without Xvfb,
+# xdotool, xclip or python3 (and, with --shots, xwd or ImageMagick).
 set -euo pipefail
 game="$(realpath "$1")"
 shift
@@ -135,6 +136,13 @@ room="$(DISPLAY="${display[host]}" xclip -o -selection clipboard 2> /dev/null)" 
 on guest click JoinRoom
 on guest type SteamIdInputField "$room"
 shot join_page "the host's room page; the guest's join page with the id from the host's clipboard typed"
+on guest click Join
+# The host kicks the guest from its row: the guest's room page closes to the modes, and it joins again.
+on host click "PlayerShow[1]/Kick" --timeout 10
+on guest wait JoinRoom --timeout 10
+on host gone "PlayerShow[1]/Kick" --timeout 5
+shot kicked "the host's room after its kick from the guest's row; the guest back at the modes"
+on guest click JoinRoom
 on guest click Join
 on guest click Ready --timeout 10
 on guest wait --caption Cancel --timeout 5

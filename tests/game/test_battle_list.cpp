@@ -1,4 +1,5 @@
-// The battle list's victory banner, on a room of a host and a guest over the loopback in this process.
+// The end of a match for its last player: the battle list's victory banner, on a room of a host and a guest over
+// the loopback in this process, and the shop's countdown once the end window is up.
 #include "engine/ui/rect_transform.h"
 #include "game/data/game_manager.h"
 #include "game/online/battle_list.h"
@@ -6,6 +7,7 @@
 #include "game/online/player.h"
 #include "game/scenes/online_rows.h"
 #include "support/net_fixture.h"
+#include "support/shop_object.h"
 
 namespace game {
 namespace {
@@ -61,6 +63,36 @@ TEST_F(BattleListTest, TheLastPlayerInTheMatchSeesTheBannerOverTheEndWindowsUnti
   EXPECT_GT(Order(banner), Order(endWindows)) << "drawn after, so over, the end window the match ends with";
   list->SetActive(false);  // the way back to the main screen hides the list
   EXPECT_FALSE(banner->activeSelf()) << "the banner stays out of the menus";
+}
+
+// The shop as the game builds it, in a room of one whose match is over: the end window "Game over" is up while the
+// layer's preparation countdown still runs.
+class MatchEndTest : public testing::ShopObjectTest {
+ protected:
+  void SetUp() override {
+    ShopObjectTest::SetUp();
+    GameManager::config();
+    ASSERT_TRUE(room.StartHost(2, 0, {1000, "Hostess"}, "127.0.0.1"));
+    for (int i = 0; i < 100 && !room.localRecord(); ++i) Step(1);
+    local = Player::GetLocalPlayer(room);
+    ASSERT_TRUE(local);
+    local->Combat(true);
+    local->CmdCurrentRound(3);
+    for (int i = 0; i < 100 && local->currentRound != 3; ++i) Step(1);
+    ASSERT_EQ(local->currentRound, 3);
+  }
+  engine::NetworkContext room{&Player::Create, engine::testing::TestNetSettings()};
+  Player* local = nullptr;
+};
+
+TEST_F(MatchEndTest, TheCountdownStopsAndHidesOnceTheEndWindowIsUp) {
+  OnlineMatch match(room);
+  local->m_Timer = 4;
+  shop->overGame_GameOver->SetActive(true);
+  shop->preparationTimeText->SetActive(true);
+  match.ShopStep(*shop);
+  EXPECT_FALSE(shop->preparationTimeText->activeSelf()) << "no countdown over the end window";
+  EXPECT_EQ(local->m_Timer, 4) << "nor one that runs on to send cards again";
 }
 
 }  // namespace

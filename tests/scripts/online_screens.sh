@@ -56,19 +56,13 @@ fail() {
 }
 
 # A display for each side, so that each window has the keyboard and the clipboard of its own desktop, as two
-# players' machines would.
-free_display() {
-  local n
-  for n in $(seq 90 160); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || [ "${display[host]:-}" = ":$n" ] || { echo ":$n"; return 0; }
-  done
-  return 1
-}
+# players' machines would. Xvfb picks a free display number itself and writes it once it is ready.
 for side in host guest; do
-  display[$side]="$(free_display)" || fail "no free X display number"
-  Xvfb "${display[$side]}" -screen 0 1280x720x24 -nolisten tcp > "$work/xvfb-$side.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3> "$work/display-$side" > "$work/xvfb-$side.log" 2>&1 &
   xvfb[$side]=$!
-  for _ in $(seq 1 50); do DISPLAY="${display[$side]}" xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
+  for _ in $(seq 1 100); do [ -s "$work/display-$side" ] && break; sleep 0.1; done
+  [ -s "$work/display-$side" ] || fail "Xvfb did not start: $(cat "$work/xvfb-$side.log")"
+  display[$side]=":$(head -1 "$work/display-$side")"
 done
 
 # Each game has its own data folder (so its own player id and name) and a player who has been here before (the

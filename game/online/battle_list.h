@@ -45,6 +45,7 @@ class PlayerShowBattle : public engine::Component {
 class BattleList : public engine::Component {
  public:
   static constexpr float kRowWidth = 250, kRowHeight = 40;
+  static constexpr float kPadding = 5;  // between the panel's edges and its rows, above and below
 
   engine::Ref<ShopConfig> shopConfig;
   engine::Ref<engine::GameObject> content;           // parent of the rows
@@ -63,8 +64,10 @@ class BattleList : public engine::Component {
 
  private:
   void AddRow(Player* player, bool kickable);
-  // Stacks the rows from the top of the content, one under the other.
+  // Stacks the rows from the top of the content, one under the other, and fits the list's panel to them.
   void LayOutRows();
+
+  std::size_t laidOutRows_ = 0;  // the rows the last layout placed
 };
 
 

@@ -59,7 +59,7 @@ enum CaptionRow : int32_t {
 };
 constexpr int kGoldPips = 10;
 constexpr float kSkillBarWidth = 1140;  // nine cards of 120 with gaps of 6
-constexpr float kBattleListWidth = 260;
+constexpr float kBattleListWidth = 260;  // the battle mode's list of players
 
 // Anchored at one of the canvas's corners or edges: `anchor` is both anchor and pivot.
 Place At(Vector2 anchor, Vector2 position, Vector2 size) { return {anchor, anchor, anchor, position, size}; }
@@ -183,11 +183,9 @@ void BuildRows(ShopConfig& shop, Transform* root) {
   column->childControlWidth = column->childControlHeight = false;
   column->childForceExpandWidth = column->childForceExpandHeight = false;
   ui::MakeNode("Boundary", shop.kizunaList->transform(), Place::Centered({0, 0}, {0, 0}));
-  // The fight's skill bars, wide enough for a full deployed row side by side: the hero's along the bottom (right
-  // of the battle mode's list of players, which reaches down to it), a rival's above it on the right, each with
-  // its caption over its cards.
-  shop.skillCards =
-      Hidden(Row("SkillCards", root, At(kBottomLeft, {kBattleListWidth + 40, 20}, {kSkillBarWidth, 180}), 6));
+  // The fight's skill bars, wide enough for a full deployed row side by side: the hero's along the bottom, a
+  // rival's above it on the right, each with its caption over its cards.
+  shop.skillCards = Hidden(Row("SkillCards", root, At(kBottomLeft, {20, 20}, {kSkillBarWidth, 180}), 6));
   shop.rivalSkillCards = Hidden(Row("RivalSkillCards", root, At(kBottomRight, {-20, 260}, {kSkillBarWidth, 180}), 6));
   for (const Ref<GameObject>* bar : {&shop.skillCards, &shop.rivalSkillCards})
     (*bar)->GetComponent<RowLayout>()->ignored =
@@ -276,11 +274,14 @@ void BuildTopBar(ShopConfig& shop, Transform* root) {
 }
 
 void BuildBattleParts(ShopConfig& shop, Transform* root) {
+  // Standing on the bench's band (220 high along the bottom edge, where the skill bar shows in a fight), as tall
+  // as its rows: it grows upwards with the players of the match.
   GameObject* list =
-      ui::MakeImage("BattleList", root, At(kLeft, {20, -300}, {kBattleListWidth, 300}), kPanel)->gameObject();
+      ui::MakeImage("BattleList", root, At(kBottomLeft, {20, 230}, {kBattleListWidth, 0}), kPanel)->gameObject();
   auto* battleList = list->AddComponent<BattleList>();
   battleList->shopConfig = &shop;
-  battleList->content = ui::MakeNode("Content", list->transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -5}, {-10, 0}});
+  battleList->content = ui::MakeNode("Content", list->transform(),
+                                     {{0, 1}, {1, 1}, {0.5f, 1}, {0, -BattleList::kPadding}, {-2 * BattleList::kPadding, 0}});
   // Above the end window the match closes with (900 x 500 in the middle), which the list puts it over.
   engine::Text* victory = ui::MakeText("VictoryText", root, Place::Centered({0, 340}, {1200, 160}), "Victory!", 110, kGold);
   battleList->victoryText = Hidden(victory->gameObject());

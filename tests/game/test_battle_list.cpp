@@ -6,6 +6,7 @@
 #include "game/online/online_match.h"
 #include "game/online/player.h"
 #include "game/scenes/online_rows.h"
+#include "game/scenes/ui_factory.h"
 #include "support/net_fixture.h"
 #include "support/shop_object.h"
 
@@ -49,12 +50,21 @@ class BattleListTest : public engine::testing::NetTest {
     NetTest::TearDown();
   }
 
+  float ListHeight() const { return ui::RectOf(list.get())->sizeDelta().y; }
   static int Order(const engine::Ref<GameObject>& object) { return object->transform()->GetSiblingIndex(); }
 
   std::unique_ptr<engine::NetworkContext> host, guest;
   std::unique_ptr<OnlineMatch> match;
   engine::Ref<GameObject> list, banner, endWindows;
 };
+
+TEST_F(BattleListTest, ThePanelIsAsTallAsItsRows) {
+  constexpr float kEdges = 2 * BattleList::kPadding;
+  EXPECT_FLOAT_EQ(ListHeight(), 2 * BattleList::kRowHeight + kEdges);
+  Local<Player>(*guest)->Combat(false);
+  ASSERT_TRUE(PumpUntil([&] { return ListHeight() == BattleList::kRowHeight + kEdges; }))
+      << "one row left: " << ListHeight();
+}
 
 TEST_F(BattleListTest, TheLastPlayerInTheMatchSeesTheBannerOverTheEndWindowsUntilTheListCloses) {
   EXPECT_FALSE(banner->activeSelf()) << "two players are still in the match";

@@ -138,8 +138,9 @@ TEST_F(ShopCanvasTest, TheSkillBarShowsItsCardsSideBySideUnderItsCaption) {
     }
   }
   EXPECT_FALSE(Overlap(Rect(shop.skillCards.get()), Rect(shop.rivalSkillCards.get())));
-  EXPECT_FALSE(Overlap(Rect(shop.skillCards.get()), Rect(shop.BattleList.get())))
-      << "the battle mode's list of players would cover the hero's first cards";
+  // The battle mode's list of players stands above the band of the bench and the skill bar and grows upwards.
+  for (GameObject* band : {shop.skillCards.get(), shop.headCards_BG.get()})
+    EXPECT_FALSE(Overlap(Rect(band), Rect(shop.BattleList.get()))) << band->name();
 }
 
 TEST_F(ShopCanvasTest, AWindowThatAwaitsAnAnswerDimsWhatIsBehindItAndTakesItsClicks) {

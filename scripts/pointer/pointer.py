@@ -8,7 +8,7 @@ guesses a position:
     pointer.py --map ui.tsv wait-scene "Main Screen"
     pointer.py --map ui.tsv click --caption "Normal"
     pointer.py --map ui.tsv drag "ShopCards/ShopCard[0]/Body/Widget" --to MyCards
-    pointer.py --map ui.tsv type StartLayer "5" --clear
+    pointer.py --map ui.tsv type InitialLayer 5 --clear
     pointer.py --map ui.tsv list
 
 A target is a name (the object's name, or the end of its path: "Shop/Refresh", "ShopCard[1]/Body/Widget"), a

@@ -4,7 +4,7 @@
 #   pointer_start path/to/brawnel "$work" --data-dir "$work/data" --seed 1
 #   ui click --caption "Normal"               # scripts/pointer/pointer.py with this game's map and window
 #   ui drag "ShopCard[0]/Body/Widget" --to MyCards
-#   ui type StartLayer 5 --clear
+#   ui type InitialLayer 5 --clear
 #   ui shot "$shots/main.png"
 #   pointer_stop
 # pointer_start runs the game in the background with --ui-map "$work/ui.tsv" (and SDL on X11, muted), its output

@@ -1,15 +1,19 @@
 // brawnel: the game's executable.
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/platform/app_runner.h"
+#include "engine/ui/interactive_clock.h"
+#include "engine/ui/ui_locator.h"
 #include "game/data/game_manager.h"
 #include "game/run/bot/autoplay.h"
 #include "game/run/bot/autoplay_setup.h"
 #include "game/scenes/fight_scene.h"
 #include "game/scenes/scenes.h"
+#include "game/scenes/startup_scenes.h"
 
 namespace {
 
@@ -45,6 +49,7 @@ std::string UnknownScene(const std::string& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto launch = std::chrono::steady_clock::now();
   const std::vector<std::string> args(argv + 1, argv + argc);
   game::FightCommandLine fightLine;
   game::AutoplayCommandLine botLine;
@@ -52,6 +57,19 @@ int main(int argc, char** argv) {
   for (engine::AppOption& option : botLine.Options()) more.push_back(std::move(option));
   std::string scene;
   more.push_back(SceneOption(scene));
+  std::string uiMap;
+  more.push_back({"--ui-map", "FILE", "keeps FILE listing the controls on the screen and where they are (for scripts)",
+                  [&](const std::string& value) {
+                    uiMap = value;
+                    return value.empty() ? "a file name" : "";
+                  }});
+  bool startupTime = false;
+  more.push_back({"--startup-time", "",
+                  "logs the time from launch to the main screen's first interactive frame (no minimum splash time)",
+                  [&](const std::string&) {
+                    startupTime = true;
+                    return std::string();
+                  }});
   std::string error;
   std::optional<engine::AppOptions> options = engine::ParseAppOptions(args, error, more);
   const std::optional<game::FightSetup> fight = options ? fightLine.Setup(error) : std::nullopt;
@@ -75,6 +93,11 @@ int main(int argc, char** argv) {
       return engine::kStatusCannotStart;
     }
     options->startScene = scene;
+  }
+  if (!uiMap.empty()) engine::InstallUiMapWriter(uiMap);
+  if (startupTime) {
+    game::SkipSplashMinimumTime();
+    engine::InstallInteractiveClock(game::kMainScreenScene, launch);
   }
   if (bot) {
     const int status = engine::RunApp(*options, [&] {

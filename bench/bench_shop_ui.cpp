@@ -3,10 +3,14 @@
 //  - BM_ShopUiFrame: one frame of the UI: the canvas's layout pass and the rows' layouts, a raycast under the
 //    pointer (over a deployed card) and the draw list;
 //  - BM_ShopUiLanguageSwitch: a switch of the display language (every live text re-texted and laid out at once)
-//    and the frame after it, alternating English and Russian.
+//    and the frame after it, alternating English and Russian;
+//  - BM_ShopBuyAndSell: an offer of a family the hero holds none of bought onto the bench and sold again (each
+//    rebuilds the hero from the rows), the emptied offer slot filled again;
+//  - BM_ShopRefreshOffers: a paid refresh of the six offers for a hero that meets no finished family again.
 // Counters: the number of offers, deployed and bench cards, and the draw commands of one frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +26,8 @@
 #include "game/run/bot/autoplay.h"
 #include "game/run/cards/card_widget.h"
 #include "game/run/cards/head_card.h"
+#include "game/run/cards/shop_card.h"
+#include "game/run/shop_actions.h"
 #include "game/run/map_config.h"
 #include "game/run/shop_config.h"
 #include "game/scenes/scenes.h"
@@ -79,6 +85,13 @@ class FullShop {
     out.Clear();
     canvas_->Draw(out, engine::Screen::size());
     return out.commands.size();
+  }
+  // A family of the lowest tier that the hero holds no card of, so that a purchase of it merges nothing.
+  int32_t UnheldOffer() const {
+    const std::vector<int32_t>& held = shop_->OwnCardsList;
+    for (int32_t id : shop_->shopCardPool.front())
+      if (std::none_of(held.begin(), held.end(), [id](int32_t own) { return own / 10 == id / 10; })) return id;
+    return 0;
   }
   void PointAtFirstDeployedCard() {
     const std::vector<GameObject*> deployed = game::ShopConfig::Slots(shop_->myCards);
@@ -153,5 +166,41 @@ void BM_ShopUiLanguageSwitch(benchmark::State& state) {
   scene.Count(state, commands);
 }
 BENCHMARK(BM_ShopUiLanguageSwitch)->Unit(benchmark::kMicrosecond);
+
+void BM_ShopBuyAndSell(benchmark::State& state) {
+  FullShop scene;
+  if (!scene.ok()) return state.SkipWithError("the bot did not fill a shop");
+  game::ShopConfig& shop = scene.shop();
+  const int32_t id = scene.UnheldOffer();
+  if (id == 0) return state.SkipWithError("the hero holds a card of every family of the lowest tier");
+  // Room on the bench for the purchase.
+  game::ShopActions::Sell(shop, game::ShopConfig::Slots(shop.headCards).back());
+  for (auto _ : state) {
+    shop.timer = 0;
+    shop.myGold = 100;
+    GameObject* offer = game::ShopConfig::Slots(shop.shopCards).front();
+    game::SlotWidget<game::ShopCard>(offer)->ID = id;
+    if (game::ShopActions::BuyToBench(shop, offer) != game::ShopActionResult::Done)
+      return state.SkipWithError("the purchase was refused");
+    shop.timer = 0;
+    game::ShopActions::Sell(shop, game::ShopConfig::Slots(shop.headCards).back());
+    shop.RefreshShopCard();  // the emptied offer slot
+  }
+}
+BENCHMARK(BM_ShopBuyAndSell)->Unit(benchmark::kMicrosecond);
+
+void BM_ShopRefreshOffers(benchmark::State& state) {
+  FullShop scene;
+  if (!scene.ok()) return state.SkipWithError("the bot did not fill a shop");
+  game::ShopConfig& shop = scene.shop();
+  if (shop.status) shop.status->refreshOwnCard = 0;
+  for (auto _ : state) {
+    shop.timer = 0;
+    shop.myGold = 100;
+    shop.RefreshShop();
+    benchmark::DoNotOptimize(shop.shopCardPool_NotLv3.size());
+  }
+}
+BENCHMARK(BM_ShopRefreshOffers)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -22,12 +22,6 @@ void Tint(SDL_Texture* texture, Color c) {
   SDL_SetTextureAlphaMod(texture, tint.a);
 }
 
-// Whether a sprite that may be an icon can be drawn from the icon set; plain sprites always can.
-bool IconDrawable(const std::string& sprite) {
-  const std::optional<std::string_view> icon = IconNameOf(sprite);
-  return !icon || IconSet::Shared().Has(*icon);
-}
-
 }  // namespace
 
 SdlFrameRenderer::SdlFrameRenderer(SDL_Renderer* renderer)
@@ -193,15 +187,20 @@ void SdlFrameRenderer::DrawSprite(const DrawCommand& cmd) {
     FillRect(cmd.rect, cmd.color);
     return;
   }
-  if (cmd.iconFallback != DrawShape::Sprite && !IconDrawable(cmd.sprite)) {
-    DrawCommand fallback;
-    fallback.shape = cmd.iconFallback;
-    fallback.rect = cmd.fallbackRect;
-    fallback.color = cmd.fallbackColor;
-    DrawShapeOf(fallback);
-    return;
+  SDL_Texture* texture = nullptr;
+  if (const std::optional<std::string_view> icon = IconNameOf(cmd.sprite)) {
+    texture = sprites_.Icon(*icon, std::max(cmd.rect.w, cmd.rect.h));
+    // An icon the set cannot draw: a figure shows its plain shape, any other sprite the generated badge.
+    if (!texture && cmd.iconFallback != DrawShape::Sprite) {
+      DrawCommand fallback;
+      fallback.shape = cmd.iconFallback;
+      fallback.rect = cmd.fallbackRect;
+      fallback.color = cmd.fallbackColor;
+      DrawShapeOf(fallback);
+      return;
+    }
   }
-  SDL_Texture* texture = sprites_.Get(cmd.sprite, std::max(cmd.rect.w, cmd.rect.h));
+  if (!texture) texture = sprites_.Named(cmd.sprite);
   int tw = 0, th = 0;
   if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
   auto edge = [](float uv, int size) {

@@ -7,14 +7,8 @@
 
 namespace engine {
 
-SDL_Texture* SpriteCache::Get(const std::string& name, float drawnSize) {
-  if (const std::optional<std::string_view> icon = IconNameOf(name); icon && IconSet::Shared().Has(*icon))
-    return Icon(name, *icon, drawnSize);
-  return Named(name);
-}
-
 SDL_Texture* SpriteCache::Named(const std::string& name) {
-  if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
+  if (auto it = textures_.find(std::string_view(name)); it != textures_.end()) return it->second.get();
   PixelBuffer image;
   if (const auto file = Resources::FindFile(name, {".png"})) {
     std::string error;
@@ -25,12 +19,23 @@ SDL_Texture* SpriteCache::Named(const std::string& name) {
   return textures_.emplace(name, MakeTexture(renderer_, image)).first->second.get();
 }
 
-SDL_Texture* SpriteCache::Icon(const std::string& name, std::string_view icon, float drawnSize) {
+SpriteCache::IconEntry& SpriteCache::EntryOf(std::string_view icon) {
+  if (auto it = iconEntries_.find(icon); it != iconEntries_.end()) return it->second;
+  const IconEntry entry{static_cast<std::uint32_t>(iconEntries_.size()), IconSet::Shared().Has(icon)};
+  return iconEntries_.emplace(std::string(icon), entry).first->second;
+}
+
+SDL_Texture* SpriteCache::Icon(std::string_view icon, float drawnSize) {
+  IconEntry& entry = EntryOf(icon);
+  if (!entry.drawable) return nullptr;
   const int size = IconRasterSize(drawnSize);
-  const std::string key = std::string(icon) + "@" + std::to_string(size);
+  const std::uint64_t key = std::uint64_t{entry.number} << 32 | static_cast<std::uint32_t>(size);
   if (TexturePtr* cached = icons_.Find(key)) return cached->get();
   const PixelBuffer image = IconSet::Shared().Rasterize(icon, size);
-  if (image.empty()) return Named(name);
+  if (image.empty()) {
+    entry.drawable = false;  // it will not decode at another size either
+    return nullptr;
+  }
   const std::size_t bytes = image.pixels.size() * sizeof(Rgba8);
   return icons_.Insert(key, MakeTexture(renderer_, image), bytes).get();
 }

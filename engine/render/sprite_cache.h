@@ -5,7 +5,10 @@
 // bounded by the game's data). An icon the set lacks, or any icon without the set, is generated from its name too.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/render/lru_cache.h"
@@ -21,18 +24,32 @@ class SpriteCache {
 
   SpriteCache(SDL_Renderer* renderer, const FontLibrary& fonts) : renderer_(renderer), fonts_(fonts) {}
 
-  // Never null unless SDL cannot create textures at all. `drawnSize`: the larger side of the rectangle the
-  // sprite is drawn into, in pixels (only icons use it).
-  SDL_Texture* Get(const std::string& name, float drawnSize);
+  // The icon of the set named `icon` (an icon sprite's name without its prefix) rasterised for `drawnSize`, the
+  // larger side of the rectangle it is drawn into in pixels; null when the set cannot draw it (it lacks the
+  // icon, or the icon does not decode).
+  SDL_Texture* Icon(std::string_view icon, float drawnSize);
+  // The file's image or the picture generated from the name; never null unless SDL cannot create textures.
+  SDL_Texture* Named(const std::string& name);
 
  private:
-  SDL_Texture* Named(const std::string& name);
-  SDL_Texture* Icon(const std::string& name, std::string_view icon, float drawnSize);
+  // Names are looked up by view, so a draw allocates no string to find its texture.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  // An icon name met by this renderer: a small number for the texture keys, or none when the set cannot draw
+  // it. The set is asked once per name (the game's icons are a bounded set), not at every draw.
+  struct IconEntry {
+    std::uint32_t number = 0;
+    bool drawable = false;
+  };
+  IconEntry& EntryOf(std::string_view icon);
 
   SDL_Renderer* renderer_;
   const FontLibrary& fonts_;
-  std::unordered_map<std::string, TexturePtr> textures_;
-  LruCache<std::string, TexturePtr> icons_{kIconBudgetBytes};  // "<icon>@<size>"
+  std::unordered_map<std::string, TexturePtr, NameHash, std::equal_to<>> textures_;
+  std::unordered_map<std::string, IconEntry, NameHash, std::equal_to<>> iconEntries_;
+  LruCache<std::uint64_t, TexturePtr> icons_{kIconBudgetBytes};  // by icon number and raster size
 };
 
 }  // namespace engine

@@ -213,28 +213,33 @@ void TextGenerator::Populate(const std::string& text, const TextGenerationSettin
   const float boxWidth = s.generationExtents.x * pixelsPerUnit_, boxHeight = s.generationExtents.y * pixelsPerUnit_;
   TextLayout full;
   if (s.resizeTextForBestFit) {
+    // Each size tried is laid out once: the layout of the size chosen is the one kept.
+    TextLayout tried;
     auto fitsAt = [&](int size) {
-      full = LayoutAt(styled, s, static_cast<float>(size), s.wrap);
-      return !box || (full.height <= boxHeight + kFitTolerance && full.width <= boxWidth + kFitTolerance);
+      tried = LayoutAt(styled, s, static_cast<float>(size), s.wrap);
+      return !box || (tried.height <= boxHeight + kFitTolerance && tried.width <= boxWidth + kFitTolerance);
     };
     // A size below 1 is no size: a range given upside down or below 1 still gives one to use.
     const int smallest = std::max(1, std::min(s.resizeTextMinSize, s.resizeTextMaxSize));
     const int largest = std::max({smallest, s.resizeTextMinSize, s.resizeTextMaxSize});
     // Larger text takes more room, so halving the range finds the largest size that fits; the size above the
-    // one chosen has always been tried and did not fit.
+    // one chosen has always been tried and did not fit. When none fits, the smallest is tried last of all.
     int best = largest;
-    if (!fitsAt(largest)) {
+    const bool largestFits = fitsAt(largest);
+    full = std::move(tried);
+    if (!largestFits) {
       best = smallest;
       for (int low = smallest, high = largest - 1; low <= high;) {
         const int mid = low + (high - low) / 2;
-        if (fitsAt(mid)) {
+        const bool fits = fitsAt(mid);
+        if (fits || mid == smallest) full = std::move(tried);
+        if (fits) {
           best = mid;
           low = mid + 1;
         } else {
           high = mid - 1;
         }
       }
-      full = LayoutAt(styled, s, static_cast<float>(best), s.wrap);
     }
     fontSizeUsed_ = static_cast<float>(best);
   } else {

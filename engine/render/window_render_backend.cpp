@@ -86,6 +86,8 @@ void WindowRenderBackend::ApplyDisplayChange() {
   const DisplayMode mode = Display::resolution();
   if (!Display::fullScreen()) SDL_SetWindowFullscreen(window_, 0);
   SDL_SetWindowSize(window_, mode.width, mode.height);
+  // Centred again: grown from its corner, a window of the screen's size would hang off the screen's edges.
+  if (!Display::fullScreen()) SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   // Full screen keeps the desktop's mode (no mode switch, so no flicker or lost monitor): the canvas scales.
   if (Display::fullScreen()) SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }

@@ -60,12 +60,14 @@ void Canvas::DriveRootRect() {
 void Canvas::OnEnable() {
   LiveCanvases().push_back(this);
   DrawSources::Add(this);
+  LayoutRebuilder::HierarchyChanged();  // the layouts below it may be on another root canvas now
   DriveRootRect();
 }
 
 void Canvas::OnDisable() {
   std::erase(LiveCanvases(), this);
   DrawSources::Remove(this);
+  LayoutRebuilder::HierarchyChanged();
 }
 
 void Canvas::LateUpdate() {

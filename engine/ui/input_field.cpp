@@ -51,22 +51,28 @@ void InputField::set_caretPosition(std::size_t position) {
 
 bool InputField::Insert(const std::string& typed) {
   std::size_t count = CodePoints(text_);
-  bool taken = false;
+  std::size_t caret = caret_;
+  const std::size_t at = ByteOffset(text_, caret_);
+  // The text after the caret stays as it is: a minus there takes no digit nor minus before it.
+  const bool minusAhead = at < text_.size() && text_[at] == '-';
+  // What is taken goes in at once: a long paste costs one pass over the text, not one per character.
+  std::string taken;
   for (const DecodedCodePoint& c : DecodeUtf8(typed)) {
     if (characterLimit != 0 && count >= characterLimit) break;
     if (Utf8SequenceLength(typed, c.offset) == 0 || !Printable(c.value)) continue;
     if (contentType == ContentType::IntegerNumber) {
       // Digits anywhere but before a minus; one minus, at the start.
-      const bool minusAhead = caret_ < count && text_[ByteOffset(text_, caret_)] == '-';
-      const bool minusOk = c.value == U'-' && caret_ == 0 && !minusAhead;
+      const bool minusOk = c.value == U'-' && caret == 0 && !minusAhead;
       if (!(Digit(c.value) && !minusAhead) && !minusOk) continue;
     }
-    text_.insert(ByteOffset(text_, caret_), typed, c.offset, c.length);
-    ++caret_;
+    taken.append(typed, c.offset, c.length);
+    ++caret;
     ++count;
-    taken = true;
   }
-  return taken;
+  if (taken.empty()) return false;
+  text_.insert(at, taken);
+  caret_ = caret;
+  return true;
 }
 
 bool InputField::Erase(bool beforeCaret) {
@@ -212,6 +218,7 @@ Image* InputField::Caret() {
   Image* caret = go->AddComponent<Image>();
   caret->raycastTarget = false;
   caretImage_ = caret;
+  caretPlacedFor_.valid = false;  // a new caret has no place yet
   return caret;
 }
 
@@ -268,12 +275,20 @@ void InputField::PlaceCaret() {
   caret->color = caretColor;
   RectTransform* box = label->rectTransform();
   if (!box) return;
-  // The caret stands after the typed text and the composition before it, on the label's one line.
+  // The caret stands after the typed text and the composition before it, on the label's one line. Its place
+  // takes layouts of the shown text: it is measured again only when what it depends on changed, not on the
+  // frames that only blink it.
   const std::size_t caretInView = caret_ + CodePoints(composition_) - drawStart_;
-  const float x = ShownTextX(*label, ByteOffset(label->text(), caretInView));
-  caretMeasure_.Populate(label->text(), MeasureSettings(*label));
-  const float lineHeight = caretMeasure_.layout().lineHeight / std::max(MeasureSettings(*label).pixelsPerUnit, 1e-6f);
+  const TextGenerationSettings settings = MeasureSettings(*label);
   const RectF r = box->rect();
+  CaretPlace& placed = caretPlacedFor_;
+  if (placed.valid && placed.shown == label->text() && placed.index == caretInView && placed.settings == settings &&
+      placed.alignment == label->alignment && placed.width == caretWidth)
+    return;
+  placed = {true, label->text(), caretInView, settings, label->alignment, caretWidth};
+  const float x = ShownTextX(*label, ByteOffset(label->text(), caretInView));
+  caretMeasure_.Populate(label->text(), settings);
+  const float lineHeight = caretMeasure_.layout().lineHeight / std::max(settings.pixelsPerUnit, 1e-6f);
   const float y = r.h - VerticalAnchor(label->alignment) * (r.h - lineHeight) - lineHeight / 2;
   RectTransform* rect = caret->rectTransform();
   rect->set_sizeDelta({caretWidth, lineHeight});

@@ -78,6 +78,17 @@ class InputField : public Selectable, public ISelectHandler, public IDeselectHan
   std::string VisiblePart(const Text& label, const std::string& full, std::size_t caretIndex);
   Image* Caret();
 
+  // What the caret was last placed for (the text in view, the caret's index in it, how the label lays it out,
+  // the caret's width).
+  struct CaretPlace {
+    bool valid = false;
+    std::string shown;
+    std::size_t index = 0;
+    TextGenerationSettings settings;
+    TextAlign alignment = TextAlign::UpperLeft;
+    float width = 0;
+  };
+
   std::string text_;
   std::string composition_;
   std::string textBeforeEdit_;
@@ -87,6 +98,7 @@ class InputField : public Selectable, public ISelectHandler, public IDeselectHan
   float blinkStart_ = 0;
   Ref<Image> caretImage_;
   TextGenerator caretMeasure_;
+  CaretPlace caretPlacedFor_;
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #include "engine/ui/layout_rebuilder.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 
@@ -84,29 +86,80 @@ bool IsLayoutRoot(const Transform& t) {
   return !parent || !Walkable(*parent) || !AnyLive<ILayoutController>(*parent);
 }
 
+// The root canvas an object is on: its outermost ancestor (or itself) with a canvas; none outside canvases.
+const Transform* RootCanvasOf(const Transform& t) {
+  const Transform* found = nullptr;
+  for (const Transform* p = &t; p; p = p->parent())
+    if (p->gameObject()->GetComponent<Canvas>()) found = p;
+  return found;
+}
+
+// The layout roots by the root canvas they are on, outer ones first (a layout inside another works in the
+// size it was given). Sorted again only after a controller came or went or objects moved, so that a canvas's
+// pass looks at its own roots alone.
+struct LayoutRoots {
+  bool stale = true;
+  std::unordered_map<const Transform*, std::vector<Transform*>> byCanvas;
+
+  void Regroup() {
+    for (auto& [canvas, roots] : byCanvas) roots.clear();
+    for (Component* c : LiveControllers()) {
+      Transform* t = c->transform();
+      if (c->destroying() || !Walkable(*t) || !IsLayoutRoot(*t)) continue;
+      const Transform* canvas = RootCanvasOf(*t);
+      if (!canvas) continue;
+      std::vector<Transform*>& roots = byCanvas[canvas];
+      if (std::find(roots.begin(), roots.end(), t) == roots.end()) roots.push_back(t);
+    }
+    std::erase_if(byCanvas, [](const auto& entry) { return entry.second.empty(); });
+    for (auto& [canvas, roots] : byCanvas)
+      std::stable_sort(roots.begin(), roots.end(),
+                       [](const Transform* a, const Transform* b) { return Depth(*a) < Depth(*b); });
+    stale = false;
+  }
+};
+
+LayoutRoots& Roots() {
+  static LayoutRoots roots;
+  return roots;
+}
+
 }  // namespace
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* layoutRoot) {
   if (layoutRoot) Rebuild(*layoutRoot);
 }
 
-void LayoutRebuilder::RebuildLayoutsUnder(Transform& top) {
-  static std::vector<Transform*> roots;  // kept between frames so the pass allocates nothing once warm
-  roots.clear();
-  for (Component* c : LiveControllers()) {
-    Transform* t = c->transform();
-    if (!c->destroying() && Walkable(*t) && IsLayoutRoot(*t) && IsAtOrBelow(*t, top) &&
-        std::find(roots.begin(), roots.end(), t) == roots.end())
-      roots.push_back(t);
+void LayoutRebuilder::RebuildLayoutsUnder(Transform& canvasRoot) {
+  LayoutRoots& cache = Roots();
+  if (cache.stale) cache.Regroup();
+  const auto found = cache.byCanvas.find(&canvasRoot);
+  if (found == cache.byCanvas.end()) return;
+  // Walked as a copy (kept between frames, so the pass allocates nothing once warm): a layout may enable a
+  // controller, which sorts the roots again.
+  static std::vector<Transform*> roots;
+  roots = found->second;
+  for (Transform* root : roots) {
+    if (!Walkable(*root)) continue;
+    // Moved away with a plain transform, which tells no one: the next pass finds it where it is.
+    if (!IsAtOrBelow(*root, canvasRoot)) {
+      cache.stale = true;
+      continue;
+    }
+    Rebuild(*root);
   }
-  // Outer layouts first, so a layout inside one works in the size it was given.
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](const Transform* a, const Transform* b) { return Depth(*a) < Depth(*b); });
-  for (Transform* root : roots) Rebuild(*root);
 }
 
-void LayoutRebuilder::Register(Component* controller) { LiveControllers().push_back(controller); }
+void LayoutRebuilder::HierarchyChanged() { Roots().stale = true; }
 
-void LayoutRebuilder::Unregister(Component* controller) { std::erase(LiveControllers(), controller); }
+void LayoutRebuilder::Register(Component* controller) {
+  LiveControllers().push_back(controller);
+  HierarchyChanged();
+}
+
+void LayoutRebuilder::Unregister(Component* controller) {
+  std::erase(LiveControllers(), controller);
+  HierarchyChanged();
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/screen.h"
 
 namespace engine {
@@ -90,7 +91,10 @@ void RectTransform::Edit(Fn&& change) {
 
 void RectTransform::SyncSubtree() { SyncLayout(*this, ParentFrameOf(*this)); }
 
-void RectTransform::OnParentChanged() { SyncSubtree(); }
+void RectTransform::OnParentChanged() {
+  SyncSubtree();
+  LayoutRebuilder::HierarchyChanged();
+}
 
 void RectTransform::set_anchorMin(Vector2 v) {
   Edit([&] { anchorMin_ = v; });

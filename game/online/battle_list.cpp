@@ -84,10 +84,14 @@ void BattleList::AddRow(Player* player, bool kickable) {
 void BattleList::LayOutRows() {
   if (!content) return;
   float y = -kRowHeight / 2;
+  laidOutRows_ = static_cast<std::size_t>(content->transform()->childCount());
   for (engine::Transform* row : content->transform()->children()) {
     if (auto* rect = dynamic_cast<engine::RectTransform*>(row)) rect->set_anchoredPosition({0, y});
     y -= kRowHeight;
   }
+  // The panel holds its rows and no more, so that it covers as little of the screen as the match allows.
+  if (auto* panel = dynamic_cast<engine::RectTransform*>(transform()))
+    panel->set_sizeDelta({panel->sizeDelta().x, -y - kRowHeight / 2 + 2 * kPadding});
 }
 
 void BattleList::SetBattleList() {
@@ -133,8 +137,20 @@ void BattleList::Update() {
       lastShown = shown->m_Player.get();
     }
   }
-  if (pruned) LayOutRows();
-  if (victoryText) victoryText->SetActive(left == 1 && lastShown == local);
+  // A row destroyed by the rebuild leaves at the frame's end, after the layout that counted it.
+  if (pruned || rows.size() != laidOutRows_) LayOutRows();
+  if (!victoryText) return;
+  const bool won = left == 1 && lastShown == local;
+  // The match's end window follows the banner on the same canvas: the banner goes over it, so that the winner
+  // reads "Victory!" and not only "Game over".
+  if (won && !victoryText->activeSelf()) victoryText->transform()->SetAsLastSibling();
+  victoryText->SetActive(won);
+}
+
+void BattleList::OnDisable() {
+  // The list hides when the player leaves the match; the banner, beside it on the persistent shop canvas, goes
+  // with it rather than staying over the menus.
+  if (victoryText) victoryText->SetActive(false);
 }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 // The battle list on the shop canvas: one row per player still in the match, the local player's first, with
 // its name and health; the host may kick from a row and an eliminated player may pick whom to watch. The rows
 // are made when the list is shown (every battle run start) and a row goes when its player leaves the match or
-// the room; the victory banner shows when the local player's row is the only one left. When the link to the
-// room is gone the list sends the player back to the main screen. The records are those of the registered
-// match's networking instance.
+// the room; the victory banner shows, over the end windows, when the local player's row is the only one left, and
+// hides with the list. When the link to the room is gone the list sends the player back to the main screen. The
+// records are those of the registered match's networking instance.
 #pragma once
 
 #include <cstddef>
@@ -45,6 +45,7 @@ class PlayerShowBattle : public engine::Component {
 class BattleList : public engine::Component {
  public:
   static constexpr float kRowWidth = 250, kRowHeight = 40;
+  static constexpr float kPadding = 5;  // between the panel's edges and its rows, above and below
 
   engine::Ref<ShopConfig> shopConfig;
   engine::Ref<engine::GameObject> content;           // parent of the rows
@@ -58,12 +59,15 @@ class BattleList : public engine::Component {
 
   void Start() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
  private:
   void AddRow(Player* player, bool kickable);
-  // Stacks the rows from the top of the content, one under the other.
+  // Stacks the rows from the top of the content, one under the other, and fits the list's panel to them.
   void LayOutRows();
+
+  std::size_t laidOutRows_ = 0;  // the rows the last layout placed
 };
 
 

@@ -215,6 +215,12 @@ void OnlineMatch::SendCards(ShopConfig& shop) {
 void OnlineMatch::ShopStep(ShopConfig& shop) {
   Player* local = Local();
   if (!local || local->currentRound == 0) return;
+  // The match is over for this player once its end window is up: the layer's countdown has nothing left to send,
+  // and it would go on ticking over that window.
+  if (Shown(shop.overGame_GameOver)) {
+    MapConfig::SetShown(shop.preparationTimeText, false);
+    return;
+  }
   const auto& players = Player::combatPlayers(network_);
   const int32_t layer = Layer();
 

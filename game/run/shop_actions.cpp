@@ -19,7 +19,7 @@ namespace {
 
 constexpr float kDropLock = 0.1f;
 // Language rows of the refusal hints.
-constexpr int32_t kHintNoGold = 7, kHintRowFull = 8, kHintRowFullTop = 9, kHintBenchFull = 10;
+constexpr int32_t kHintRowFull = 8, kHintRowFullTop = 9, kHintBenchFull = 10;
 // The deployment reward: tier min(shop level + 1, 6), one grade below the deployed card.
 constexpr int32_t kRewardBase = 89999;
 
@@ -38,10 +38,11 @@ const DictionaryRow* CardRow(int32_t id) {
 
 bool IsRewardCard(int32_t id) { return MyReadCSV::FindInList(CardRow(id), "attackType") == "threeEven"; }
 
-// Every drop ends the same way: the next action waits a moment and the hero is rebuilt from the rows.
-ShopActionResult Dropped(ShopConfig& shop) {
+// Every drop ends the same way: the next action waits a moment and the hero is rebuilt from the rows. A drop
+// that gained a card has had its rebuild: the card gain makes it.
+ShopActionResult Dropped(ShopConfig& shop, bool gainedACard = false) {
   shop.RaiseTimer(kDropLock);
-  shop.ResetSkill();
+  if (!gainedACard) shop.ResetSkill();
   return ShopActionResult::Done;
 }
 
@@ -90,7 +91,7 @@ void RemoveOneCopy(ShopConfig& shop, int32_t id) {
 std::optional<ShopActionResult> RefuseOffer(ShopConfig& shop, GameObject* offerSlot) {
   if (Locked(shop)) return ShopActionResult::Locked;
   if (!InRow(shop.shopCards, offerSlot)) return ShopActionResult::NotAllowed;
-  if (shop.myGold < shop.cardPrice_Buy) return Refuse(shop, ShopActionResult::NoGold, kHintNoGold);
+  if (shop.myGold < shop.cardPrice_Buy) return Refuse(shop, ShopActionResult::NoGold, ShopConfig::kHintNoGoldRow);
   return std::nullopt;
 }
 
@@ -99,7 +100,7 @@ ShopActionResult Bought(ShopConfig& shop, GameObject* offerSlot, int32_t id) {
   shop.SetGoldBar();
   shop.ObtainNewCard(id);
   ReturnSlot("ShopCard", offerSlot);
-  return Dropped(shop);
+  return Dropped(shop, /*gainedACard=*/true);
 }
 
 }  // namespace
@@ -136,12 +137,14 @@ ShopActionResult Deploy(ShopConfig& shop, GameObject* benchSlot, int32_t index) 
   if (IsRewardCard(id)) return ConsumeReward(shop, benchSlot);
   if (RowSize(shop.myCards) >= shop.myCardNum) return RowFull(shop);
   if (!DeployedSlot(shop, id, index)) return ShopActionResult::NotAllowed;
+  bool rewarded = false;
   if (const int32_t grade = CardId::Grade(id); grade > 0) {
     const int32_t reward = kRewardBase + 10 * std::min(shop.shopLevel + 1, ShopConfig::kMaxShopLevel) + grade;
-    if (BenchSlot(shop, reward, id)) shop.ObtainNewCard(reward);
+    rewarded = BenchSlot(shop, reward, id);
+    if (rewarded) shop.ObtainNewCard(reward);
   }
   ReturnSlot("HeadCard", benchSlot);
-  return Dropped(shop);
+  return Dropped(shop, rewarded);
 }
 
 ShopActionResult Reorder(ShopConfig& shop, GameObject* slot, int32_t index) {

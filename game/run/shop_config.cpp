@@ -42,7 +42,6 @@ namespace {
 
 constexpr int32_t kTierCount = 6;
 constexpr int32_t kMaxTierCards = 99;
-constexpr int32_t kHintNoGoldRow = 7;
 constexpr int32_t kShopLevelFirstRow = 111;  // rows 111..116 name shop levels 1..6
 constexpr int32_t kExplainTitleRow = 143;
 constexpr int32_t kTutorialLayers = 5;
@@ -289,8 +288,9 @@ void ShopConfig::RefreshShopCard() {
   }
   const StatusInfo* hero = player ? player->GetComponent<StatusInfo>() : nullptr;
   const bool skipFinishedFamilies = hero && hero->refreshOwnCard <= 0;
+  // The offers take no card of the hero's: the pool without its finished families is made once for them all.
+  if (skipFinishedFamilies) SetShopCardPool_NotLv3();
   for (auto open = shopCardNum - static_cast<int32_t>(Slots(shopCards).size()); open > 0; --open) {
-    if (skipFinishedFamilies) SetShopCardPool_NotLv3();
     const int32_t id = GetRandomShopCard(skipFinishedFamilies ? shopCardPool_NotLv3 : shopCardPool);
     offer(id);
     RecordCards(id);

@@ -37,6 +37,7 @@ class ShopConfig : public engine::Component {
   static constexpr int32_t kBenchSize = 15;        // a purchase onto the bench needs fewer bench cards
   static constexpr int32_t kFastRowLength = 9;     // deployed row in modes "fast" and "battle"
   static constexpr int32_t kMaxShopLevel = 6;
+  static constexpr int32_t kHintNoGoldRow = 7;  // the Language row of the "not enough gold" hint
   static constexpr float kHintSeconds = 1.6f;
   static constexpr int32_t kNoCard = 10000;        // the offer when no tier can give a card
 

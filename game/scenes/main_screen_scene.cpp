@@ -53,7 +53,8 @@ constexpr int32_t kJoinRow = 932;
 constexpr int32_t kConnectingRow = 933;
 constexpr int32_t kChallengeUnavailableRow = 934;
 
-const Color kPanel(0.12f, 0.15f, 0.24f, 0.96f);
+// Opaque: the logo behind a window would show through under its title.
+const Color kPanel(0.12f, 0.15f, 0.24f, 1);
 const Color kButton(0.2f, 0.45f, 0.75f);
 const Color kBackButton(0.35f, 0.38f, 0.46f);
 const Color kLabel(0.9f, 0.92f, 0.96f);

@@ -30,6 +30,7 @@ const Color kKick{0.7f, 0.2f, 0.18f, 1};
 const Color kWatch{0.2f, 0.4f, 0.7f, 1};
 const Color kPage{0.1f, 0.11f, 0.16f, 0.97f};
 const Color kMark{0.3f, 0.85f, 0.35f, 1};
+const Color kDarkCaption{0.1f, 0.1f, 0.12f, 1};  // on the white and armed faces of the start and ready buttons
 constexpr float kRoomRowWidth = 860, kRoomRowHeight = 56;
 // Language rows of the room page's own captions.
 constexpr int32_t kStartRow = 942, kCopyRow = 943, kCloseRow = 944, kReadyMarkRow = 945, kInMatchRow = 946;
@@ -63,7 +64,8 @@ void RoomRow(GameObject& root) {
   shown->m_PlayerName = ui::MakeText("Name", row, name, "", 28, Color::white(), engine::TextAlign::MiddleLeft);
   shown->ready = ui::MakeCaption("Ready", row, Left(450, 150), kReadyMarkRow, 24, kMark)->gameObject();
   shown->combat = ui::MakeCaption("Combat", row, Left(610, 150), kInMatchRow, 24, kMark)->gameObject();
-  engine::Button* kick = ui::MakeButton("Kick", row, Left(800, 46), "X", kKick);
+  // As tall as the row, so that the host's kick is a button one can aim at.
+  engine::Button* kick = ui::MakeButton("Kick", row, ui::At(ui::kLeft, {796, 0}, {56, kRoomRowHeight - 8}), "X", kKick);
   shown->kick = kick->gameObject();
   ui::Bind(kick, shown, &PlayerShow::OnClickKickButton);
 }
@@ -85,7 +87,7 @@ void BuildRoomPage(GameObject& manager) {
     return ui::At(ui::kBottom, {x, 40}, {width, 80});
   };
   engine::Button* start = ui::MakeCaptionedButton("StartGame", p, bottom(-250, 300), kStartRow, Color::white());
-  ui::LabelOf(start)->color = Color(0.1f, 0.1f, 0.12f, 1);
+  ui::LabelOf(start)->color = kDarkCaption;
   room->startgame_Button = start->gameObject();
   room->startgame_Button_Color = start->GetComponent<engine::Image>();
   ui::Bind(start, room, &RoomConfig::OnClickStartGame);
@@ -93,6 +95,8 @@ void BuildRoomPage(GameObject& manager) {
   room->ready_Button = ready->gameObject();
   room->ready_Button_Color = ready->GetComponent<engine::Image>();
   room->ready_Button_Text = ui::LabelOf(ready);
+  // Dark like the start button's caption: it reads on the armed tint and on the white of "Cancel".
+  room->ready_Button_Text->color = kDarkCaption;
   ui::Bind(ready, room, &RoomConfig::OnClickReady);
   ui::Bind(ui::MakeCaptionedButton("Copy", p, bottom(90, 220), kCopyRow), room, &RoomConfig::OnClickCopy);
   ui::Bind(ui::MakeCaptionedButton("Close", p, bottom(340, 220), kCloseRow), room, &RoomConfig::OnClickClose);

@@ -13,6 +13,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_locator.h"
 #include "game/data/dont_destory.h"
 #include "game/menus/settings_panel.h"
 #include "game/meta/player_pref_ex.h"
@@ -62,6 +63,7 @@ enum CaptionRow : int32_t {
 };
 constexpr int kGoldPips = 10;
 constexpr float kSkillBarWidth = 1140;  // nine cards of 120 with gaps of 6
+constexpr float kBattleListWidth = 260;  // the battle mode's list of players
 
 using Action = void (ShopConfig::*)();
 
@@ -101,6 +103,29 @@ GameObject* Window(const std::string& name, Transform* parent, Vector2 size, int
   return ui::MakeWindow(name, parent, size, titleRow, ui::kRunWindow);
 }
 
+// Goes on a window that holds the player until it is answered (the end windows, the four-card choice): while
+// one is shown, the shade behind it and its sibling windows dims the canvas and takes its clicks, so the
+// window's buttons are the only ones left to press.
+class WindowShade : public engine::Component {
+ public:
+  Ref<GameObject> shade;
+
+  bool takesUpdates() const override { return false; }
+  void OnEnable() override {
+    if (shade) shade->SetActive(true);
+  }
+  void OnDisable() override {
+    if (shade && !OtherWindowShown()) shade->SetActive(false);
+  }
+
+ private:
+  bool OtherWindowShown() const {
+    for (Transform* window : shade->transform()->parent()->children())
+      if (window != transform() && window != shade->transform() && window->gameObject()->activeSelf()) return true;
+    return false;
+  }
+};
+
 void BuildRows(ShopConfig& shop, Transform* root) {
   shop.headCards_BG = ui::MakeImage("HeadCards_BG", root, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 220}},
                                     Color(0.08f, 0.07f, 0.06f, 0.9f))->gameObject();
@@ -115,6 +140,8 @@ void BuildRows(ShopConfig& shop, Transform* root) {
   shop.shopCards = Row("ShopCards", shop.shop->transform(), At(kTopLeft, {820, -130}, {760, 180}), 8);
   shop.myCards = Row("MyCards", root, At(kBottom, {0, 260}, {1240, 180}), 8);
   shop.headCards = Row("HeadCards", root, At(kBottom, {0, 20}, {1700, 180}), 8);
+  // Scripts driving the pointer find the rows to drag cards into by these marks.
+  for (const auto& row : {shop.shopCards, shop.myCards, shop.headCards}) row->AddComponent<engine::UiLandmark>();
   shop.useCardsNum = ui::MakeText("UseCardsNum", root, At(kBottomRight, {-20, 450}, {300, 50}), "", 34,
                                   Color::white(), engine::TextAlign::MiddleRight)
                          ->gameObject();
@@ -127,7 +154,6 @@ void BuildRows(ShopConfig& shop, Transform* root) {
   column->childControlWidth = column->childControlHeight = false;
   column->childForceExpandWidth = column->childForceExpandHeight = false;
   ui::MakeNode("Boundary", shop.kizunaList->transform(), Place::Centered({0, 0}, {0, 0}));
-  shop.kizunaText = BuildKizunaText(root);
   // The fight's skill bars, wide enough for a full deployed row side by side: the hero's along the bottom, a
   // rival's above it on the right, each with its caption over its cards.
   shop.skillCards = Hidden(Row("SkillCards", root, At(kBottomLeft, {20, 20}, {kSkillBarWidth, 180}), 6));
@@ -221,11 +247,16 @@ void BuildTopBar(ShopConfig& shop, Transform* root) {
 }
 
 void BuildBattleParts(ShopConfig& shop, Transform* root) {
-  GameObject* list = ui::MakeImage("BattleList", root, At(kLeft, {20, -300}, {260, 300}), kPanel)->gameObject();
+  // Standing on the bench's band (220 high along the bottom edge, where the skill bar shows in a fight), as tall
+  // as its rows: it grows upwards with the players of the match.
+  GameObject* list =
+      ui::MakeImage("BattleList", root, At(kBottomLeft, {20, 230}, {kBattleListWidth, 0}), kPanel)->gameObject();
   auto* battleList = list->AddComponent<BattleList>();
   battleList->shopConfig = &shop;
-  battleList->content = ui::MakeNode("Content", list->transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -5}, {-10, 0}});
-  engine::Text* victory = ui::MakeText("VictoryText", root, Place::Centered({0, 260}, {1200, 160}), "Victory!", 110, kGold);
+  battleList->content = ui::MakeNode("Content", list->transform(),
+                                     {{0, 1}, {1, 1}, {0.5f, 1}, {0, -BattleList::kPadding}, {-2 * BattleList::kPadding, 0}});
+  // Above the end window the match closes with (900 x 500 in the middle), which the list puts it over.
+  engine::Text* victory = ui::MakeText("VictoryText", root, Place::Centered({0, 340}, {1200, 160}), "Victory!", 110, kGold);
   battleList->victoryText = Hidden(victory->gameObject());
   shop.BattleList = Hidden(list);
   engine::Text* ready = ui::MakeText("ReadyText", root, Place::Centered({0, 120}, {600, 80}), "", 56, kAccent);
@@ -287,9 +318,12 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
   BuildBigCard(shop.bigCard->transform());
   shop.goldenFinger = BuildGoldenFingerPanel(shop, root);
 
-  // The four-card choice: its first four children are the choices, each a label with its button; its title
-  // comes after them.
-  shop.threeEven_Window = Window("ThreeEven_Window", root, {1200, 500});
+  // The four-card choice, over its own shade (only a choice closes it): its first four children are the
+  // choices, each a label with its button; its title comes after them.
+  Transform* choiceLayer = ui::MakeNode("ThreeEven", root, Place::Fill())->transform();
+  GameObject* choiceShade = Hidden(ui::MakeImage("Shade", choiceLayer, Place::Fill(), kDim)->gameObject());
+  shop.threeEven_Window = Window("ThreeEven_Window", choiceLayer, {1200, 500});
+  shop.threeEven_Window->AddComponent<WindowShade>()->shade = choiceShade;
   for (int i = 0; i < 4; ++i) {
     engine::Text* choice =
         ui::MakeText("Choice" + std::to_string(i), shop.threeEven_Window->transform(),
@@ -301,27 +335,6 @@ void BuildWindows(ShopConfig& shop, Transform* root) {
                kRowPickACard);
 }
 
-// Goes on each end window: while one is shown, the shade behind them dims the canvas and takes its clicks,
-// so the window's buttons are the only ones left to press.
-class EndWindowShade : public engine::Component {
- public:
-  Ref<GameObject> shade;
-
-  bool takesUpdates() const override { return false; }
-  void OnEnable() override {
-    if (shade) shade->SetActive(true);
-  }
-  void OnDisable() override {
-    if (shade && !OtherWindowShown()) shade->SetActive(false);
-  }
-
- private:
-  bool OtherWindowShown() const {
-    for (Transform* window : shade->transform()->parent()->children())
-      if (window != transform() && window != shade->transform() && window->gameObject()->activeSelf()) return true;
-    return false;
-  }
-};
 
 // The end-of-run panels: each shows a title and its buttons over the shade.
 void BuildEndPanels(ShopConfig& shop, Transform* root) {
@@ -343,7 +356,7 @@ void BuildEndPanels(ShopConfig& shop, Transform* root) {
                self, b.action);
       x += 340;
     }
-    p->AddComponent<EndWindowShade>()->shade = shade;
+    p->AddComponent<WindowShade>()->shade = shade;
     return p;
   };
   const EndButton restart{"Main screen", kRowMainScreen, &ShopConfig::OnClickRestar};
@@ -366,6 +379,8 @@ void BuildEndPanels(ShopConfig& shop, Transform* root) {
 // Messages to the player, and the scene-change fade above everything.
 void BuildOverlays(ShopConfig& shop, Transform* root) {
   shop.hint = BuildHintBox(root, {0, 60});
+  // Over the hint and every window: a bond's tooltip opens from the rows and from the four-card choice alike.
+  shop.kizunaText = BuildKizunaText(root);
 
   engine::Image* fade = ui::MakeImage("SwitchoverImage", root, Place::Fill(), Color::black());
   fade->raycastTarget = false;

@@ -22,6 +22,8 @@ using ui::Place;
 
 const Color kBackdrop{0.06f, 0.07f, 0.1f, 1};
 const Color kAccent{0.95f, 0.62f, 0.2f, 1};
+constexpr float kSplashMinimumSeconds = 1.5f;
+bool splashMinimumSkipped = false;
 
 void BuildSplash() {
   GameObject* canvas = ui::MakeCanvas("Canvas");
@@ -31,7 +33,7 @@ void BuildSplash() {
                Color(0.8f, 0.82f, 0.88f));
   auto* splash = GameObject::Create("Splash")->AddComponent<ZSplashScreen>();
   splash->startSceneName = kLoadingScene;
-  splash->loadingTime = 1.5f;
+  splash->loadingTime = splashMinimumSkipped ? 0 : kSplashMinimumSeconds;
 }
 
 void BuildLoading() {
@@ -53,6 +55,8 @@ void BuildLoading() {
 }
 
 }  // namespace
+
+void SkipSplashMinimumTime() { splashMinimumSkipped = true; }
 
 void RegisterStartupScenes() {
   engine::SceneManager::RegisterScene(kSplashScene, [](engine::Scene&) { BuildSplash(); });

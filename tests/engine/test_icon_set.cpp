@@ -153,12 +153,23 @@ TEST_F(IconSetTest, WithoutTheSetAFigureDrawsItsFallbackShapeAndTheGameSaysSoOnc
   figure.iconFallback = DrawShape::Rect;
   figure.fallbackRect = {20, 10, 10, 40};
   figure.fallbackColor = Color::green();
+  // The fallback rectangle filled, and nothing else: no icon pixels, no badge.
   const PixelBuffer frame = Render(figure);
-  EXPECT_EQ(frame.at(25, 30), (Rgba8{0, 255, 0, 255}));
-  EXPECT_EQ(frame.at(10, 30), (Rgba8{0, 0, 0, 255}));  // no icon pixels
-  // A plain icon sprite (a card's) gets the badge generated from its name: something is drawn.
+  int wrong = 0;
+  for (int y = 0; y < frame.height; ++y)
+    for (int x = 0; x < frame.width; ++x) {
+      const bool inShape = x >= 20 && x < 30 && y >= 10 && y < 50;
+      wrong += frame.at(x, y) != (inShape ? Rgba8{0, 255, 0, 255} : Rgba8{0, 0, 0, 255});
+    }
+  EXPECT_EQ(wrong, 0) << "pixels other than the green shape on black";
+  // A plain icon sprite (a card's) gets the badge generated from its name, over its rect and only there.
   const PixelBuffer badge = Render(IconAt("left-half", {0, 0, 48, 48}, Color::white()));
-  EXPECT_NE(badge.at(24, 24), (Rgba8{0, 0, 0, 255}));
+  int inside = 0, outside = 0;
+  for (int y = 0; y < badge.height; ++y)
+    for (int x = 0; x < badge.width; ++x)
+      if (badge.at(x, y) != Rgba8{0, 0, 0, 255}) (x < 48 && y < 48 ? inside : outside) += 1;
+  EXPECT_GT(inside, 48 * 48 / 2) << "the badge covers most of its rect";
+  EXPECT_EQ(outside, 0);
   EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "Icon set not found")) << log.entries().front().message;
 }

@@ -237,6 +237,27 @@ TEST_F(InputFieldTest, TheCaretIsDrawnAfterTheTextWhileTheFieldHasTheKeyboardAnd
   EXPECT_EQ(DrawnCaret(), nullptr) << "no caret without the keyboard";
 }
 
+TEST_F(InputFieldTest, TheCaretFollowsItsLabelWhenTheLabelChangesBetweenKeys) {
+  Click(field->gameObject());
+  Type("abc");
+  const DrawCommand* typed = DrawnCaret();
+  ASSERT_NE(typed, nullptr);
+  const float leftX = typed->rect.x;
+
+  field->textComponent->alignment = TextAlign::MiddleRight;
+  Frame();
+  const DrawCommand* right = DrawnCaret();
+  ASSERT_NE(right, nullptr);
+  EXPECT_GT(right->rect.x, leftX + 300) << "at the end of the text, now at the label's right edge";
+  const float rightX = right->rect.x;
+
+  Rect(field->textComponent->gameObject())->set_sizeDelta({300, 60});
+  Frame();
+  const DrawCommand* narrower = DrawnCaret();
+  ASSERT_NE(narrower, nullptr);
+  EXPECT_NEAR(narrower->rect.x, rightX - 140, 2) << "the label's right edge came 140 in";
+}
+
 TEST_F(InputFieldTest, ATextWiderThanTheFieldShowsTheStretchAroundTheCaret) {
   Text* label = field->textComponent.get();
   const std::string digits = "0123456789";

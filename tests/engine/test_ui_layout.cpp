@@ -94,11 +94,17 @@ TEST_F(LayoutTest, LayoutGroupsPlaceTheirChildrenForATableOfSettings) {
   }
 }
 
-TEST_F(LayoutTest, ARowFollowsItsChildrenEachFrameSkippingInactiveAndIgnoredOnes) {
-  GameObject* row = MakeUi("row", canvas, {600, 100});
+// A row that places its children side by side at their own sizes.
+HorizontalLayoutGroup* PlainRow(GameObject* row) {
   auto* layout = row->AddComponent<HorizontalLayoutGroup>();
   layout->childControlWidth = layout->childControlHeight = false;
   layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+  return layout;
+}
+
+TEST_F(LayoutTest, ARowFollowsItsChildrenEachFrameSkippingInactiveAndIgnoredOnes) {
+  GameObject* row = MakeUi("row", canvas, {600, 100});
+  PlainRow(row);
   GameObject* a = MakeUi("a", row, {100, 100});
   GameObject* b = MakeUi("b", row, {100, 100});
   GameObject* c = MakeUi("c", row, {100, 100});
@@ -128,9 +134,7 @@ TEST_F(LayoutTest, ALayoutDeepUnderPlainObjectsIsLaidOutEachFrameWhileItsGroupIs
   GameObject* panel = MakeUi("panel", canvas, {800, 400});
   GameObject* inner = MakeUi("inner", panel, {800, 400});
   GameObject* row = MakeUi("row", inner, {400, 100});
-  auto* layout = row->AddComponent<HorizontalLayoutGroup>();
-  layout->childControlWidth = layout->childControlHeight = false;
-  layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+  auto* layout = PlainRow(row);
   MakeUi("a", row, {100, 100});
   GameObject* b = MakeUi("b", row, {100, 100});
   Step();
@@ -142,6 +146,30 @@ TEST_F(LayoutTest, ALayoutDeepUnderPlainObjectsIsLaidOutEachFrameWhileItsGroupIs
   EXPECT_EQ(Within(b, row).x, 300) << "a disabled group leaves its children where they are put";
   layout->set_enabled(true);
   Step();
+  EXPECT_EQ(Within(b, row).x, 100);
+}
+
+TEST_F(LayoutTest, ARowMovedOntoAnotherCanvasIsLaidOutThere) {
+  GameObject* other = GameObject::CreateWith<RectTransform>("Other canvas");
+  other->AddComponent<Canvas>();
+  GameObject* row = MakeUi("row", canvas, {400, 100});
+  PlainRow(row);
+  MakeUi("a", row, {100, 100});
+  GameObject* b = MakeUi("b", row, {100, 100});
+  Step();
+  ASSERT_EQ(Within(b, row).x, 100);
+
+  row->transform()->SetParent(other->transform(), false);
+  Rect(b)->set_anchoredPosition({350, -50});
+  Step();
+  EXPECT_EQ(Within(b, row).x, 100) << "the other canvas lays it out from the frame it arrived";
+
+  // Carried back by a plain object, which tells no one it moved: laid out again by the frame after.
+  GameObject* carrier = GameObject::Create("carrier", other->transform());
+  row->transform()->SetParent(carrier->transform(), false);
+  carrier->transform()->SetParent(canvas->transform(), false);
+  Rect(b)->set_anchoredPosition({350, -50});
+  Step(2);
   EXPECT_EQ(Within(b, row).x, 100);
 }
 

@@ -193,9 +193,15 @@ TEST_F(UnitFigureTest, TheMapDrawsTheIconWithTheSetAndThePlainShapeWithoutIt) {
     return engine::Rgba8{byte(c.r), byte(c.g), byte(c.b), 255};
   };
 
+  const auto count = [](const engine::PixelBuffer& frame, engine::Rgba8 colour) {
+    return std::count(frame.pixels.begin(), frame.pixels.end(), colour);
+  };
+
   engine::IconSet::UseDirectory(root_ / "set");
   const engine::PixelBuffer withIcons = Render();
   EXPECT_EQ(At(withIcons, 0.6f), bytes(tint)) << "the icon, tinted";
+  const auto iconPixels = count(withIcons, bytes(tint));
+  EXPECT_EQ(count(withIcons, bytes(shape)), 0) << "no plain shape behind the icon";
   const engine::DrawList list = Frame();
   const auto shadow = std::find_if(list.commands.begin(), list.commands.end(),
                                    [](const engine::DrawCommand& c) { return c.shape == engine::DrawShape::Polygon; });
@@ -209,6 +215,9 @@ TEST_F(UnitFigureTest, TheMapDrawsTheIconWithTheSetAndThePlainShapeWithoutIt) {
   engine::IconSet::UseDirectory(root_ / "never-fetched");
   const engine::PixelBuffer without = Render();
   EXPECT_EQ(At(without, 0.6f), bytes(shape)) << "the kind's plain shape";
+  const auto shapePixels = count(without, bytes(shape));
+  EXPECT_EQ(count(without, bytes(tint)), 0) << "no icon pixels";
+  EXPECT_LT(shapePixels, iconPixels) << "the kind's own size, within the icon's square";
 }
 
 }  // namespace

@@ -3,14 +3,13 @@
 
 #include <algorithm>
 #include <memory>
-#include <chrono>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/io/prefs.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
@@ -244,13 +243,12 @@ class RoomPageTest : public MainScreenTest {
   RoomConfig* page = nullptr;
   std::unique_ptr<engine::NetworkContext> guest;
 
-  // Steps frames, giving the loopback a moment each, until `done` holds or `frames` frames have passed.
+  // Steps frames until `done` holds or `frames` frames have passed. Both ends pump their sockets in each frame
+  // and the loopback delivers a datagram as it is sent, so a message is read at the latest one frame after it
+  // went: the bound counts frames, and nothing waits on the clock.
   template <class Done>
   bool PumpUntil(Done done, int frames = 2000) {
-    for (int i = 0; i < frames && !done(); ++i) {
-      Step();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    for (int i = 0; i < frames && !done(); ++i) Step();
     return done();
   }
 };
@@ -372,6 +370,7 @@ TEST_F(RoomPageTest, JoiningAnUnknownRoomGivesUpAfterThreeSecondsAndRefusesASeco
   EXPECT_FALSE(Screen().roomBusy());
 
   Screen().steamIdInputField->set_text("777");
+  const double pressed = engine::Time::timeAsDouble();
   Click("Canvas/Page_Join_Room/Join");
   EXPECT_TRUE(Screen().roomBusy());
   EXPECT_TRUE(Shown(Screen().load));
@@ -379,7 +378,10 @@ TEST_F(RoomPageTest, JoiningAnUnknownRoomGivesUpAfterThreeSecondsAndRefusesASeco
   Click("Canvas/Page_Join_Room/Join");
   ASSERT_TRUE(Shown(Screen().roomMessage->gameObject()));
   EXPECT_EQ(Screen().roomMessage->text(), "A room is already being opened or joined; please wait.");
-  EXPECT_TRUE(StepUntil([] { return !Screen().roomBusy(); }, MainScreen::kActivationSeconds + 0.5));
+  // The attempt stays busy until about three seconds of game time after the press, then gives up.
+  const auto over = [] { return !Screen().roomBusy(); };
+  EXPECT_FALSE(StepUntil(over, pressed + MainScreen::kActivationSeconds - 0.1 - engine::Time::timeAsDouble()));
+  EXPECT_TRUE(StepUntil(over, 0.3));
   EXPECT_FALSE(manager.isNetworkActive());
   EXPECT_FALSE(Shown(Screen().load));
   EXPECT_TRUE(Shown(Screen().page_Join_Room)) << "the page stays for another try";

@@ -138,28 +138,38 @@ TEST_F(ShopCanvasTest, TheSkillBarShowsItsCardsSideBySideUnderItsCaption) {
     }
   }
   EXPECT_FALSE(Overlap(Rect(shop.skillCards.get()), Rect(shop.rivalSkillCards.get())));
+  // The battle mode's list of players stands above the band of the bench and the skill bar and grows upwards.
+  for (GameObject* band : {shop.skillCards.get(), shop.headCards_BG.get()})
+    EXPECT_FALSE(Overlap(Rect(band), Rect(shop.BattleList.get()))) << band->name();
 }
 
-TEST_F(ShopCanvasTest, AnEndWindowDimsWhatIsBehindItAndTakesItsClicks) {
+TEST_F(ShopCanvasTest, AWindowThatAwaitsAnAnswerDimsWhatIsBehindItAndTakesItsClicks) {
   PlayToFight(1);
   ShopConfig& shop = *Shop();
   GameObject* settings = shop.set_Button.get();
   ASSERT_TRUE(settings->activeInHierarchy());
   ASSERT_EQ(TopmostAt(settings), settings);
 
-  shop.overGame_Death_Revive->SetActive(true);
-  Step();
-  Shot("end_window");
-  GameObject* blocker = TopmostAt(settings);
-  ASSERT_TRUE(blocker);
-  EXPECT_NE(blocker, settings) << "the settings button can still be pressed beside the end window";
-  EXPECT_TRUE(Inside(Rect(settings), Rect(blocker))) << "the shade behind the end window does not cover the canvas";
-  for (engine::Button* button : shop.overGame_Death_Revive->GetComponentsInChildren<engine::Button>())
-    EXPECT_TRUE(TopmostAt(button->gameObject())->transform()->IsChildOf(button->transform())) << button->gameObject()->name();
+  const std::pair<const char*, engine::Ref<GameObject> ShopConfig::*> windows[] = {
+      {"end_window", &ShopConfig::overGame_Death_Revive}, {"choice_window", &ShopConfig::threeEven_Window}};
+  for (const auto& [name, field] : windows) {
+    SCOPED_TRACE(name);
+    GameObject* window = (shop.*field).get();
+    window->SetActive(true);
+    Step();
+    Shot(name);
+    GameObject* blocker = TopmostAt(settings);
+    ASSERT_TRUE(blocker);
+    EXPECT_NE(blocker, settings) << "the settings button can still be pressed beside the window";
+    EXPECT_TRUE(Inside(Rect(settings), Rect(blocker))) << "the shade behind the window does not cover the canvas";
+    for (engine::Button* button : window->GetComponentsInChildren<engine::Button>())
+      EXPECT_TRUE(TopmostAt(button->gameObject())->transform()->IsChildOf(button->transform()))
+          << button->gameObject()->name();
 
-  MapConfig::HideChildren(shop.overGame);
-  Step();
-  EXPECT_EQ(TopmostAt(settings), settings) << "the shade stays after the end window closed";
+    window->SetActive(false);
+    Step();
+    EXPECT_EQ(TopmostAt(settings), settings) << "the shade went with the window";
+  }
 }
 
 // A row keeps its slots in sibling order whatever changes them between two frames.

@@ -4,6 +4,7 @@
 #   tests/scripts/online_match.sh path/to/brawnel
 set -uo pipefail
 brawnel="$1"
+source "$(dirname "$0")/free_port.sh"
 work="$(mktemp -d)"
 trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
 
@@ -37,7 +38,7 @@ wait_for() {
   fail "no \"$pattern\" in $(basename "$file") within $seconds s"
 }
 
-port=$((20000 + RANDOM % 30000))
+port="$(free_udp_port)" || fail "no free port for the host"
 bot host --host 3 --port "$port" --prep 2 --hero knight --seed 11
 wait_for "$work/host.err" "Hosting room" 30
 bot alice --join "127.0.0.1:$port" --hero knight --seed 12

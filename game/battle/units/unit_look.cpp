@@ -1,5 +1,7 @@
 #include "game/battle/units/unit_look.h"
 
+#include <cstdlib>
+
 #include "engine/anim/animator.h"
 #include "engine/world/world_visual.h"
 #include "game/data/icons.h"
@@ -14,6 +16,22 @@ std::string_view ModelControllerName(std::string_view modelPath) {
   return slash == std::string_view::npos ? modelPath : modelPath.substr(slash + 1);
 }
 
+namespace {
+
+bool& PoseLabelsSetting() {
+  static bool shown = [] {
+    const char* asked = std::getenv("BRAWNEL_POSE_LABELS");
+    return asked && std::string_view(asked) == "1";
+  }();
+  return shown;
+}
+
+}  // namespace
+
+bool PoseLabelsShown() { return PoseLabelsSetting(); }
+
+void ShowPoseLabels(bool shown) { PoseLabelsSetting() = shown; }
+
 const engine::Prefab* UnitModelPrefab(const std::string& modelPath) {
   if (modelPath.empty()) return nullptr;
   if (const engine::Prefab* prefab = engine::Prefabs::Find(modelPath)) return prefab;
@@ -21,6 +39,7 @@ const engine::Prefab* UnitModelPrefab(const std::string& modelPath) {
   engine::Prefabs::Register(modelPath, [controller](engine::GameObject& root) {
     engine::GameObject* rig = engine::GameObject::Create("Rig", root.transform());
     rig->AddComponent<engine::Animator>()->controllerName = controller;
+    if (!PoseLabelsShown()) return;
     auto* label = rig->AddComponent<engine::WorldVisual>();
     label->size = {0, 0};
     label->offset = {0, 2.2f, 0};

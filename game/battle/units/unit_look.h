@@ -21,6 +21,12 @@ std::string_view ModelControllerName(std::string_view modelPath);
 // an empty path.
 const engine::Prefab* UnitModelPrefab(const std::string& modelPath);
 
+// Whether the stand-in models carry a PoseLabel: only when asked for, by BRAWNEL_POSE_LABELS=1 in the
+// environment or ShowPoseLabels, since the labels are for checking the animation states and clutter the fight
+// for a player. Models made after a change follow it.
+bool PoseLabelsShown();
+void ShowPoseLabels(bool shown);
+
 // Shows which state the model's animation controller plays, as a small label over the unit ("Attack",
 // "Magic", "Sing", "Run", "Death"; nothing while idle), until real animations exist. The controller tells it
 // when a state starts, so it does no work in the frames between.

@@ -26,6 +26,18 @@ constexpr int32_t kNeverCoolsMs = 999000;  // a cooldown of 999 s or more never 
 constexpr int32_t kTopTier = 6;
 constexpr float kBackdropShade = 0.22f;  // the art under the icon, darkened so the white icon reads on it
 
+// Where a face's parts sit, in fractions of the card's height from its bottom (the art runs up to 0.86, the
+// explanation up from 0.04), and the name's and explanation's largest sizes, also by the height.
+struct FaceBands {
+  float artBottom, nameBottom, nameTop, nameSize, explainSize;
+};
+constexpr FaceBands kSmallFace{0.3f, 0.14f, 0.3f, 0.1f, 0};
+constexpr FaceBands kLargeFace{0.45f, 0.36f, 0.45f, 0.06f, 0.045f};
+// A large face on a small holder (the bench) gives its explanation half the card and the art less, so that
+// the explanation can be drawn at a size that reads.
+constexpr FaceBands kCompactLargeFace{0.62f, 0.52f, 0.62f, 0.075f, 0.09f};
+constexpr float kCompactBelowHeight = 300;  // canvas units
+
 const std::string& Cell(const DictionaryRow* row, std::string_view column) {
   return MyReadCSV::FindInList(row, column);
 }
@@ -170,14 +182,15 @@ void CardFace::Build(CardSize size) {
   if (!widget->Find("RaycastTarget")) ui::MakeImage("RaycastTarget", widget, ui::Place::Fill(), Color::clear());
   faceRoot_ = ui::MakeNode("Face", widget, ui::Place::Fill());
   engine::Transform* root = faceRoot_->transform();
+  const FaceBands& bands = !large ? kSmallFace : height < kCompactBelowHeight ? kCompactLargeFace : kLargeFace;
   frame = ui::MakeImage("Frame", root, ui::Place::Fill(), Color::white());
-  card = ui::MakeImage("Card", root, Span({0.1f, large ? 0.45f : 0.3f}, {0.9f, 0.86f}), Color::white());
+  card = ui::MakeImage("Card", root, Span({0.1f, bands.artBottom}, {0.9f, 0.86f}), Color::white());
   MakeIcon(card->transform());
   star = ui::MakeImage("Star", root, Span({0.02f, 0.88f}, {0.5f, 0.99f}), Color::white());  // six stars in a row
-  m_name = ui::MakeText("Name", root, Span({0.04f, large ? 0.36f : 0.14f}, {0.96f, large ? 0.45f : 0.3f}), "",
-                        height * (large ? 0.06f : 0.1f));
+  m_name = ui::MakeText("Name", root, Span({0.04f, bands.nameBottom}, {0.96f, bands.nameTop}), "",
+                        height * bands.nameSize);
   FitToBox(m_name.get(), height * 0.04f);
-  GameObject* bonds = ui::MakeNode("Kizuna", root, Span({0.8f, large ? 0.45f : 0.3f}, {0.98f, 0.86f}));
+  GameObject* bonds = ui::MakeNode("Kizuna", root, Span({0.8f, bands.artBottom}, {0.98f, 0.86f}));
   const float markHeight = 1.0f / 3.0f;
   for (size_t k = 0; k < kizuna.size(); ++k) {
     const float top = 1.0f - markHeight * static_cast<float>(k);
@@ -189,8 +202,8 @@ void CardFace::Build(CardSize size) {
   space1 = ui::MakeNode("Space1", bonds->transform(), Span({0, 0}, {1, 0}));
   space2 = ui::MakeNode("Space2", bonds->transform(), Span({0, 0}, {1, 0}));
   if (large) {
-    explain = ui::MakeText("Explain", root, Span({0.06f, 0.04f}, {0.94f, 0.36f}), "", height * 0.045f,
-                           Color::white(), engine::TextAlign::UpperLeft);
+    explain = ui::MakeText("Explain", root, Span({0.06f, 0.04f}, {0.94f, bands.nameBottom}), "",
+                           height * bands.explainSize, Color::white(), engine::TextAlign::UpperLeft);
     FitToBox(explain.get(), height * 0.025f);
     engine::Image* badge = ui::MakeImage("CD", root, Span({0.6f, 0.88f}, {0.98f, 0.99f}), Color::white());
     badge->raycastTarget = false;

@@ -175,7 +175,9 @@ class Pointer:
     # --- the pointer and the keyboard ------------------------------------------------------------------------
     def window(self):
         if self._window is None:
-            args = ["xdotool", "search", "--sync", "--onlyvisible"]
+            # --all: a window must match every condition (xdotool takes any one of them by default), so that
+            # with several games on one display the one of this process is found.
+            args = ["xdotool", "search", "--sync", "--all", "--onlyvisible"]
             if self.pid:
                 args += ["--pid", str(self.pid)]
             args += ["--name", "^Brawnel$"]

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_mask.h"
@@ -118,6 +120,7 @@ void Dropdown::Show() {
   scroll->scrollSensitivity = rowHeight;
   for (int i = 0; i < count; ++i) BuildItem(*contentRect, i);
   list_ = list;
+  shown_.push_back(this);
   content_ = content;
 }
 
@@ -157,7 +160,21 @@ std::vector<GameObject*> Dropdown::listItems() const {
   return items;
 }
 
+void Dropdown::Update() {
+  Selectable::Update();
+  if (!isExpanded() || !Input::GetKeyDown(keys::Escape)) return;
+  escapeClosedFrame_ = Time::frameCount();
+  Hide();
+}
+
+bool Dropdown::EscapeClosesAList() {
+  if (!Input::GetKeyDown(keys::Escape)) return false;
+  return escapeClosedFrame_ == Time::frameCount() ||
+         std::any_of(shown_.begin(), shown_.end(), [](const Dropdown* d) { return d->isExpanded(); });
+}
+
 void Dropdown::Hide() {
+  std::erase(shown_, this);
   content_.reset();
   for (Ref<GameObject>* part : {&list_, &blocker_}) {
     if (GameObject* go = part->get()) Object::Destroy(go);
@@ -169,5 +186,7 @@ void Dropdown::OnDisable() {
   Hide();
   Selectable::OnDisable();
 }
+
+Dropdown::~Dropdown() { std::erase(shown_, this); }
 
 }  // namespace engine

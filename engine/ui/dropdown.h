@@ -54,17 +54,24 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   void Show();
   void Hide();
   bool isExpanded() const { return static_cast<bool>(list_); }
+  // Escape closes an open list. A screen's own Escape (closing its window) asks this first, so that one press
+  // closes only the list, whichever of the two runs first in the frame.
+  static bool EscapeClosesAList();
   // The opened list's option rows in order (empty while closed), for tests and tools.
   std::vector<GameObject*> listItems() const;
 
   void OnPointerClick(PointerEventData& eventData) override;
+  void Update() override;
   void OnDisable() override;
+  ~Dropdown() override;
 
  private:
   void Set(int index, bool notify);
   void BuildItem(Transform& content, int index);
 
   int value_ = 0;
+  static inline std::vector<const Dropdown*> shown_;  // the dropdowns whose list was opened and not yet hidden
+  static inline int64_t escapeClosedFrame_ = -1;       // the frame an Escape press last closed a list
   Ref<GameObject> blocker_;  // takes the clicks outside the list while it is open
   Ref<GameObject> list_;
   Ref<GameObject> content_;  // the rows, scrolled inside the list

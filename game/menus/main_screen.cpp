@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/io/prefs.h"
 #include "engine/io/printable_text.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -83,7 +84,8 @@ void MainScreen::Start() {
 }
 
 void MainScreen::Update() {
-  if (!engine::Input::GetKeyDown(engine::keys::Escape)) return;
+  // An open drop-down list takes the press: it closes itself and leaves its window open.
+  if (!engine::Input::GetKeyDown(engine::keys::Escape) || engine::Dropdown::EscapeClosesAList()) return;
   for (const auto& indicator : loadingList)
     if (Shown(indicator)) return;
   if (Shown(window_BG)) OnClickOther();

@@ -86,6 +86,19 @@ TEST_F(SettingsTest, FirstOpeningKeepsFullVolumeAndMusicOnAndOffersTheLargestMod
   testing::ShotOfFrame("main_screen_settings");
 }
 
+TEST_F(SettingsTest, EscapeWithADropDownListOpenClosesOnlyTheList) {
+  SetConfig& settings = OpenSettings();
+  GameObject* window = GameObject::Find("Canvas/Window_Set");
+  Click(settings.dropdown_Language->gameObject());
+  ASSERT_TRUE(settings.dropdown_Language->isExpanded());
+  Tap(engine::keys::Escape);
+  EXPECT_FALSE(settings.dropdown_Language->isExpanded());
+  EXPECT_TRUE(window->activeInHierarchy()) << "the list took the press";
+  EXPECT_EQ(settings.dropdown_Language->value(), 1) << "no language chosen";
+  Tap(engine::keys::Escape);
+  EXPECT_FALSE(window->activeInHierarchy()) << "the next press closes the window";
+}
+
 TEST_F(SettingsTest, AResolutionChosenWithFullScreenOffIsWindowedAndKept) {
   SetConfig& settings = OpenSettings();
   ASSERT_FALSE(settings.full_Screen->isOn());

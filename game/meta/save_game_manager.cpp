@@ -7,6 +7,8 @@
 
 #include "engine/core/log.h"
 #include "engine/io/prefs.h"
+#include "engine/services/storefront_folder.h"
+#include "engine/services/workshop_store.h"
 #include "engine/ui/input_field.h"
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/pref_keys.h"
@@ -62,9 +64,9 @@ void SaveGameManager::OnClickUploadArchive() {
 void SaveGameManager::OnClickUploadArchive2() {
   if (!ArchiveNameField || ArchiveNameField->text().empty()) return;
   SetShown(load, true);
-  if (CreateWorkshopItem()) return;
+  const bool published = CreateWorkshopItem();
   SetShown(load, false);
-  if (startInterface) SetShown(startInterface->uploading_failed, true);
+  if (startInterface) SetShown(published ? startInterface->uploading_succeeded : startInterface->uploading_failed, true);
 }
 
 bool SaveGameManager::CreateWorkshopItem() {
@@ -88,7 +90,19 @@ bool SaveGameManager::CreateWorkshopItem(const std::string& m_metadata) {
   }
   metadata = m_metadata;
   engine::Debug::Log(metadata);
-  return true;
+  const std::optional<engine::Storefront>& storefront = SteamManager::Instance()->storefront();
+  if (!storefront) return false;
+  const std::string description = ArchiveDescriptionField ? ArchiveDescriptionField->text() : std::string();
+  const std::optional<uint64_t> id =
+      engine::WorkshopStore(WorkshopFolder(*storefront))
+          .Create(storefront->profile.userId, ArchiveNameField ? ArchiveNameField->text() : std::string(),
+                  description, metadata, file);
+  if (id) engine::Debug::Log("Archive published as workshop item " + std::to_string(*id));
+  return id.has_value();
+}
+
+std::filesystem::path SaveGameManager::WorkshopFolder(const engine::Storefront& storefront) {
+  return storefront.folder / "workshop";
 }
 
 std::filesystem::path SaveGameManager::GetFileName() {

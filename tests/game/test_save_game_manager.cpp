@@ -1,12 +1,16 @@
 // The boss archive upload of the start screen: the archive text written from a save slot's boss records (and
-// read back by the records screen), the upload form's checks and the slot file it sends.
+// read back by the records screen), the upload form's checks, and the item it publishes with the slot file.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/io/prefs.h"
+#include "engine/services/storefront_folder.h"
+#include "engine/services/workshop_store.h"
 #include "engine/ui/input_field.h"
 #include "game/meta/archive_text.h"
 #include "game/meta/player_pref_ex.h"
@@ -102,11 +106,14 @@ class UploadTest : public SaveGameManagerTest {
     start->upload_Windows = Window("upload_Windows");
     start->upload_Hint = Window("upload_Hint");
     start->uploading_failed = Window("uploading_failed");
+    start->uploading_succeeded = Window("uploading_succeeded");
     manager_ = GameObject::Create("SaveGameManager")->AddComponent<SaveGameManager>();
     manager_->startInterface = start;
     manager_->playerPrefEx = &Store();
     manager_->load = Window("load");
     manager_->ArchiveNameField = GameObject::Create("ArchiveNameField")->AddComponent<engine::InputField>();
+    manager_->ArchiveDescriptionField =
+        GameObject::Create("ArchiveDescriptionField")->AddComponent<engine::InputField>();
   }
   static engine::GameObject* Window(const char* name) {
     GameObject* window = GameObject::Create(name);
@@ -121,6 +128,7 @@ class UploadTest : public SaveGameManagerTest {
     Store().SetInt(pref_keys::kGameOver, 1);
     Write("PlayerData.VASK", "{\"key_List\":[],\"value_List\":[]}");
     manager_->ArchiveNameField->set_text("My bosses");
+    manager_->ArchiveDescriptionField->set_text("Beat them if you can");
   }
 
   SaveGameManager* manager_ = nullptr;
@@ -139,13 +147,27 @@ TEST_F(UploadTest, TheFormOpensOnlyForASlotThatHasBeatenItsLastBoss) {
   EXPECT_FALSE(Shown(Start().upload_Hint));
 }
 
-TEST_F(UploadTest, AnUploadThatPassesItsChecksKeepsTheArchiveText) {
+TEST_F(UploadTest, AnUploadThatPassesItsChecksBecomesAWorkshopItem) {
   ReadyToUpload();
   manager_->OnClickUploadArchive2();
   EXPECT_EQ(manager_->metadata, "knight:10020;:;:;:;:;:;:");
   EXPECT_TRUE(log_.Contains(LogLevel::Info, "knight:10020;:;:;:;:;:;:"));
-  EXPECT_TRUE(Shown(manager_->load));
+  EXPECT_FALSE(Shown(manager_->load));
+  EXPECT_TRUE(Shown(Start().uploading_succeeded));
   EXPECT_FALSE(Shown(Start().uploading_failed));
+
+  const engine::Storefront& storefront = *SteamManager::Instance()->storefront();
+  const engine::WorkshopStore store(SaveGameManager::WorkshopFolder(storefront));
+  const std::vector<engine::WorkshopItem> mine =
+      store.Query(engine::WorkshopQuery::My, storefront.profile.userId, 1);
+  ASSERT_EQ(mine.size(), 1u);
+  EXPECT_EQ(mine[0].title, "My bosses");
+  EXPECT_EQ(mine[0].description, "Beat them if you can");
+  EXPECT_EQ(mine[0].metadata, "knight:10020;:;:;:;:;:;:");
+  EXPECT_EQ(mine[0].author, storefront.profile.userId);
+  std::ifstream copied(store.SlotFilePath(mine[0].id), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), Read("PlayerData.VASK"))
+      << "the whole slot file is published";
 }
 
 TEST_F(UploadTest, WithoutATitleTheConfirmDoesNothing) {
@@ -163,12 +185,16 @@ TEST_F(UploadTest, AFailedUploadLogsItsReasonHidesTheOverlayAndShowsTheFailure) 
     const char* what;
     std::function<void()> breakIt;
     std::string logged;
+    std::string kept = "";  // the archive text kept: only an upload past both checks keeps it
   };
   const std::vector<Case> cases = {
       {"no storefront", [] { SteamManager::Instance()->m_bInitialized = false; },
        "Steam Manager尚未初始化。"},
       {"no slot file", [] { engine::PlayerPrefs::SetInt(pref_keys::kPlayerDataNum, 2); },
        "文件 " + (folder_ / "PlayerData_2.VASK").string() + " 不存在。"},
+      {"a title the workshop refuses",
+       [this] { manager_->ArchiveNameField->set_text(std::string(engine::kMaxWorkshopTitleBytes + 1, 'x')); },
+       "needs a title", "knight:10020;:;:;:;:;:;:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -176,12 +202,14 @@ TEST_F(UploadTest, AFailedUploadLogsItsReasonHidesTheOverlayAndShowsTheFailure) 
     engine::PlayerPrefs::SetInt(pref_keys::kPlayerDataNum, 0);
     SteamManager::Instance()->m_bInitialized = true;
     Start().uploading_failed->SetActive(false);
+    manager_->metadata.clear();
     c.breakIt();
     manager_->OnClickUploadArchive2();
-    EXPECT_EQ(manager_->metadata, "");
+    EXPECT_EQ(manager_->metadata, c.kept);
     EXPECT_TRUE(log_.Contains(LogLevel::Error, c.logged));
     EXPECT_FALSE(Shown(manager_->load));
     EXPECT_TRUE(Shown(Start().uploading_failed));
+    EXPECT_FALSE(Shown(Start().uploading_succeeded));
   }
 }
 

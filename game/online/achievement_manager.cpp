@@ -1,47 +1,46 @@
 #include "game/online/achievement_manager.h"
 
-#include <algorithm>
-#include <bitset>
-#include <cstddef>
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/services/achievement_store.h"
+#include "game/online/steam_manager.h"
 
 namespace game {
 
 namespace {
 
-std::bitset<AchievementManager::kIds.size()>& Unlocked() {
-  static std::bitset<AchievementManager::kIds.size()> unlocked;
-  return unlocked;
+std::optional<engine::AchievementStore> ProfileStore() {
+  const SteamManager* steam = SteamManager::Instance();
+  if (!steam->m_bInitialized || !steam->storefront()) return std::nullopt;
+  const engine::Storefront& storefront = *steam->storefront();
+  return engine::AchievementStore(storefront.folder, storefront.profile.userId, AchievementManager::kIds);
 }
 
-// Index of a known id; kIds.size() when unknown.
-std::size_t IndexOf(std::string_view id) {
-  const auto& ids = AchievementManager::kIds;
-  return static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace
 
 bool AchievementManager::UnlockAchievement(std::string_view id) {
-  const std::size_t index = IndexOf(id);
-  if (index == kIds.size()) {
-    engine::Debug::LogWarning("Unknown achievement \"" + std::string(id) + "\" not unlocked");
+  std::optional<engine::AchievementStore> store = ProfileStore();
+  if (!store) {
+    engine::Debug::LogError("Steam API not initialized!");
     return false;
   }
-  if (!Unlocked().test(index)) {
-    Unlocked().set(index);
-    engine::Debug::Log("Achievement unlocked: " + std::string(id));
-  }
+  const bool already = store->UnlockedAt(id).has_value();
+  if (!store->Unlock(id, NowMs())) return false;
+  if (!already) engine::Debug::Log("Achievement unlocked: " + std::string(id));
   return true;
 }
 
 bool AchievementManager::IsUnlocked(std::string_view id) {
-  const std::size_t index = IndexOf(id);
-  return index < kIds.size() && Unlocked().test(index);
+  const std::optional<engine::AchievementStore> store = ProfileStore();
+  return store && store->UnlockedAt(id).has_value();
 }
-
-void AchievementManager::ResetForTests() { Unlocked().reset(); }
 
 }  // namespace game

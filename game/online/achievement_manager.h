@@ -1,6 +1,5 @@
-// Achievements the run unlocks. This in-memory set stands in for the storefront's achievement store, which
-// replaces it (one JSON set per profile) when the storefront layer lands; callers keep calling
-// UnlockAchievement the same way.
+// Achievements the run unlocks, kept by the storefront for the player's profile (engine::AchievementStore in
+// the stand-in's shared folder). Without the storefront nothing is unlocked.
 #pragma once
 
 #include <array>
@@ -17,12 +16,12 @@ class AchievementManager {
       "NORMAL_MODE_3", "NORMAL_MODE_4", "NORMAL_MODE_5", "NORMAL_MODE_6", "FAST_MODE_0",
       "FAST_MODE_1",   "FAST_MODE_2",   "FAST_MODE_3",   "FAST_MODE_4",   "CHALLENGE_MODE_1"};
 
-  // Unlocks a known id (the first unlock of each is logged; again is harmless). An unknown id is refused
-  // with a log line and returns false.
+  // Unlocks a known id for the player's profile, kept with the time of its first unlock (again is harmless).
+  // Without the storefront "Steam API not initialized!" is logged and nothing is unlocked. False when nothing
+  // was unlocked: no storefront, an unknown id (refused, logged) or a write that failed.
   static bool UnlockAchievement(std::string_view id);
+  // Whether the player's profile has the id; false without the storefront.
   static bool IsUnlocked(std::string_view id);
-  // Forgets every unlock (tests).
-  static void ResetForTests();
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/io/data_folder.h"
+#include "engine/services/storefront_folder.h"
 
 namespace game {
 
@@ -18,8 +19,9 @@ void SteamManager::Awake() {
     return;
   }
   s_instance = this;
-  // The local stand-in keeps its profile and rooms in the data folder: without one there is no storefront.
-  m_bInitialized = !engine::DataFolder().empty();
+  const std::filesystem::path data = engine::DataFolder();
+  storefront_ = engine::OpenStorefront(engine::StorefrontSettingsFromPrefs(data), data);
+  m_bInitialized = storefront_.has_value();
   s_EverInitialized = s_EverInitialized || m_bInitialized;
 }
 

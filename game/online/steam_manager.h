@@ -1,10 +1,15 @@
 // Whether the storefront's client is there: a singleton component, made on first question. The storefront of
-// this build is the local stand-in of engine/services (a profile in the data folder, rooms in a shared folder),
-// so the client is there whenever the data folder is.
+// this build is the local stand-in of engine/services: a folder shared between profiles (the preference
+// "storefrontFolder", "storefront" in the data folder by default) with this player's profile. The client is
+// there when that folder can be opened and the preference "storefrontOff" is not 1; every feature that needs it
+// takes its own path without it.
 #pragma once
+
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/services/storefront_folder.h"
 
 namespace game {
 
@@ -22,8 +27,12 @@ class SteamManager : public engine::Component {
   void OnDestroy() override;
   void Update() override {}
 
+  // The opened stand-in (its folder and this player's profile); none while m_bInitialized is false.
+  const std::optional<engine::Storefront>& storefront() const { return storefront_; }
+
  private:
   static inline engine::Ref<SteamManager> s_instance;
+  std::optional<engine::Storefront> storefront_;
 };
 
 }  // namespace game

@@ -42,13 +42,11 @@ class BossRecordTest : public testing::SaveFolderTest {
     SetMode("normal");
     PlayerPrefs::SetString(pref_keys::kPlayer, "knight");
     store_ = holder_->AddComponent<PlayerPrefEx>();
-    AchievementManager::ResetForTests();
   }
   void TearDown() override {
     GameManager& config = GameManager::config();
     config.m_PetList = PetList{};
     config.pvp_HP_Mul = config.boss_weaken_Mul = config.pvp_derate_Mul = 1;
-    AchievementManager::ResetForTests();
     SaveFolderTest::TearDown();
   }
 

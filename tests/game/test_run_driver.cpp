@@ -35,15 +35,6 @@ using engine::PlayerPrefs;
 
 class RunDriverTest : public testing::RunStartTest {
  protected:
-  void SetUp() override {
-    RunStartTest::SetUp();
-    AchievementManager::ResetForTests();
-  }
-  void TearDown() override {
-    AchievementManager::ResetForTests();
-    RunStartTest::TearDown();
-  }
-
   // A run driver of `layer` that never starts (no frame is stepped), with a skip label holding `skipText`
   // (no label when it is empty).
   static MapConfig& IdleMap(int32_t layer, std::optional<std::string> skipText) {

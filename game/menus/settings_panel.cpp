@@ -35,11 +35,10 @@ const Color kAccent(0.2f, 0.45f, 0.75f);
 
 // Row `i`'s caption on the left; the control goes at ControlPlace(i, size) on the right.
 void Caption(Transform* window, int i, int32_t row) {
-  engine::Text* caption = ui::MakeText("Caption" + std::to_string(i), window,
-                                       Place::Centered({-230, kFirstRowY - kRowStep * static_cast<float>(i)}, {380, 70}),
-                                       "", 36, Color(0.9f, 0.92f, 0.96f), engine::TextAlign::MiddleLeft);
+  engine::Text* caption = ui::MakeCaption("Caption" + std::to_string(i), window,
+                                          Place::Centered({-230, kFirstRowY - kRowStep * static_cast<float>(i)}, {380, 70}),
+                                          row, 36, Color(0.9f, 0.92f, 0.96f), engine::TextAlign::MiddleLeft);
   caption->raycastTarget = false;
-  ui::Localise(caption, row);
 }
 
 Place ControlPlace(int i, engine::Vector2 size) {

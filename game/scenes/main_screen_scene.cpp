@@ -59,22 +59,18 @@ const Color kButton(0.2f, 0.45f, 0.75f);
 const Color kBackButton(0.35f, 0.38f, 0.46f);
 const Color kLabel(0.9f, 0.92f, 0.96f);
 
+// A label that lets the pointer through to what lies under it.
 engine::Text* LocalisedText(const std::string& name, Transform* parent, const Place& place, int32_t row,
                             float fontSize, Color color = kLabel) {
-  engine::Text* text = ui::MakeText(name, parent, place, "", fontSize, color);
+  engine::Text* text = ui::MakeCaption(name, parent, place, row, fontSize, color);
   text->raycastTarget = false;
-  return ui::Localise(text, row);
+  return text;
 }
 
 // A button whose label shows a Language row; `action` runs on the main screen when it is clicked.
 engine::Button* MenuButton(const std::string& name, Transform* parent, const Place& place, int32_t row,
-                           engine::Ref<MainScreen> screen, void (MainScreen::*action)(), Color color = kButton) {
-  engine::Button* button = ui::MakeButton(name, parent, place, "", color);
-  ui::Localise(button->transform()->GetChild(0)->GetComponent<engine::Text>(), row);
-  button->onClick.AddListener([screen, action] {
-    if (screen) (screen.get()->*action)();
-  });
-  return button;
+                           const engine::Ref<MainScreen>& screen, void (MainScreen::*action)(), Color color = kButton) {
+  return ui::Bind(ui::MakeCaptionedButton(name, parent, place, row, color), screen.get(), action);
 }
 
 // A typed field with its caption above it; `integers` accepts digits only.

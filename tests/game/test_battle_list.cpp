@@ -58,6 +58,23 @@ class BattleListTest : public engine::testing::NetTest {
   engine::Ref<GameObject> list, banner, endWindows;
 };
 
+TEST_F(BattleListTest, ARowCutsALongNameOnWholeCharactersNeverInsideOne) {
+  auto* row = GameObject::CreateWith<engine::RectTransform>("Row")->AddComponent<PlayerShowBattle>();
+  row->maxNameLength = 4;
+  const struct {
+    const char* name;
+    const char* shown;
+  } cases[] = {
+      {"Ann", "Ann"},                                        // short: as it is
+      {"Anna", "Anna"},                                      // exactly the limit
+      {"Annabel", "Anna..."},                                // one byte per character
+      {"J\u00fcrgens", "J\u00fcrg..."},                       // a two-byte character inside the kept part
+      {"\u52c7\u6562\u7684\u9a91\u58eb", "\u52c7\u6562\u7684\u9a91..."},  // three bytes each
+      {"ab\U0001F409\U0001F525x", "ab\U0001F409\U0001F525..."},     // four-byte characters kept whole
+  };
+  for (const auto& c : cases) EXPECT_EQ(row->TruncateName(c.name), c.shown) << c.name;
+}
+
 TEST_F(BattleListTest, ThePanelIsAsTallAsItsRows) {
   constexpr float kEdges = 2 * BattleList::kPadding;
   EXPECT_FLOAT_EQ(ListHeight(), 2 * BattleList::kRowHeight + kEdges);

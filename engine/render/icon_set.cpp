@@ -100,6 +100,9 @@ void IconSet::Read(const std::filesystem::path& directory) {
   for (const auto& [name, icon] : icons->members()) {
     const JsonValue* body = icon.Find("body");
     if (!body || !body->IsString() || body->AsString().size() > kMaxBodyBytes) continue;
+    // Icons are drawn white and tinted, so a paint server (a gradient or pattern named by url(...)) has no
+    // use here, and the rasteriser's gradient path reads outside its colour table on extreme coordinates.
+    if (body->AsString().find("url(") != std::string::npos) continue;
     icons_.emplace(name, Icon{body->AsString(), SideOf(icon.Find("width"), width), SideOf(icon.Find("height"), height)});
   }
   if (const JsonValue* aliases = root->Find("aliases"))

@@ -18,13 +18,15 @@ namespace engine {
 namespace {
 
 // Two icons on the usual 512 square: the left half, and a tall bar of its own 256-wide box; an alias; and an
-// icon whose body is larger than any real one.
+// icon whose body is larger than any real one; and one painted with a gradient, which the rasteriser cannot be
+// trusted with.
 std::string FixtureSet() {
   const std::string huge(IconSet::kMaxBodyBytes + 1, ' ');
   return R"({"prefix": "test", "width": 512, "height": 512, "icons": {
     "left-half": {"body": "<path fill=\"currentColor\" d=\"M0 0h256v512H0z\"/>"},
     "narrow-box": {"body": "<path fill=\"currentColor\" d=\"M0 0h256v512H0z\"/>", "width": 256},
-    "huge": {"body": ")" + huge + R"("}},
+    "huge": {"body": ")" + huge + R"("},
+    "gradient": {"body": "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#fff\"/></linearGradient></defs><path fill=\"url(#g)\" d=\"M1e30 1e30L-1e30 0z\"/>"}},
     "aliases": {"half": {"parent": "left-half"}, "lost": {"parent": "nothing"}}})";
 }
 
@@ -97,13 +99,15 @@ TEST(IconSprite, CacheFolderComesFromTheEnvironment) {
   }
 }
 
-TEST_F(IconSetTest, ReadsIconsAndAliasesAndDropsOversizedBodies) {
+TEST_F(IconSetTest, ReadsIconsAndAliasesAndDropsOversizedAndPaintServerBodies) {
   const IconSet icons(set());
   ASSERT_TRUE(icons.available()) << icons.problem();
   EXPECT_TRUE(icons.Has("left-half"));
   EXPECT_TRUE(icons.Has("half"));
   EXPECT_FALSE(icons.Has("lost"));
   EXPECT_FALSE(icons.Has("huge"));
+  EXPECT_FALSE(icons.Has("gradient"));
+  EXPECT_TRUE(icons.Rasterize("gradient", 24).empty());
   EXPECT_EQ(icons.size(), 2u);
   const std::string svg = icons.Svg("narrow-box").value();
   EXPECT_NE(svg.find("viewBox=\"-128 0 512 512\""), std::string::npos) << "a square box around it: " << svg;

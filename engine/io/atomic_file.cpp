@@ -147,4 +147,19 @@ std::filesystem::path FreeCorruptName(const std::filesystem::path& file) {
   return {};
 }
 
+std::filesystem::path MoveFileAside(const std::filesystem::path& file, std::string& why) {
+  const std::filesystem::path aside = FreeCorruptName(file);
+  if (aside.empty()) {
+    why = "too many copies beside it";
+    return {};
+  }
+  std::error_code error;
+  std::filesystem::rename(file, aside, error);
+  if (error) {
+    why = error.message();
+    return {};
+  }
+  return aside;
+}
+
 }  // namespace engine

@@ -29,6 +29,11 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path, std::erro
 // all of them are taken.
 std::filesystem::path FreeCorruptName(const std::filesystem::path& file);
 
+// Moves a file that cannot be taken in to its free ".corrupt" name, so nothing written later replaces it, and
+// returns that name. Empty when it could not be moved, with `why` saying why: the caller must then leave the
+// file unwritten.
+std::filesystem::path MoveFileAside(const std::filesystem::path& file, std::string& why);
+
 namespace testing_hooks {
 // Fault injection for tests. Called with the target path after the temporary file is written and synced;
 // returning false stops the write there, as if the process died just before the rename: the ".tmp" file stays

@@ -94,13 +94,11 @@ void WarnNotSaved(PrefsState& state, const std::string& why) {
 
 // Moves a file that was read but is not wholly valid aside, and writes the values it did give back clean.
 void MoveCorruptAside(PrefsState& state, const std::string& problem) {
-  const std::filesystem::path aside = FreeCorruptName(state.file);
-  std::error_code error;
-  if (!aside.empty()) std::filesystem::rename(state.file, aside, error);
-  if (aside.empty() || error) {
+  std::string why;
+  const std::filesystem::path aside = MoveFileAside(state.file, why);
+  if (aside.empty()) {
     state.values.clear();
-    WarnNotSaved(state, problem + " and cannot be moved aside (" +
-                            (aside.empty() ? std::string("too many corrupt copies beside it") : error.message()) + ")");
+    WarnNotSaved(state, problem + " and cannot be moved aside (" + why + ")");
     return;
   }
   Debug::LogWarning(PrintableText("Preferences file " + state.file.string() + " " + problem + "; keeping it as " +

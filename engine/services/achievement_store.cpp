@@ -74,15 +74,12 @@ void AchievementStore::Load() {
 }
 
 void AchievementStore::KeepAside(const std::string& problem) {
-  const std::filesystem::path aside = FreeCorruptName(file_);
-  std::error_code error;
-  if (!aside.empty()) std::filesystem::rename(file_, aside, error);
-  if (aside.empty() || error) {
+  std::string why;
+  const std::filesystem::path aside = MoveFileAside(file_, why);
+  if (aside.empty()) {
     keepFileAsItIs_ = true;
     Debug::LogError(PrintableText("Achievements file " + file_.string() + " " + problem +
-                                  " and cannot be moved aside (" +
-                                  (aside.empty() ? std::string("too many copies beside it") : error.message()) +
-                                  "); no achievement is written over it"));
+                                  " and cannot be moved aside (" + why + "); no achievement is written over it"));
     return;
   }
   Debug::LogWarning(PrintableText("Achievements file " + file_.string() + " " + problem + "; kept as " +

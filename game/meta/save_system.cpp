@@ -45,15 +45,13 @@ std::optional<std::string> ReadValid(const fs::path& path, const SaveSystem::Rea
 // Moves a file that cannot be taken in out of the way, so nothing written later can replace it. Returns the
 // name it now has, or empty (logged) when it could not be moved: it is then kept from being written over.
 fs::path MoveAside(const fs::path& file, const std::string& problem) {
-  const fs::path aside = engine::FreeCorruptName(file);
-  std::error_code error;
-  if (!aside.empty()) fs::rename(file, aside, error);
-  if (aside.empty() || error) {
+  std::string why;
+  const fs::path aside = engine::MoveFileAside(file, why);
+  if (aside.empty()) {
     State().keepAsTheyAre.insert(file);
-    engine::Debug::LogError(
-        engine::PrintableText("Save file " + file.string() + " " + problem + " and cannot be moved aside (" +
-                              (aside.empty() ? std::string("too many copies beside it") : error.message()) +
-                              "); it is not written this session"));
+    engine::Debug::LogError(engine::PrintableText("Save file " + file.string() + " " + problem +
+                                                  " and cannot be moved aside (" + why +
+                                                  "); it is not written this session"));
     return {};
   }
   engine::Debug::LogWarning(

@@ -11,6 +11,7 @@
 #include "game/scenes/shop_canvas.h"
 #include "game/scenes/ui_factory.h"
 #include "game/sdk/z_splash_screen.h"
+#include "game/sdk/z_tracking_manager.h"
 
 namespace game {
 
@@ -34,6 +35,8 @@ void BuildSplash() {
   auto* splash = GameObject::Create("Splash")->AddComponent<ZSplashScreen>();
   splash->startSceneName = kLoadingScene;
   splash->loadingTime = splashMinimumSkipped ? 0 : kSplashMinimumSeconds;
+  // The analytics facade is up before the main screen sends its first event, and stays for the program.
+  GameObject::Create("Tracking")->AddComponent<ZTrackingManager>();
 }
 
 void BuildLoading() {

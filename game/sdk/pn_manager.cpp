@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "game/sdk/notification_schedule.h"
 #include "game/sdk/stored_time.h"
 
@@ -14,6 +15,7 @@ namespace {
 constexpr const char* kDefaultChannel = "Default";
 constexpr int kFirstHour = 1;
 constexpr int kHoursApart = 6;
+constexpr double kCheckSeconds = 1;  // a notification may come up to this late; the clock is not read every frame
 
 // Fire times are wall-clock readings: `after` from now on the local clock.
 void ScheduleIn(const std::string& channel, const std::string& title, const std::string& text, Ticks after) {
@@ -35,7 +37,12 @@ void PNManager::Start() {
     ScheduleIn(kDefaultChannel, kTitle, messages[i], std::chrono::hours(kFirstHour + kHoursApart * static_cast<int64_t>(i)));
 }
 
-void PNManager::Update() { NotificationSchedule::Get().DeliverDue(ServiceClock::LocalNow()); }
+void PNManager::Update() {
+  sinceCheck_ += engine::Time::unscaledDeltaTime();
+  if (sinceCheck_ < kCheckSeconds) return;
+  sinceCheck_ = 0;
+  NotificationSchedule::Get().DeliverDue(ServiceClock::LocalNow());
+}
 
 void PNManager::SendNotification(const std::string& id, const std::string& title, const std::string& message,
                                  int secondTime, const std::string& name) {

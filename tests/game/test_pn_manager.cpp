@@ -64,14 +64,14 @@ TEST_F(PNManagerTest, SendNotificationSchedulesOnItsOwnChannel) {
 TEST_F(PNManagerTest, ANotificationIsShownWhenItsTimeComesWhileTheGameRuns) {
   StartNotifications({"Come back", "Your gifts wait"});
   now_ += Hours(1) - std::chrono::seconds(1);
-  Step();
+  RunFor(1);
   EXPECT_TRUE(shown_.empty());
   now_ += std::chrono::seconds(1);
-  Step();
+  RunFor(1);  // looked for once a second
   ASSERT_EQ(shown_.size(), 1u);
   EXPECT_EQ(shown_[0].title, "Brawnel");
   EXPECT_EQ(shown_[0].text, "Come back");
-  Step();
+  RunFor(2);
   EXPECT_EQ(shown_.size(), 1u);  // once
   ASSERT_EQ(Pending().size(), 1u);
   EXPECT_EQ(Pending()[0].text, "Your gifts wait");
@@ -106,7 +106,7 @@ TEST_F(PNManagerTest, WithoutANotificationServiceTheNotificationIsLogged) {
   const test_support::ScopedVariable noBus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brawnel-bus");
   StartNotifications({"Come back"});
   now_ += std::chrono::hours(1);
-  Step();
+  RunFor(1);
   EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "Notification \"Brawnel\": Come back"));
 }
 

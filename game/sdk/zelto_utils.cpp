@@ -13,6 +13,9 @@ namespace game {
 
 namespace {
 constexpr int kToastSortingOrder = 30000;  // over every screen's canvas
+constexpr engine::Color kPlate{0.3f, 0.31f, 0.36f, 0.92f};  // light enough to stand out on the dark screens
+constexpr int kTextSize = 36;
+constexpr int kSmallestTextSize = 18;  // a long text shrinks to fit the plate
 }  // namespace
 
 ToastLabel* ToastLabel::Create() {
@@ -21,10 +24,13 @@ ToastLabel* ToastLabel::Create() {
   engine::DontDestroyOnLoad(root);
   auto* toast = root->AddComponent<ToastLabel>();
   engine::Image* plate = ui::MakeImage("Plate", root->transform(), ui::At(ui::kBottom, {0, 140}, {900, 90}),
-                                       {0.1f, 0.1f, 0.12f, 0.85f});
+                                       kPlate);
   plate->raycastTarget = false;  // a toast never takes a press meant for the screen under it
   toast->plate_ = plate->gameObject();
-  toast->label_ = ui::MakeText("Text", plate->transform(), ui::Place::Fill(), "", 36);
+  toast->label_ = ui::MakeText("Text", plate->transform(), ui::Place::Fill(), "", kTextSize);
+  toast->label_->resizeTextForBestFit = true;
+  toast->label_->resizeTextMaxSize = kTextSize;
+  toast->label_->resizeTextMinSize = kSmallestTextSize;
   toast->plate_->SetActive(false);
   return toast;
 }

@@ -11,6 +11,7 @@
 #include "game/sdk/no_internet_dialog.h"
 #include "game/sdk/text_effect.h"
 #include "game/sdk/zelto_utils.h"
+#include "support/canvas_shot.h"
 #include "support/scene_fixture.h"
 
 namespace game {
@@ -30,6 +31,7 @@ TEST_F(SmallServicesTest, ToastsAskedForInARowShowOneAfterAnotherWithTheirOwnTex
   ASSERT_TRUE(ZeltoUtils::currentActivity);
   Step();
   EXPECT_EQ(ZeltoUtils::currentActivity->Showing(), "No ad available!");
+  testing::ShotOfFrame("toast");
   RunFor(ToastLabel::kShortSeconds - 0.25);
   EXPECT_EQ(ZeltoUtils::currentActivity->Showing(), "No ad available!");
   RunFor(0.5);

@@ -1,12 +1,15 @@
-// The top bar of a screen: the player's gold, gems, name, level and energy with their buttons. The kit only
-// holds the bar's parts for the screen that carries it; filling them is that screen's work, so the updates and
-// the shop and profile openings below show nothing by themselves. One header per scene: a second one removes
-// itself when it wakes.
+// The top bar of a screen: the player's gold, gems, name, level and energy with their buttons, and whether the
+// machine is off every network. The kit only holds the bar's parts for the screen that carries it; filling them
+// is that screen's work, so the updates and the shop and profile openings below show nothing by themselves. One
+// header per scene: a second one removes itself when it wakes.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/platform/network_interfaces.h"
 #include "game/uikit/singleton_mono.h"
 
 namespace engine {
@@ -40,6 +43,11 @@ class Header : public SingletonMono<Header> {
   engine::Ref<engine::Text> dnaText;
   bool checkLevelUpFx = false;
   engine::Ref<engine::GameObject> notiEnergyHeader;
+  // Where the header asks for the machine's interfaces: the system, unless a test scripts its own list.
+  std::function<std::vector<engine::NetworkInterface>()> interfaces = engine::ListNetworkInterfaces;
+
+  // True when the machine is on no network: no interface but loopback is up.
+  bool checkInternet() const { return !engine::AnyNetworkUp(interfaces()); }
 
   void UpdateInfoUser() {}
   void UpdateEnergyUI() {}

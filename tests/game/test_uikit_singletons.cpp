@@ -2,6 +2,8 @@
 // their "Managers/" templates, which give none once destroyed.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -48,6 +50,15 @@ TEST_F(SingletonTest, TheHeaderIsFoundAmongTheActiveObjectsOrMadeUnderItsTypeNam
   EXPECT_NE(made->gameObject(), resting) << "an inactive header is not found";
   EXPECT_EQ(made->gameObject()->name(), "Header");
   EXPECT_EQ(Header::Instance(), made);
+}
+
+TEST_F(SingletonTest, TheHeaderFindsNoInternetWhenNoInterfaceButLoopbackIsUp) {
+  using engine::NetworkInterface;
+  Header* header = Header::Instance();
+  header->interfaces = [] { return std::vector<NetworkInterface>{{"lo", true, true}, {"eth0", false, false}}; };
+  EXPECT_TRUE(header->checkInternet());
+  header->interfaces = [] { return std::vector<NetworkInterface>{{"lo", true, true}, {"wlan0", true, false}}; };
+  EXPECT_FALSE(header->checkInternet());
 }
 
 // Kept managers of the tests, each with its own instance.

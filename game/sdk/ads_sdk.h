@@ -117,6 +117,9 @@ class ScriptedAdsSdk : public AdsSdk {
     int shows = 0;
   };
   Slot& slot(AdKind kind) { return slots_[static_cast<std::size_t>(kind)]; }
+  // The kind's slot with its pending load (or its advert on screen) ended; null when there was none.
+  Slot* EndLoad(AdKind kind);
+  Slot* TakeOffScreen(AdKind kind);
   const Slot& slot(AdKind kind) const { return slots_[static_cast<std::size_t>(kind)]; }
 
   std::array<Slot, kAdKindCount> slots_;

@@ -16,6 +16,7 @@
 
 #include "engine/core/component.h"
 #include "game/sdk/ads_sdk.h"
+#include "game/sdk/tracking_services.h"
 
 namespace game {
 
@@ -71,13 +72,13 @@ class ZAdsManager : public engine::Component {
   TimePoint Now() const;
   void InitializeInterstitialAds();
   void InitializeRewardedAds();
-  // Runs `load` after the back-off for `attempts` failures in a row, in scaled game time.
-  void ScheduleRetry(int32_t attempts, void (ZAdsManager::*load)());
+  // The handlers every loading kind shares: a success clears `attempts`, a failure counts it and runs `load`
+  // again after the back-off, and paid revenue is reported, booked under `revenueType` with the second service.
+  AdEvents LoadingEvents(int32_t& attempts, void (ZAdsManager::*load)(), AdRevenueType revenueType);
   // Runs and clears the interstitial's close callback (once: a second call finds it empty).
   void RunCloseInterCallback();
-  // Reports one paid advert to both analytics services. `revenueType` is the ad type the second service
-  // files it under ("rewarded" or "banner").
-  void ReportRevenue(const std::string& adUnitId, const AdInfo& info, const std::string& revenueType);
+  // Reports one paid advert to both analytics services; the second one books it under `revenueType`.
+  void ReportRevenue(const std::string& adUnitId, const AdInfo& info, AdRevenueType revenueType);
   static void Track(const std::string& adsType, const std::string& location, const std::string& action);
 
   std::shared_ptr<AdsSdk> sdk_;

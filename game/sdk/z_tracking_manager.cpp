@@ -9,6 +9,7 @@
 #include "engine/io/prefs.h"
 #include "game/meta/pref_keys.h"
 #include "game/sdk/tracking_local_services.h"
+#include "game/sdk/z_ads_manager.h"
 
 namespace game {
 
@@ -57,6 +58,7 @@ void ZTrackingManager::OnDependencyCheck(const DependencyStatus& status) {
     return;
   }
   isInited = true;
+  if (ZAdsManager* ads = ZAdsManager::Instance()) ads->InitAds();
   analytics().LogEvent("Session_Start", {});
 }
 

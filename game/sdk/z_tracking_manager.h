@@ -5,9 +5,9 @@
 // reports ad revenue through analytics() and attribution() once isInited holds.
 //
 // On waking it starts the analytics service's dependency check on a worker thread; the frame step picks the
-// result up on the main thread. Until the check has succeeded, events with parameters reach only the
-// attribution service and bare events and user properties reach neither. A failed check is logged and never
-// retried.
+// result up on the main thread and, when the check succeeded, starts the advertising manager. Until then,
+// events with parameters reach only the attribution service and bare events and user properties reach neither.
+// A failed check is logged and never retried.
 //
 // The services, the clock and the device's identifier come from a TrackingEnvironment: by default the local
 // recorders (nothing leaves the machine) and a random identifier kept in the data folder, never a hardware id.

@@ -91,9 +91,9 @@ TEST_F(MainScreenTest, FirstLaunchGoesStraightIntoTheTutorialRunWithoutTheStartS
   EXPECT_EQ(PlayerPrefs::GetString(pref_keys::kMode), pref_keys::kModeTutorial);
   EXPECT_EQ(PlayerPrefs::GetString(pref_keys::kPlayer), "tutorial");
   const std::vector<std::string> events = TrackedEvents();
-  ASSERT_GE(events.size(), 2u);
-  EXPECT_EQ(events[0], "Session_Start");
-  EXPECT_EQ(events[1], "StartMainTutorial");
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(events[2], "Session_Start") << "after the advertising manager's two load requests";
+  EXPECT_EQ(events[3], "StartMainTutorial");
 }
 
 TEST_F(MainScreenTest, OnceTheTutorialIsDoneEachArrivalOpensTheNormalModeStartScreen) {

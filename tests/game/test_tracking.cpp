@@ -1,7 +1,8 @@
 // The analytics facade on the local services with a scripted dependency check and clock: the gate before and
-// after the check (which runs on a worker thread and is taken in by a frame step), a failed check, every event
-// with its parameters in order, the level context id, typed events, the ads-watched count, a second facade; and
-// the record file itself: its lines, its bound, the installation id and the folder check.
+// after the check (which runs on a worker thread and is taken in by a frame step), the advertising manager it
+// starts, a failed check, every event with its parameters in order, the level context id, typed events, the
+// ads-watched count, a second facade; and the record file itself: its lines, its bound, the installation id and
+// the folder check.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -22,6 +23,7 @@
 #include "game/meta/pref_keys.h"
 #include "game/sdk/tracking_local_services.h"
 #include "game/sdk/tracking_record.h"
+#include "game/sdk/z_ads_manager.h"
 #include "game/sdk/z_tracking_manager.h"
 #include "support/scene_fixture.h"
 #include "support/tracking_record.h"
@@ -147,13 +149,27 @@ TEST_F(TrackingTest, CheckRunsOnAWorkerThreadAndTheNextFrameStepOpensTheFirstSer
   EXPECT_EQ(Of(kAttribution, "user_attribute"), std::vector<std::string>{"soft value=2"});
 }
 
+TEST_F(TrackingTest, PassedCheckStartsTheAdvertisingManagerBeforeTheSessionStart) {
+  ZAdsManager& ads = *engine::GameObject::Create("Ads")->AddComponent<ZAdsManager>();
+  Wake();
+  AnswerCheck({true, "available"});
+  EXPECT_FALSE(ads.isInited);
+  Step();
+  EXPECT_TRUE(ads.isInited);
+  EXPECT_EQ(Of(kAnalytics, "event"), (std::vector<std::string>{"track_ads ads_type=Inter location=None action=Request",
+                                                                "track_ads ads_type=RV location=none action=Request",
+                                                                "Session_Start"}));
+}
+
 TEST_F(TrackingTest, FailedCheckIsLoggedWithItsStatusAndKeepsTheFirstServiceShut) {
   engine::LogCapture log;
+  ZAdsManager& ads = *engine::GameObject::Create("Ads")->AddComponent<ZAdsManager>();
   ZTrackingManager& tracking = Wake();
   AnswerCheck({false, "storage missing"});
   Step(10);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "storage missing"));
   EXPECT_FALSE(tracking.isInited);
+  EXPECT_FALSE(ads.isInited) << "no advertising without the first service";
   tracking.TrackLevelStart(3, "normal");
   tracking.LogEvent("Revival");
   EXPECT_TRUE(Of(kAnalytics, "event").empty());

@@ -30,6 +30,12 @@ class TrackingRunTest : public testing::RunTest {
   std::vector<std::string> CustomEvents() const {
     return Summaries(Record(), LocalAttributionService::kServiceName, "custom_event");
   }
+  // What the program's start sends before the main screen's entry: the advertising manager's two load requests
+  // (the facade starts it once its first service is ready), then the session start.
+  static std::vector<std::string> ProgramStart() {
+    return {"track_ads ads_type=Inter location=None action=Request",
+            "track_ads ads_type=RV location=none action=Request", "Session_Start"};
+  }
   static std::string Tutorial(int32_t step, const std::string& action) {
     const std::string n = std::to_string(step);
     return "tutorial step=" + n + " step_name=" + n + " player_level=0 action=" + action;
@@ -43,7 +49,8 @@ TEST_F(TrackingRunTest, TutorialRunSendsEachStepsStartAndEnd) {
   const AutoplayReport report = PlayRun(setup);
   ASSERT_EQ(report.end, "run complete at layer 5");
 
-  std::vector<std::string> expected = {"Session_Start", "StartMainGame", Tutorial(1, "Start")};
+  std::vector<std::string> expected = ProgramStart();
+  expected.insert(expected.end(), {"StartMainGame", Tutorial(1, "Start")});
   for (int32_t layer = 1; layer <= 5; ++layer) {
     expected.push_back(Tutorial(layer, "End"));
     if (layer < 5) expected.push_back(Tutorial(layer + 1, "Start"));
@@ -52,8 +59,8 @@ TEST_F(TrackingRunTest, TutorialRunSendsEachStepsStartAndEnd) {
 
   const std::vector<std::string> custom = CustomEvents();
   ASSERT_EQ(custom.size(), expected.size() - 1) << "the same events, without the session start";
-  EXPECT_EQ(custom[0], "StartMainGame") << "a bare event has no parameters";
-  EXPECT_EQ(custom[1], "tutorial text=step=1;step_name=1;player_level=0;action=Start;");
+  EXPECT_EQ(custom[2], "StartMainGame") << "a bare event has no parameters";
+  EXPECT_EQ(custom[3], "tutorial text=step=1;step_name=1;player_level=0;action=Start;");
   EXPECT_EQ(custom.back(), "tutorial text=step=5;step_name=5;player_level=0;action=End;");
 }
 
@@ -65,7 +72,8 @@ TEST_F(TrackingRunTest, NormalRunStartsALevelAtTheRunStartAndAtEveryChangeOfMap)
   ASSERT_FALSE(report.layers.empty());
 
   // Level 0 at the run start, then the layer just finished at each change of map; a lost layer ends the run.
-  std::vector<std::string> expected = {"Session_Start", "StartMainGame", "level_start level_id=0 game_mode=normal"};
+  std::vector<std::string> expected = ProgramStart();
+  expected.insert(expected.end(), {"StartMainGame", "level_start level_id=0 game_mode=normal"});
   for (const AutoplayLayer& layer : report.layers)
     if (layer.won) expected.push_back("level_start level_id=" + std::to_string(layer.layer) + " game_mode=normal");
   EXPECT_EQ(Events(), expected) << report.end;
@@ -82,7 +90,7 @@ TEST_F(TrackingRunTest, NormalRunStartsALevelAtTheRunStartAndAtEveryChangeOfMap)
     EXPECT_EQ(context.substr(cut + 1), installation) << "milliseconds, then this installation's random id";
     contexts.push_back(context);
   }
-  EXPECT_EQ(contexts.size(), expected.size() - 2);
+  EXPECT_EQ(contexts.size(), expected.size() - ProgramStart().size() - 1) << "one per level start";
 }
 
 }  // namespace

@@ -43,6 +43,8 @@ struct AdEvents {
 
 enum class BannerPosition { TopCenter, BottomCenter };
 
+// An SDK reports every event on the main thread; one whose own reports come on another thread hands them over
+// first.
 class AdsSdk {
  public:
   virtual ~AdsSdk() = default;

@@ -131,20 +131,21 @@ void ZAdsManager::ShowInterAds(const std::string& location, Action callback) {
     if (callback) callback();
     return;
   }
-  closeInterCallback = std::move(callback);
   AdsLocation = location;
   const TimePoint now = Now();
   if (now - openAppTime > kInterSpacingSinceStart && now - lastTimeViewAds > kInterSpacingSinceLastAd) {
     openAppTime = now;
     if (isInterReady()) {
+      // Kept only for an advert that is shown: it runs when the advert closes or fails to display.
+      closeInterCallback = std::move(callback);
       Track("Inter", AdsLocation, "Show");
       sdk().Show(AdKind::Interstitial, ZGlobalConfig::ADS_INTER_ID);
-      return;  // the callback runs when the advert closes (or fails to display)
+      return;
     }
     LoadInterstitial();
   }
-  // Nothing is shown: the caller goes on at once.
-  RunCloseInterCallback();
+  // Nothing is shown: the caller goes on at once, and an advert still on screen keeps its own caller's.
+  if (callback) callback();
 }
 
 // --- rewarded ---

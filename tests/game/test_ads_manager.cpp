@@ -269,6 +269,22 @@ TEST_F(AdsManagerTest, TheCloseCallbackRunsOnceWhenNothingIsShown) {
   }
 }
 
+TEST_F(AdsManagerTest, ACallWhileAnInterstitialIsOnScreenLeavesTheFirstCallerWaitingForItsClose) {
+  StartServices();
+  ASSERT_TRUE(sdk_->FinishLoad(AdKind::Interstitial, {}));
+  int first = 0;
+  int second = 0;
+  At(90);
+  ads_->ShowInterAds("level_end", [&first] { ++first; });
+  At(95);
+  ads_->ShowInterAds("menu", [&second] { ++second; });
+  EXPECT_EQ(second, 1) << "nothing is shown for the second call";
+  EXPECT_EQ(first, 0);
+  ASSERT_TRUE(sdk_->Close(AdKind::Interstitial));
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+}
+
 TEST_F(AdsManagerTest, TheRewardReachesTheGameInTheNextFrameStepNotInsideTheSdk) {
   StartServices();
   ASSERT_TRUE(sdk_->FinishLoad(AdKind::Rewarded, {}));

@@ -26,7 +26,7 @@
 #include "game/sdk/z_ads_manager.h"
 #include "game/sdk/z_tracking_manager.h"
 #include "support/scene_fixture.h"
-#include "support/tracking_record.h"
+#include "support/tracking_record_reader.h"
 
 namespace game {
 namespace {

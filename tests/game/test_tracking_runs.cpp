@@ -11,7 +11,7 @@
 #include "game/run/bot/autoplay_setup.h"
 #include "game/sdk/tracking_local_services.h"
 #include "support/run_fixture.h"
-#include "support/tracking_record.h"
+#include "support/tracking_record_reader.h"
 
 namespace game {
 namespace {

@@ -25,7 +25,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/startup_scenes.h"
 #include "support/scene_fixture.h"
-#include "support/tracking_record.h"
+#include "support/tracking_record_reader.h"
 #include "support/write_file.h"
 
 namespace game::testing {

@@ -47,7 +47,8 @@ void Take(const engine::JsonValue& root, const Field& field, const std::filesyst
     return;
   }
   // The value itself is left out of the line: it may be a key.
-  engine::Debug::LogWarning(std::string(field.name) + " in " + file.string() + " is not of its form; ignored");
+  engine::Debug::LogWarning("Advert settings: " + std::string(field.name) + " in " + file.string() +
+                            " is not of its form; ignored");
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ std::string TrackingRecord::UtcText(TimePoint time) {
   const std::time_t whole = std::chrono::system_clock::to_time_t(seconds);
   std::tm utc{};
   gmtime_r(&whole, &utc);
-  char text[40];
+  char text[96];  // room for any int the compiler can imagine in each field
   const auto fraction = static_cast<int>((millis - seconds).count());
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
                 utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, fraction);

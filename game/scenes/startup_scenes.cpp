@@ -10,7 +10,9 @@
 #include "game/scenes/online_rows.h"
 #include "game/scenes/shop_canvas.h"
 #include "game/scenes/ui_factory.h"
+#include "game/sdk/z_ads_manager.h"
 #include "game/sdk/z_splash_screen.h"
+#include "game/sdk/z_tracking_manager.h"
 
 namespace game {
 
@@ -34,6 +36,10 @@ void BuildSplash() {
   auto* splash = GameObject::Create("Splash")->AddComponent<ZSplashScreen>();
   splash->startSceneName = kLoadingScene;
   splash->loadingTime = splashMinimumSkipped ? 0 : kSplashMinimumSeconds;
+  // The analytics facade is up before the main screen sends its first event, and stays for the program; it
+  // starts the advertising manager beside it once its first service is ready.
+  GameObject::Create("Ads")->AddComponent<ZAdsManager>();
+  GameObject::Create("Tracking")->AddComponent<ZTrackingManager>();
 }
 
 void BuildLoading() {

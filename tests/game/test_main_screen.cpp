@@ -71,12 +71,13 @@ class MainScreenTest : public testing::RunStartTest {
     ASSERT_TRUE(Shown(Screen().buttonList));
   }
   bool Logged(const std::string& text) const {
-    return std::find(tracking_.calls.begin(), tracking_.calls.end(), text) != tracking_.calls.end();
+    const std::vector<std::string> events = TrackedEvents();
+    return std::find(events.begin(), events.end(), text) != events.end();
   }
 };
 
 TEST_F(MainScreenTest, FirstLaunchGoesStraightIntoTheTutorialRunWithoutTheStartScreen) {
-  engine::SceneManager::LoadScene(kSplashScene);
+  LoadSplash();
   ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene().name() == kMainScreenScene; }, 30));
   engine::Ref<GameObject> startScreen = Screen().startInterface;
   int framesShown = 0;
@@ -89,14 +90,16 @@ TEST_F(MainScreenTest, FirstLaunchGoesStraightIntoTheTutorialRunWithoutTheStartS
   EXPECT_EQ(framesShown, 0) << "the start screen is not shown on the way";
   EXPECT_EQ(PlayerPrefs::GetString(pref_keys::kMode), pref_keys::kModeTutorial);
   EXPECT_EQ(PlayerPrefs::GetString(pref_keys::kPlayer), "tutorial");
-  ASSERT_FALSE(tracking_.calls.empty());
-  EXPECT_EQ(tracking_.calls.front(), "event StartMainTutorial");
+  const std::vector<std::string> events = TrackedEvents();
+  ASSERT_GE(events.size(), 4u);
+  EXPECT_EQ(events[2], "Session_Start") << "after the advertising manager's two load requests";
+  EXPECT_EQ(events[3], "StartMainTutorial");
 }
 
 TEST_F(MainScreenTest, OnceTheTutorialIsDoneEachArrivalOpensTheNormalModeStartScreen) {
   RunTest::BootToMainScreen();
   EXPECT_EQ(PlayerPrefs::GetString(pref_keys::kMode), pref_keys::kModeNormal);
-  EXPECT_TRUE(Logged("event StartMainGame"));
+  EXPECT_TRUE(Logged("StartMainGame"));
   EXPECT_TRUE(Shown(Screen().startInterface));
   EXPECT_FALSE(Shown(Screen().buttonList));
   EXPECT_FALSE(Shown(Screen().window_BG));

@@ -143,7 +143,8 @@ TEST_F(RunDriverTest, LastEnemyAndHeroFallingInOneFrameWinTheLayer) {
   ASSERT_TRUE(WaitForLayer(2)) << "a won layer goes on to the next";
   EXPECT_EQ(engine::Time::timeScale(), 1) << "the next layer starts at normal speed";
   EXPECT_FALSE(Shown(Shop()->overGame_Death));
-  EXPECT_EQ(tracking_.calls, (std::vector<std::string>{"level 0 normal", "level 1 normal"}));
+  EXPECT_EQ(TrackedEvents(), (std::vector<std::string>{"level_start level_id=0 game_mode=normal",
+                                                      "level_start level_id=1 game_mode=normal"}));
   EXPECT_EQ(Shop()->playerPrefEx->GetInt(pref_keys::kMaxLayer.str()), 1);
 }
 
@@ -155,7 +156,7 @@ TEST_F(RunDriverTest, LossOpensTheDeathWindowAndReviveReplaysTheLayer) {
   ASSERT_TRUE(StepUntil([] { return Shown(Shop()->overGame_Death_Revive); }, 5));
   EXPECT_FALSE(Shown(Shop()->overGame_Death));
   Map()->OnClickRevive();
-  EXPECT_EQ(tracking_.calls.back(), "event Revival");
+  EXPECT_EQ(TrackedEvents().back(), "Revival");
   ASSERT_TRUE(StepUntil([&] { return Map() && Map() != &map && Map()->m_Layer == 4; }, 5))
       << "the same layer starts again";
   EXPECT_EQ(Shop()->reviveNum, 0);
@@ -169,8 +170,9 @@ TEST_F(RunDriverTest, TutorialLayersStartWithoutCards) {
   map.generateNPC->timer = 0;
   ASSERT_TRUE(WaitForLayer(2));
   EXPECT_TRUE(Shop()->OwnCardsList.empty());
-  EXPECT_EQ(tracking_.calls,
-            (std::vector<std::string>{"tutorial 1 1 0 Start", "tutorial 1 1 0 End", "tutorial 2 2 0 Start"}));
+  EXPECT_EQ(TrackedEvents(), (std::vector<std::string>{"tutorial step=1 step_name=1 player_level=0 action=Start",
+                                                      "tutorial step=1 step_name=1 player_level=0 action=End",
+                                                      "tutorial step=2 step_name=2 player_level=0 action=Start"}));
 }
 
 TEST_F(RunDriverTest, FastRunWaitsForItsStreamsBeforeTheWin) {

@@ -124,7 +124,7 @@ TEST_F(RunStartScreenTest, NormalStartWritesTheRunAndLoadsTheFirstBandsMap) {
   EXPECT_FALSE(GameManager::config().startFighting);
   for (int32_t block = 1; block <= 7; ++block)
     EXPECT_EQ(Shop()->playerPrefEx->GetString(pref_keys::MapKey(block)), std::optional<std::string>("2001"));
-  EXPECT_EQ(tracking_.calls, std::vector<std::string>{"level 0 normal"});
+  EXPECT_EQ(TrackedEvents(), std::vector<std::string>{"level_start level_id=0 game_mode=normal"});
   EXPECT_FALSE(Shop()->goldenFinger->activeSelf()) << "no code typed";
   EXPECT_EQ(NextScene(), "2001");
 }
@@ -141,13 +141,17 @@ TEST_F(RunStartScreenTest, FirstMapThatIsNoSceneStartsOnTheFirstField) {
 TEST_F(RunStartScreenTest, TutorialStartPlaysTheTutorialHeroOnTheFastMap) {
   Screen("tutorial", "tutorial").StartGame();
   EXPECT_EQ(PlayerPrefs::GetString(pref_keys::kPlayer), "tutorial");
-  EXPECT_EQ(tracking_.calls, std::vector<std::string>{"tutorial 1 1 0 Start"});
+  EXPECT_EQ(TrackedEvents(),
+            std::vector<std::string>{"tutorial step=1 step_name=1 player_level=0 action=Start"});
   EXPECT_EQ(NextScene(), "Map001");
 }
 
 TEST_F(RunStartScreenTest, WithoutAnalyticsTheRunStartsAll) {
-  ZTrackingManager::SetInstance(nullptr);
-  Screen("normal").StartGame();
+  StartInterface& screen = Screen("normal");
+  engine::Object::Destroy(ZTrackingManager::Instance()->gameObject());
+  Step();
+  ASSERT_EQ(ZTrackingManager::Instance(), nullptr);
+  screen.StartGame();
   EXPECT_EQ(NextScene(), "2001");
 }
 

@@ -25,6 +25,7 @@
 #include "game/scenes/scenes.h"
 #include "game/scenes/startup_scenes.h"
 #include "support/scene_fixture.h"
+#include "support/tracking_record_reader.h"
 #include "support/write_file.h"
 
 namespace game::testing {
@@ -80,7 +81,7 @@ class RunTest : public engine::testing::SceneTest {
   // the main screen has opened the normal-mode start screen.
   void BootToMainScreen() {
     FinishMainTutorial();
-    engine::SceneManager::LoadScene(kSplashScene);
+    LoadSplash();
     ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene().name() == kMainScreenScene; }, 30))
         << "the start-up road did not reach the main screen";
     Step();  // the main screen's start-up choice
@@ -97,8 +98,14 @@ class RunTest : public engine::testing::SceneTest {
     FinishMainTutorial();
     setup.printLines = print;
     Autoplay* bot = Autoplay::Create(std::move(setup));
-    engine::SceneManager::LoadScene(kSplashScene);
+    LoadSplash();
     return *bot;
+  }
+  // The program's first scene, its analytics facade's dependency check finished (WaitForDependencyCheck).
+  void LoadSplash() {
+    engine::SceneManager::LoadScene(kSplashScene);
+    Step();
+    WaitForDependencyCheck();
   }
   // A whole run of `setup` played by the bot from program start; its report.
   AutoplayReport PlayRun(AutoplaySetup setup, double gameSeconds = 20000) {

@@ -1,7 +1,7 @@
 // Runs started through the start screen, for the run driver's tests: the program booted to the main screen, a
 // run of a mode started with a hero at a typed start layer, stepped until the layer's shop opens. The end
 // windows the run driver shows get stand-in objects under the shop object when its canvas has none, so a test
-// can see which window opened. Analytics calls are recorded.
+// can see which window opened. The analytics events sent are read back from the local record.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,41 +28,26 @@
 
 namespace game::testing {
 
-// Records the analytics calls as text lines ("level 0 normal", "tutorial 1 1 0 Start", "event Revival").
-class TrackingLog : public ZTrackingManager {
- public:
-  std::vector<std::string> calls;
-  void LogEvent(const std::string& name) override { calls.push_back("event " + name); }
-  void TrackTutorial(int32_t step, const std::string& stepName, int32_t playerLevel,
-                     const std::string& action) override {
-    calls.push_back("tutorial " + std::to_string(step) + " " + stepName + " " + std::to_string(playerLevel) + " " +
-                    action);
-  }
-  void TrackLevelStart(int32_t level, const std::string& mode) override {
-    calls.push_back("level " + std::to_string(level) + " " + mode);
-  }
-};
-
 class RunStartTest : public RunTest {
  protected:
-  void SetUp() override {
-    RunTest::SetUp();
-    ZTrackingManager::SetInstance(&tracking_);
-  }
-  void TearDown() override {
-    ZTrackingManager::SetInstance(nullptr);
-    RunTest::TearDown();
-  }
-
   // The program booted to the main screen, whose own start screen is closed: the tests start their runs from
-  // a start screen of their own, in the mode they set. The analytics calls are recorded from then on, so a test
+  // a start screen of their own, in the mode they set. TrackedEvents shows what is sent from then on, so a test
   // sees what its run sends (the arrival at the main screen sends its own event).
   void BootToMainScreen() {
     RunTest::BootToMainScreen();
     if (engine::GameObject* menu = engine::GameObject::FindWithTag(MainScreen::kTag))
       menu->GetComponent<MainScreen>()->startInterface->SetActive(false);
-    tracking_.calls.clear();
+    trackedBefore_ = Record().size();
   }
+
+  // The analytics events the game has sent since the boot (all of them without a boot), summarised
+  // ("level_start level_id=0 game_mode=normal"; the level's context id left out, it changes with the clock).
+  std::vector<std::string> TrackedEvents() const {
+    std::vector<RecordedLine> lines = Record();
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min(trackedBefore_, lines.size())));
+    return Summaries(lines, LocalAnalyticsService::kServiceName, "event", {"level_context_id"});
+  }
+  std::vector<RecordedLine> Record() const { return ReadRecord(TrackingRecordFile(DataFolder())); }
 
   // Boots the program and starts a run of `mode` with `hero` at `layer`; `slotValues` are put into the save
   // slot store before the start. Steps until the first layer's shop is open.
@@ -103,7 +88,7 @@ class RunStartTest : public RunTest {
   static bool Shown(const engine::Ref<engine::GameObject>& window) { return window && window->activeSelf(); }
 
   double layerStartTime_ = 0;
-  TrackingLog tracking_;
+  std::size_t trackedBefore_ = 0;
 
  private:
   static void GiveEndWindows(ShopConfig& shop) {

@@ -22,6 +22,7 @@
 #include "game/meta/pref_keys.h"
 #include "game/meta/save_manager.h"
 #include "game/meta/saved_values.h"
+#include "game/online/cos_test.h"
 #include "game/online/network_manager.h"
 #include "game/online/network_manager_ui.h"
 #include "game/online/player.h"
@@ -220,9 +221,23 @@ void StartInterface::OnClickMysteriousCode() {
   if (mysteriousCode) mysteriousCode->SetActive(!mysteriousCode->activeInHierarchy());
 }
 
-void StartInterface::OnClickUpload() { Show(load_Image); }
+void StartInterface::OnClickUpload() {
+  Show(load_Image);
+  if (cosTest)
+    cosTest->Upload();
+  else
+    ExportArchive_false();
+}
 
-void StartInterface::OnClickImportArchive_Import() { Show(load_Image); }
+void StartInterface::OnClickImportArchive_Import() {
+  Show(load_Image);
+  const engine::InputField* field =
+      importArchive ? importArchive->GetComponentInChildren<engine::InputField>() : nullptr;
+  if (cosTest && field)
+    cosTest->Import(field->text());
+  else
+    ImportArchive_false();
+}
 
 void StartInterface::ExportArchive_true(const std::string& url) {
   Hide(load_Image);
@@ -239,9 +254,20 @@ void StartInterface::ExportArchive_false() {
   Show(exportArchive_false);
 }
 
+void StartInterface::ImportArchive_true(int32_t slot, const std::string& name) {
+  OnClickOther();
+  if (characters_Group)
+    for (PlayerDataes* entry : characters_Group->Entries())
+      if (entry->playerData_Num == slot) {
+        entry->playerData_Name = name;
+        if (entry->playerData_Name_Text) entry->playerData_Name_Text->SetTextWithoutNotify(name);
+      }
+  OpenWindow(playerData_List);
+}
+
 void StartInterface::ImportArchive_false() {
   OnClickOther();
-  Show(importArchive_false);
+  OpenWindow(importArchive_false);  // over the dimming background, like every window of the screen
 }
 
 void StartInterface::OnClickExit() { engine::Application::Quit(); }

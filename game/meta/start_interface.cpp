@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
 #include "game/data/language.h"
+#include "game/menus/main_screen.h"
 #include "game/menus/player_data.h"
 #include "game/menus/select_character.h"
 #include "game/meta/player_pref_ex.h"
@@ -51,6 +52,18 @@ void Hide(const engine::Ref<engine::GameObject>& object) {
 bool IsAccessCode(const std::string& code) {
   return code.size() == kAccessCodeLength &&
          std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The way back from the start screen of a challenge: the main screen's workshop browser opened on the details
+// window of the item being played, the browser's list hidden.
+void BackToChallengeDetails() {
+  engine::GameObject* menu = engine::GameObject::FindWithTag(MainScreen::kTag);
+  MainScreen* screen = menu ? menu->GetComponent<MainScreen>() : nullptr;
+  if (!screen) return;
+  if (screen->buttonList) screen->buttonList->SetActive(false);
+  screen->OnClickChallengeMode();
+  Show(screen->saveFile_Window);
+  Hide(screen->challengeMode);
 }
 
 }  // namespace
@@ -283,7 +296,9 @@ void StartInterface::OnClickOther() {
 
 void StartInterface::OnClickReturn() {
   HandBackToMainScreen();
-  if (PlayerPrefs::GetString(pref_keys::kMode) != pref_keys::kModeBattle) return;
+  const std::string mode = PlayerPrefs::GetString(pref_keys::kMode);
+  if (mode == pref_keys::kModeChallenge) return BackToChallengeDetails();
+  if (mode != pref_keys::kModeBattle) return;
   // Out of the match, back to the room.
   if (NetworkManager* manager = NetworkManager::Find())
     if (Player* local = Player::GetLocalPlayer(manager->network())) local->Combat(false);

@@ -22,6 +22,7 @@
 #include "game/online/network_manager.h"
 #include "game/online/network_manager_ui.h"
 #include "game/online/room_config.h"
+#include "game/online/workshop_items_controller.h"
 #include "game/run/camera_move.h"
 #include "game/sdk/z_tracking_manager.h"
 
@@ -152,8 +153,10 @@ void MainScreen::OpenWindow(const engine::Ref<engine::GameObject>& window) {
 
 void MainScreen::OnClickChallengeMode() {
   OnClickOther();
-  // The browser's list of shared maps comes with the storefront.
-  OpenWindow(challengeMode);
+  Show(challengeMode, true);
+  if (m_workshopItemsController) m_workshopItemsController->RefreshWorkshopItems();
+  Show(buttonList, false);
+  Show(window_BG, true);
 }
 
 void MainScreen::OnChlickModeSelect() { OpenWindow(modeList); }

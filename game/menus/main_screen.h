@@ -30,6 +30,7 @@ class CameraMove;
 class NetworkManager;
 class StartInterface;
 class TutorialProgressManager;
+class WorkshopItemsController;
 
 class MainScreen : public engine::Component {
  public:
@@ -64,6 +65,7 @@ class MainScreen : public engine::Component {
   engine::Ref<engine::GameObject> tutorial;                       // tutorial panel of the menu
   engine::Ref<engine::GameObject> challengeMode;                  // the challenge mode's browser
   engine::Ref<engine::GameObject> saveFile_Window;                // opened from the browser
+  engine::Ref<WorkshopItemsController> m_workshopItemsController;  // the browser, on challengeMode
   std::vector<engine::Ref<engine::GameObject>> loadingList;       // while one is active, Escape is ignored
   engine::Ref<engine::Text> roomMessage;  // says why a room attempt was refused
 

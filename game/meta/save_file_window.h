@@ -38,9 +38,7 @@ class SaveFile_Window : public engine::Component {
   uint64_t fileId = 0;
   std::string metadata;
   engine::Ref<engine::Text> favoriteButton;  // the favourite button's caption
-  bool isDownloadCompleted = false;
-  int32_t retryCount = 0;
-  int32_t maxRetryCount = 3;
+  bool isDownloadCompleted = false;  // the item has been read from the store
   engine::Ref<engine::Button> like_Button, dislike_Button, subscribe_Button, workshopPage_Button;
   // The counts: likes, dislikes, subscribers, and the boss records the item page shows.
   engine::Ref<engine::Text> like_Num, dislike_Num, subscribe_Num, workshopPage_Num;

@@ -32,17 +32,6 @@ class WorkshopItemsController : public engine::Component {
   static constexpr std::string_view kTag = "WorkshopItemsController";
   static constexpr const char* kSaveFileTemplate = "Prefabs/SaveFile";
 
-  // The storefront's item state flags (kept for the details window's download state).
-  enum EItemState : uint32_t {
-    k_EItemStateNone = 0,
-    k_EItemStateSubscribed = 1,
-    k_EItemStateLegacyItem = 2,
-    k_EItemStateInstalled = 4,
-    k_EItemStateNeedsUpdate = 8,
-    k_EItemStateDownloading = 16,
-    k_EItemStateDownloadPending = 32,
-  };
-
   std::string saveFilePrefab = kSaveFileTemplate;  // template of a list entry
   engine::Ref<engine::GameObject> contentPanel;    // parent of the entries
   engine::Ref<engine::GameObject> bigCard;

@@ -178,7 +178,7 @@ WorkshopItemsController* BuildBrowser(MainScreen& screen, Transform* root) {
   auto* browser = window->AddComponent<WorkshopItemsController>();
   Transform* at = window->transform();
 
-  GameObject* tabs = ui::MakeNode("Tabs", at, At(ui::kTop, {0, -150}, {1100, 72}));
+  GameObject* tabs = ui::MakeNode("Tabs", at, At(ui::kTop, {0, -135}, {1100, 72}));
   auto* group = tabs->AddComponent<engine::ToggleGroup>();
   browser->UITab_Hot = Tab("Tab_Hot", tabs->transform(), -405, rows::kHot, group, &UITab::OnQueryHotItems);
   browser->UITab_New = Tab("Tab_New", tabs->transform(), -135, rows::kNew, group, &UITab::OnQueryNewItems);
@@ -187,8 +187,11 @@ WorkshopItemsController* BuildBrowser(MainScreen& screen, Transform* root) {
       Tab("Tab_Subscribed", tabs->transform(), 405, rows::kSubscribed, group, &UITab::OnQueryFavoritedItems);
   browser->UITab_Hot->toggle()->SetIsOnWithoutNotify(true);
 
-  browser->keyword = KeywordField(at, At(ui::kTop, {-130, -230}, {840, 72}));
-  CaptionedButton("Search", at, At(ui::kTop, {420, -230}, {240, 72}), rows::kSearch, browser,
+  browser->keyword = KeywordField(at, At(ui::kTop, {-130, -225}, {840, 72}));
+  browser->keyword->onSubmit.AddListener([self = engine::Ref<WorkshopItemsController>(browser)](const std::string&) {
+    if (self) self->FirstPage();
+  });
+  CaptionedButton("Search", at, At(ui::kTop, {420, -225}, {240, 72}), rows::kSearch, browser,
                   &WorkshopItemsController::FirstPage);
 
   engine::Image* viewport = ui::MakeImage("Viewport", at, At(ui::kTop, {0, -312}, {1420, 428}), kListBackground);

@@ -410,12 +410,16 @@ class Builder {
   // The boss archive upload: its form, the hint for a slot that has not beaten its last boss, and its results.
   void UploadWindows() {
     GameObject* form = Window("Upload_Windows", root_, {1100, 760}, rows::kShareTitle);
-    AddSharingNotice(form, Place::Centered({0, 180}, {980, 150}), rows::kWholeSlotPublished, 30);
-    engine::InputField* title = Field("ArchiveNameField", form->transform(), Place::Centered({0, 40}, {980, 80}),
-                                      rows::kTitle);
+    AddSharingNotice(form, Place::Centered({0, 190}, {980, 120}), rows::kWholeSlotPublished, 30);
+    // Each field under its label, which stays when the field's placeholder gives way to the typed text.
+    const auto labelledField = [form](const std::string& name, float y, int32_t row) {
+      ui::MakeCaption(name + "Label", form->transform(), Place::Centered({0, y + 62}, {980, 40}), row, 28,
+                      Color::white(), engine::TextAlign::MiddleLeft);
+      return Field(name, form->transform(), Place::Centered({0, y}, {980, 80}), row);
+    };
+    engine::InputField* title = labelledField("ArchiveNameField", 35, rows::kTitle);
     title->characterLimit = 60;
-    engine::InputField* description =
-        Field("ArchiveDescriptionField", form->transform(), Place::Centered({0, -70}, {980, 80}), rows::kDescription);
+    engine::InputField* description = labelledField("ArchiveDescriptionField", -115, rows::kDescription);
     description->characterLimit = 400;
     ButtonRow(form->transform(), -270, {260, 80},
               {{rows::kUpload, [u = upload_] { u->OnClickUploadArchive2(); }}, {rows::kCancel, CloseAll()}}, kButton);

@@ -76,6 +76,15 @@ engine::Text* Label(const std::string& name, Transform* parent, const Place& pla
   return label;
 }
 
+// `text` shrinks from `size` down to 60% of it until it fits its rectangle, so a long caption stays inside.
+engine::Text* Fitted(engine::Text* text, float size) {
+  text->resizeTextForBestFit = true;
+  text->resizeTextMaxSize = static_cast<int>(size);
+  text->resizeTextMinSize = static_cast<int>(size * 0.6f);
+  text->verticalOverflow = engine::Text::VerticalWrapMode::Truncate;
+  return text;
+}
+
 engine::Text* Note(const std::string& name, Transform* parent, int32_t row) {
   engine::Text* note = ui::MakeCaption(name, parent, Place::Fill(), row, 36, kNote);
   note->raycastTarget = false;
@@ -137,7 +146,8 @@ UITab* Tab(const std::string& name, Transform* row, float x, int32_t captionRow,
   engine::Image* box = ui::MakeImage(name, row, Place::Centered({x, 0}, {250, 72}), ui::palette::kButton);
   engine::Image* mark = ui::MakeImage("Checkmark", box->transform(), Place::Fill(), ui::palette::kAccent);
   mark->raycastTarget = false;
-  ui::MakeCaption("Text", box->transform(), Place::Fill(), captionRow, 34)->raycastTarget = false;
+  const Place inside{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, 0}};
+  Fitted(ui::MakeCaption("Text", box->transform(), inside, captionRow, 34), 34)->raycastTarget = false;
   auto* toggle = box->gameObject()->AddComponent<engine::Toggle>();
   toggle->graphic = mark;
   toggle->set_group(group);
@@ -221,10 +231,10 @@ WorkshopItemsController* BuildBrowser(MainScreen& screen, Transform* root) {
 engine::Button* ActionButton(const std::string& name, Transform* parent, float x, float y, const std::string& icon,
                              SaveFile_Window* window, void (SaveFile_Window::*action)(),
                              engine::Ref<engine::Text>& count) {
-  engine::Button* button = Button(name, parent, Place::Centered({x, y}, {300, 90}), "", window, action);
+  engine::Button* button = Button(name, parent, Place::Centered({x, y}, {330, 90}), "", window, action);
   ui::MakeImage("Icon", button->transform(), At(ui::kLeft, {20, 0}, {60, 60}), Color::white(), icon)->raycastTarget =
       false;
-  count = Label("Num", button->transform(), At(ui::kRight, {-20, 0}, {180, 70}), "0", 36, Color::white(),
+  count = Label("Num", button->transform(), At(ui::kRight, {-16, 0}, {60, 70}), "0", 36, Color::white(),
                 engine::TextAlign::MiddleRight);
   return button;
 }
@@ -241,19 +251,17 @@ void BuildDetails(MainScreen& screen, Transform* root, WorkshopItemsController& 
                               engine::TextAlign::UpperLeft);
   window->description->verticalOverflow = engine::Text::VerticalWrapMode::Truncate;
 
-  window->like_Button = ActionButton("Like", at, -480, 20, window->like, window, &SaveFile_Window::Like,
+  window->like_Button = ActionButton("Like", at, -525, 20, window->like, window, &SaveFile_Window::Like,
                                      window->like_Num);
-  window->dislike_Button = ActionButton("Dislike", at, -160, 20, window->dislike, window, &SaveFile_Window::Dislike,
+  window->dislike_Button = ActionButton("Dislike", at, -175, 20, window->dislike, window, &SaveFile_Window::Dislike,
                                         window->dislike_Num);
-  window->subscribe_Button = ActionButton("Subscribe", at, 160, 20, window->subscribe, window,
+  window->subscribe_Button = ActionButton("Subscribe", at, 175, 20, window->subscribe, window,
                                           &SaveFile_Window::ToggleSubscribedStatus, window->subscribe_Num);
-  window->subscribeCaption = Label("Caption", window->subscribe_Button->transform(),
-                                   Place::Centered({10, 0}, {130, 70}), "", 28, Color::white(),
-                                   engine::TextAlign::MiddleCenter);
-  window->subscribeCaption->resizeTextForBestFit = true;
-  window->subscribeCaption->resizeTextMinSize = 16;
-  window->subscribeCaption->resizeTextMaxSize = 28;
-  engine::Button* favourite = CaptionedButton("Favorite", at, Place::Centered({480, 20}, {300, 90}), rows::kFavourite,
+  window->subscribeCaption = Fitted(Label("Caption", window->subscribe_Button->transform(),
+                                           Place::Centered({10, 0}, {170, 76}), "", 28, Color::white(),
+                                           engine::TextAlign::MiddleCenter),
+                                     28);
+  engine::Button* favourite = CaptionedButton("Favorite", at, Place::Centered({525, 20}, {330, 90}), rows::kFavourite,
                                               window, &SaveFile_Window::ToggleFavoriteStatus);
   window->favoriteButton = ui::LabelOf(favourite);
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,31 +205,38 @@ TEST_F(ChallengeEntryTest, TheStartScreensWayBackLeadsToTheItemsDetails) {
   EXPECT_FALSE(Shown(menu.buttonList));
 }
 
-TEST_F(ChallengeEntryTest, AChallengeWonAtItsLastLayerFinishesTheItemAndLeavesTheSlotFileAlone) {
+TEST_F(ChallengeEntryTest, AChallengeWonAtItsLastLayerFinishesTheItemOnceAndLeavesTheSlotFileAlone) {
   test_support::WriteFile(DataFolder() / "WorkshopItems.VASK", R"({"itemIdList":["3"]})");
   Shop()->GetComponent<WorkshopItemManager>()->LoadFromJson();
-  MainScreen& menu = Menu();
-  ASSERT_TRUE(challenge_entry::EnterChallenge(menu, kItem, kArchive));
-  // Straight to the last layer, whose record boss has only its basic attack.
-  StartInterface* screen = menu.startScreen();
-  ASSERT_TRUE(screen && screen->InitialLayer);
-  screen->InitialLayer->set_text("100");
+  for (uint32_t run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    if (run == 2) {  // the program started again, the finished items read back from their file
+      ResetProgramState(run);
+      BootToMainScreen();
+    }
+    MainScreen& menu = Menu();
+    ASSERT_TRUE(challenge_entry::EnterChallenge(menu, kItem, kArchive));
+    // Straight to the last layer, whose record boss has only its basic attack.
+    StartInterface* screen = menu.startScreen();
+    ASSERT_TRUE(screen && screen->InitialLayer);
+    screen->InitialLayer->set_text("100");
 
-  AutoplaySetup setup;
-  setup.mode = "challenge";
-  setup.hero = "pyromancer";
-  setup.botGold = 100;
-  setup.printLines = false;
-  engine::Ref<Autoplay> bot(Autoplay::Create(setup));
-  ASSERT_TRUE(StepUntil([&] { return !bot || bot->over(); }, 4000)) << "the challenge run did not end";
-  ASSERT_TRUE(bot);
-  const AutoplayReport& report = bot->report();
-  ASSERT_FALSE(report.stalled) << report.end;
-  ASSERT_EQ(report.layerReached, 100) << report.end;
-  EXPECT_EQ(Shop()->playerPrefEx->GetString(pref_keys::kGameOver.str()), std::optional<std::string>("1"));
+    AutoplaySetup setup;
+    setup.mode = "challenge";
+    setup.hero = "pyromancer";
+    setup.botGold = 100;
+    setup.printLines = false;
+    engine::Ref<Autoplay> bot(Autoplay::Create(setup));
+    ASSERT_TRUE(StepUntil([&] { return !bot || bot->over(); }, 4000)) << "the challenge run did not end";
+    ASSERT_TRUE(bot);
+    const AutoplayReport& report = bot->report();
+    ASSERT_FALSE(report.stalled) << report.end;
+    ASSERT_EQ(report.layerReached, 100) << report.end;
+    EXPECT_EQ(Shop()->playerPrefEx->GetString(pref_keys::kGameOver.str()), std::optional<std::string>("1"));
 
-  EXPECT_EQ(Bytes(DataFolder() / "WorkshopItems.VASK"), R"({"itemIdList":["3","7"]})");
-  EXPECT_EQ(Bytes(SlotFile()), ownSlot_) << "the challenge never writes the player's slot";
+    EXPECT_EQ(Bytes(DataFolder() / "WorkshopItems.VASK"), R"({"itemIdList":["3","7"]})");
+    EXPECT_EQ(Bytes(SlotFile()), ownSlot_) << "the challenge never writes the player's slot";
+  }
 }
 
 }  // namespace

@@ -111,6 +111,8 @@ bool EnterChallenge(MainScreen& mainScreen, uint64_t itemId, std::string_view ar
   Show(mainScreen.challengeMode, false);
   Show(mainScreen.light, false);
   for (const auto& button : mainScreen.archveButtonList) Show(button, false);
+  // Shown afresh when it was open already, so that its hero list is rebuilt for the challenge's records.
+  Show(mainScreen.startInterface, false);
   Show(mainScreen.startInterface, true);
   return true;
 }

@@ -19,6 +19,7 @@
 #include "game/data/game_manager.h"
 #include "game/data/my_read_csv.h"
 #include "game/menus/main_screen.h"
+#include "game/menus/select_character.h"
 #include "game/meta/archive_text.h"
 #include "game/meta/challenge_entry.h"
 #include "game/meta/player_pref_ex.h"
@@ -140,6 +141,11 @@ class ChallengeEntryTest : public testing::RunTest {
   }
   static bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
   static Pairs Slot() { return Content(*Shop()->playerPrefEx); }
+  static SelectCharacter_Button& Hero(const StartInterface& screen, const std::string& name) {
+    engine::Transform* entry = screen.transform()->Find("CharacterList/Hero_" + name);
+    EXPECT_TRUE(entry && entry->gameObject()->GetComponent<SelectCharacter_Button>()) << "no hero " << name;
+    return *entry->gameObject()->GetComponent<SelectCharacter_Button>();
+  }
 
   std::string ownSlot_;
 };
@@ -148,7 +154,9 @@ TEST_F(ChallengeEntryTest, EnteringKeepsTheArchiveInMemoryAndOpensTheStartScreen
   ASSERT_EQ(Slot(), (Pairs{{"player15", "druid"}, {"Boss_15_skillsList_0", "10010"}, {"maxLayer", "20"}}))
       << "the player's own slot is loaded";
   MainScreen& menu = Menu();
-  menu.OnClickChallengeMode();
+  StartInterface* screen = menu.startScreen();
+  ASSERT_TRUE(screen && screen->characterList);
+  ASSERT_EQ(screen->characterList->playerNum, 4) << "a slot that has won layer 20 has four heroes";
   ASSERT_TRUE(challenge_entry::EnterChallenge(menu, kItem, kArchive));
 
   EXPECT_EQ(PlayerPrefs::GetString(pref_keys::kMode), "challenge");
@@ -162,6 +170,9 @@ TEST_F(ChallengeEntryTest, EnteringKeepsTheArchiveInMemoryAndOpensTheStartScreen
                            {"Boss_100_skillsList_0", BasicAttack("ranger")}}));
   EXPECT_TRUE(Shown(menu.startInterface));
   EXPECT_FALSE(Shown(menu.challengeMode)) << "the browser gives way to the start screen";
+  EXPECT_EQ(screen->characterList->playerNum, 8) << "the hero list is the challenge's: every hero";
+  EXPECT_TRUE(Hero(*screen, "knight").IsBossHero()) << "the archive's heroes stand as its bosses";
+  EXPECT_FALSE(Hero(*screen, "druid").IsBossHero()) << "the player's own records are out of the list";
   Step(10);
   EXPECT_EQ(Bytes(SlotFile()), ownSlot_);
 }

@@ -9,13 +9,14 @@
 #             description typed, Upload, the success window; the item is then in the shared folder
 #   player:   its own slot on disk; Back to the menu, Play, Challenge mode: the workshop browser on its Hot list
 #             shows the uploader's item; "dragon" searched; the item opened; Like pressed twice (one vote),
-#             Subscribe; the item page shows the archive's records; Start challenge opens the start screen of
-#             mode "challenge"; a hero picked and layer 15 typed, Start: the run's shop, then its fight against
-#             the archive's boss of layer 15. The challenge played is the item ("fileId"), and the player's own
+#             Subscribe; the item page shows the archive's records; back in the browser, the Subscribed tab
+#             lists it; opened again, Start challenge opens the start screen of mode "challenge"; a hero picked
+#             and layer 15 typed, Start: the run's shop, then its fight against the archive's boss of layer 15. The challenge played is the item ("fileId"), and the player's own
 #             slot file is byte for byte what it was.
 #   tests/scripts/workshop_screens.sh path/to/brawnel [--shots DIR]
 # With --shots the screenshots (the upload form and its result, the browser, the details, the item page, the
-# challenge's start screen, shop and fight) go to DIR, with a short description of each in DIR/README.txt.
+# Subscribed tab, the challenge's start screen, shop and fight) go to DIR, with a short description of each in
+# DIR/README.txt.
 # Exits 77 (skipped) without Xvfb, xdotool or python3 (and, with --shots, xwd or ImageMagick).
 set -euo pipefail
 game="$(realpath "$1")"
@@ -124,23 +125,30 @@ print(sorted(item["votes"].values()), len(item["subscribers"]))' "$work/storefro
 [ "$marks" = "[1] 1" ] || fail "the item holds the votes and subscribers $marks, not one like and one subscriber"
 on player click WorkshopPage
 on player wait ViewArchive_Challenge/Close --timeout 5
-shot player 5_item_page "the item page: the records window of the archive's boss heroes and their cards"
+shot player 5_item_page "the item page: the records window of the archive's boss heroes and their cards, the\
+ pointer resting on a card opens it large"
 on player click ViewArchive_Challenge/Close
+# Back in the browser, the Subscribed tab lists the item, its one like lighting every star.
+on player click SaveFile_Window/Back
+on player click Tab_Subscribed
+on player wait Content/SaveFile --caption "Dragon's den" --timeout 10
+shot player 6_subscribed "the browser's Subscribed tab: the item, all five stars lit by its one like and no dislike"
+on player click Content/SaveFile --caption "Dragon's den"
 
 # The challenge: the start screen of mode "challenge", whose list has the archive's heroes in boss form; a hero
 # picked and layer 15 typed, the run meets the uploader's knight there as its boss.
 on player click StartGame --caption "Start challenge"
 on player click Hero_pyromancer --timeout 10
-shot player 6_challenge_start "the challenge's start screen: the heroes, the archive's records among them in boss form"
+shot player 7_challenge_start "the challenge's start screen: the heroes, the archive's records among them in boss form"
 on player type InitialLayer 15 --clear
 on player click Button_Play
 on player wait Shop/Refresh --timeout 60
 sleep 1
-shot player 7_challenge_shop "the challenge run's shop of layer 15"
+shot player 8_challenge_shop "the challenge run's shop of layer 15"
 on player drag "ShopCards/ShopCard[0]/Body/Widget" --to MyCards --timeout 5
 on player click StartGame --caption Fight --timeout 5
 sleep 3
-shot player 8_challenge_fight \
+shot player 9_challenge_fight \
   "the fight of layer 15: the pyromancer against the archive's boss of that layer, the uploader's knight record"
 played="$(python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["fileId"]["v"])' "$work/player/data/prefs.json")"
 [ "$played" = "$item" ] || fail "the player's settings do not name item $item as the challenge played"

@@ -96,6 +96,7 @@ TEST_F(StartSharingTest, TheUploadFormSaysTheWholeSlotIsPublishedAndMakesAnItem)
   testing::ShotOfFrame("start_screen_upload_form");
   Click(Find("Upload_Windows/Button_1414"));
   EXPECT_TRUE(Shown(Screen().uploading_succeeded));
+  EXPECT_FALSE(Shown(Screen().upload_Windows)) << "the result takes the form's place";
   EXPECT_FALSE(Shown(Screen().load_Image));
 
   const engine::Storefront& storefront = *SteamManager::Instance()->storefront();
@@ -125,6 +126,7 @@ TEST_F(StartSharingTest, WithoutTheStorefrontTheWindowsSaySoAndEveryTransferEnds
   Type(FieldAt("Upload_Windows/ArchiveNameField"), "Dragon bosses");
   Click(Find("Upload_Windows/Button_1414"));
   EXPECT_TRUE(Shown(Screen().uploading_failed));
+  EXPECT_FALSE(Shown(Screen().upload_Windows));
   EXPECT_FALSE(Shown(Screen().load_Image));
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "Steam Manager尚未初始化。"));
   ClickBackground();

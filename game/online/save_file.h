@@ -1,5 +1,6 @@
 // One entry of the workshop browser's list: an item's title, author, description, rating stars and archive
-// text. A click opens the item's details in the browser's details window and hides the browser.
+// text, marked when this player has favourited it or won its challenge. A click opens the item's details in the
+// browser's details window and hides the browser.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,8 @@ class SaveFile : public engine::Component {
   std::string metadata;  // the item's archive text
   engine::Ref<engine::Text> author;
   engine::Ref<engine::Text> descriptionText;  // the description as the entry shows it
+  engine::Ref<engine::GameObject> isFavorited_icon;  // shown when this player has favourited the item
+  engine::Ref<engine::GameObject> succeed;           // shown when this player has won the item's challenge
   engine::Ref<WorkshopItemsController> m_workshopItemsController;
   std::vector<engine::Ref<engine::Image>> starImages;
   std::string starOnSprite = "icon:round-star";

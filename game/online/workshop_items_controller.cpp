@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/data/language.h"
 #include "game/meta/save_game_manager.h"
+#include "game/meta/workshop_item_manager.h"
 #include "game/online/save_file.h"
 #include "game/online/steam_manager.h"
 
@@ -29,6 +30,13 @@ std::string AuthorText(uint64_t author) {
   const std::string name = own ? steam->storefront()->profile.displayName : std::to_string(author);
   if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, name);
   return text;
+}
+
+// Whether this player has won the item's challenge: the finished items kept on the shop object.
+bool Won(uint64_t item) {
+  engine::GameObject* shop = engine::GameObject::FindWithTag("shopConfig");
+  const auto* finished = shop ? shop->GetComponent<WorkshopItemManager>() : nullptr;
+  return finished && finished->HasItemId(std::to_string(item));
 }
 
 }  // namespace
@@ -118,6 +126,8 @@ void WorkshopItemsController::AddEntry(const engine::WorkshopItem& item) {
   if (entry->descriptionText) entry->descriptionText->set_text(item.description);
   if (entry->author) entry->author->set_text(AuthorText(item.author));
   entry->UpdateStarDisplay(SaveFile::StarRating(item.Likes(), item.Dislikes()));
+  SetShown(entry->isFavorited_icon, item.favourites.contains(UserId()));
+  SetShown(entry->succeed, Won(item.id));
 }
 
 void WorkshopItemsController::RefreshWorkshopItems() {

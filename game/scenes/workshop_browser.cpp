@@ -119,6 +119,13 @@ void SaveFileTemplate(GameObject& root) {
     star->raycastTarget = false;
     entry->starImages.emplace_back(star);
   }
+  const auto mark = [at](const char* name, float x, const char* icon, Color colour) {
+    engine::Image* image = ui::MakeImage(name, at, At(ui::kTopRight, {x, -60}, {44, 44}), colour, icon);
+    image->raycastTarget = false;
+    return ui::Hidden(image->gameObject());
+  };
+  entry->isFavorited_icon = mark("IsFavorited", -360, "icon:hearts", ui::palette::kAccent);
+  entry->succeed = mark("Succeed", -410, "icon:laurels-trophy", ui::palette::kGold);
   ui::Bind(root.AddComponent<engine::Button>(), entry, &SaveFile::OnClick);
 }
 

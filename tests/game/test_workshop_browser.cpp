@@ -22,6 +22,7 @@
 #include "game/meta/save_file_window.h"
 #include "game/meta/save_game_manager.h"
 #include "game/meta/view_archive.h"
+#include "game/meta/workshop_item_manager.h"
 #include "game/online/save_file.h"
 #include "game/online/steam_manager.h"
 #include "game/online/ui_tab.h"
@@ -132,6 +133,8 @@ TEST_F(WorkshopBrowserTest, TheChallengePageListsTheStoresItemsHotFirst) {
   Store().Dislike(liked, Me());
   Store().Dislike(plain, kThirdUser);
   Publish("Mine", Me());
+  Store().ToggleFavourite(plain, Me());
+  Shop()->GetComponent<WorkshopItemManager>()->AddItemId(std::to_string(liked));
   OpenChallengePage();
   Shot("workshop_browser");
 
@@ -145,6 +148,10 @@ TEST_F(WorkshopBrowserTest, TheChallengePageListsTheStoresItemsHotFirst) {
   EXPECT_EQ(Label(entries[2]->author), "By " + std::to_string(kOtherUser));
   EXPECT_EQ(Label(entries[1]->author), "By " + SteamManager::Instance()->storefront()->profile.displayName)
       << "the player's own items carry its name";
+  EXPECT_TRUE(Shown(entries[0]->succeed)) << "its challenge was won here";
+  EXPECT_FALSE(Shown(entries[0]->isFavorited_icon));
+  EXPECT_TRUE(Shown(entries[2]->isFavorited_icon));
+  EXPECT_FALSE(Shown(entries[2]->succeed));
   EXPECT_FALSE(Shown(Browser().emptyNote));
   EXPECT_FALSE(Shown(Browser().unavailableNote));
 }

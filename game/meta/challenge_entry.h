@@ -24,13 +24,14 @@ class PlayerPrefEx;
 namespace challenge_entry {
 
 // Empties `store` and writes the boss records of `archiveText` into it ("player" + L, and "Boss_" + L +
-// "_skillsList_" + i from 0, the basic attack, upward); entries without a known hero make no record. The
-// number of records written.
+// "_skillsList_" + i from 0, the basic attack, upward). An entry makes a record only when its hero is a hero of
+// the game with a boss form and a basic attack in the tables; the others are skipped (logged). The number of
+// records written.
 int32_t FillSlotStore(PlayerPrefEx& store, std::string_view archiveText);
 
 // Enters the challenge of workshop item `itemId` (nonzero) with its archive text and opens the start screen.
-// False, with nothing changed (logged), when the id is 0, the archive text holds no record of a known hero, or
-// the main screen has no start screen or there is no shop object.
+// False, with nothing changed (logged), when the id is 0, the archive text makes no record (FillSlotStore), the
+// main screen has no start screen or there is no shop object.
 bool EnterChallenge(MainScreen& mainScreen, uint64_t itemId, std::string_view archiveText);
 
 }  // namespace challenge_entry

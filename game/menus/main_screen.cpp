@@ -17,6 +17,7 @@
 #include "game/data/my_read_csv.h"
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/pref_keys.h"
+#include "game/meta/save_file_window.h"
 #include "game/meta/start_interface.h"
 #include "game/meta/tutorial_progress_manager.h"
 #include "game/online/network_manager.h"
@@ -182,6 +183,11 @@ void MainScreen::HideAll() {
 
 void MainScreen::OnClickOther() {
   if (Shown(saveFile_Window)) {
+    // The item page open over the details is a level of its own.
+    if (auto* details = saveFile_Window->GetComponent<SaveFile_Window>(); details && Shown(details->recordsWindow)) {
+      Show(details->recordsWindow, false);
+      return;
+    }
     Show(saveFile_Window, false);
     Show(challengeMode, true);
     return;

@@ -86,8 +86,8 @@ class MainScreen : public engine::Component {
   void OnClickChinese() { SetLanguage("chinese"); }
   void OnClickEnglish() { SetLanguage("english"); }
   void OnClickExit();
-  // Closes one level: the save-file window, else a room page or the browser (back to the modes), else every
-  // panel (and the main tutorial counts as done).
+  // Closes one level: the item page over the save-file window, else that window (back to the browser), else a
+  // room page or the browser (back to the modes), else every panel (and the main tutorial counts as done).
   void OnClickOther();
   void HideAll();
   // The logo, the button column and the light shown again (the start screen's way back).

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/io/prefs.h"
 #include "engine/services/storefront_folder.h"
@@ -107,6 +108,13 @@ class WorkshopBrowserTest : public testing::RunStartTest {
     ASSERT_TRUE(Shown(Screen().saveFile_Window));
   }
 
+  void PressEscape() {
+    for (const bool down : {true, false}) {
+      engine::Input::BeginFrame();
+      engine::Input::FeedKey(engine::keys::Escape, down);
+      Step();
+    }
+  }
   // A screenshot once what was just opened has started (its captions are filled in at its start).
   void Shot(const std::string& name) {
     Step();
@@ -331,6 +339,14 @@ TEST_F(WorkshopBrowserTest, TheItemPageShowsTheArchivesBossRecords) {
   Click(std::string(kDetails) + "ViewArchive_Challenge/Close");
   EXPECT_FALSE(Shown(records));
   EXPECT_TRUE(Shown(Screen().saveFile_Window));
+
+  Click(std::string(kDetails) + "WorkshopPage");
+  PressEscape();
+  EXPECT_FALSE(Shown(records)) << "Escape closes the item page first";
+  EXPECT_TRUE(Shown(Screen().saveFile_Window));
+  PressEscape();
+  EXPECT_FALSE(Shown(Screen().saveFile_Window));
+  EXPECT_TRUE(Shown(Screen().challengeMode)) << "then the details, back to the list";
 }
 
 TEST_F(WorkshopBrowserTest, DetailsOfAnItemThatIsGoneHideTheOverlayAndSayWhy) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "engine/services/workshop_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -26,6 +25,7 @@ constexpr int32_t kUnfavouriteRow = 1443;
 constexpr int32_t kDetailsFailedRow = 1446;
 constexpr int32_t kStartFailedRow = 1447;
 
+// The menus' button colour and their accent.
 constexpr engine::Color kPlainLook{0.25f, 0.3f, 0.42f, 1};
 constexpr engine::Color kActiveLook{0.95f, 0.62f, 0.2f, 1};
 
@@ -46,7 +46,7 @@ void SetCount(const engine::Ref<engine::Text>& label, int64_t count) {
   if (label) label->set_text(std::to_string(count));
 }
 
-// A toggle button's look: its background marks the active state, its icon (the first image under it) shows
+// A toggle button's look: its background marks the active state, its child "Icon" shows
 // the plain or active picture.
 void SetLook(const engine::Ref<engine::Button>& button, bool active, const std::string& plain,
              const std::string& activePicture) {
@@ -82,6 +82,7 @@ void SaveFile_Window::ClearFailure() {
 
 void SaveFile_Window::Show(const engine::WorkshopItem& item) {
   metadata = item.metadata;
+  if (saveFile) saveFile->metadata = item.metadata;  // what the item page shows
   if (saveFileName) saveFileName->set_text(item.title);
   if (description) description->set_text(item.description);
   const uint64_t user = WorkshopItemsController::UserId();

@@ -162,6 +162,13 @@ TEST_F(WorkshopBrowserTest, TheChallengePageListsTheStoresItemsHotFirst) {
   EXPECT_FALSE(Shown(entries[2]->succeed));
   EXPECT_FALSE(Shown(Browser().emptyNote));
   EXPECT_FALSE(Shown(Browser().unavailableNote));
+
+  Click(std::string(kBrowser) + "Back");
+  ASSERT_TRUE(Shown(Screen().modeList));
+  Publish("Published meanwhile");
+  Click("Canvas/ModeList/ChallengeMode");
+  EXPECT_EQ(Titles(), (std::vector<std::string>{"Liked", "Published meanwhile", "Mine", "Plain"}))
+      << "the page reads the store again each time it opens";
 }
 
 TEST_F(WorkshopBrowserTest, EachTabShowsItsListAndTheFourthTheSubscribedItems) {

@@ -4,13 +4,9 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
-#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
-#include "engine/ui/layout_group.h"
-#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/menus/main_screen.h"
@@ -129,24 +125,6 @@ void SaveFileTemplate(GameObject& root) {
   ui::Bind(root.AddComponent<engine::Button>(), entry, &SaveFile::OnClick);
 }
 
-// A scrolled column of entries in `viewport`; its content.
-GameObject* ScrolledColumn(engine::Image* viewport) {
-  viewport->gameObject()->AddComponent<engine::RectMask2D>();
-  auto* scroll = viewport->gameObject()->AddComponent<engine::ScrollRect>();
-  scroll->horizontal = false;
-  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-  GameObject* content = ui::MakeNode("Content", viewport->transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
-  auto* column = content->AddComponent<engine::VerticalLayoutGroup>();
-  column->padding = {10, 10, 10, 10};
-  column->spacing = 8;
-  column->childControlWidth = column->childForceExpandWidth = true;
-  column->childControlHeight = column->childForceExpandHeight = false;
-  content->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-  scroll->content = ui::RectOf(content);
-  scroll->viewport = ui::RectOf(viewport->gameObject());
-  return content;
-}
-
 // A tab of the row: its highlight shows while it is on, under its caption.
 UITab* Tab(const std::string& name, Transform* row, float x, int32_t captionRow, engine::ToggleGroup* group,
            void (UITab::*query)()) {
@@ -212,7 +190,7 @@ WorkshopItemsController* BuildBrowser(MainScreen& screen, Transform* root) {
                   &WorkshopItemsController::FirstPage);
 
   engine::Image* viewport = ui::MakeImage("Viewport", at, At(ui::kTop, {0, -312}, {1420, 428}), kListBackground);
-  browser->contentPanel = ScrolledColumn(viewport);
+  browser->contentPanel = ui::ScrollColumn(viewport);
   browser->emptyNote = Note("EmptyNote", viewport->transform(), rows::kEmpty)->gameObject();
   browser->unavailableNote = Note("UnavailableNote", viewport->transform(), rows::kUnavailable)->gameObject();
 

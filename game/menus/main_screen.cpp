@@ -17,11 +17,13 @@
 #include "game/data/my_read_csv.h"
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/pref_keys.h"
+#include "game/meta/save_file_window.h"
 #include "game/meta/start_interface.h"
 #include "game/meta/tutorial_progress_manager.h"
 #include "game/online/network_manager.h"
 #include "game/online/network_manager_ui.h"
 #include "game/online/room_config.h"
+#include "game/online/workshop_items_controller.h"
 #include "game/run/camera_move.h"
 #include "game/sdk/z_tracking_manager.h"
 
@@ -152,8 +154,10 @@ void MainScreen::OpenWindow(const engine::Ref<engine::GameObject>& window) {
 
 void MainScreen::OnClickChallengeMode() {
   OnClickOther();
-  // The browser's list of shared maps comes with the storefront.
-  OpenWindow(challengeMode);
+  Show(challengeMode, true);
+  if (m_workshopItemsController) m_workshopItemsController->RefreshWorkshopItems();
+  Show(buttonList, false);
+  Show(window_BG, true);
 }
 
 void MainScreen::OnChlickModeSelect() { OpenWindow(modeList); }
@@ -179,6 +183,11 @@ void MainScreen::HideAll() {
 
 void MainScreen::OnClickOther() {
   if (Shown(saveFile_Window)) {
+    // The item page open over the details is a level of its own.
+    if (auto* details = saveFile_Window->GetComponent<SaveFile_Window>(); details && Shown(details->recordsWindow)) {
+      Show(details->recordsWindow, false);
+      return;
+    }
     Show(saveFile_Window, false);
     Show(challengeMode, true);
     return;

@@ -30,6 +30,7 @@ class CameraMove;
 class NetworkManager;
 class StartInterface;
 class TutorialProgressManager;
+class WorkshopItemsController;
 
 class MainScreen : public engine::Component {
  public:
@@ -64,6 +65,7 @@ class MainScreen : public engine::Component {
   engine::Ref<engine::GameObject> tutorial;                       // tutorial panel of the menu
   engine::Ref<engine::GameObject> challengeMode;                  // the challenge mode's browser
   engine::Ref<engine::GameObject> saveFile_Window;                // opened from the browser
+  engine::Ref<WorkshopItemsController> m_workshopItemsController;  // the browser, on challengeMode
   std::vector<engine::Ref<engine::GameObject>> loadingList;       // while one is active, Escape is ignored
   engine::Ref<engine::Text> roomMessage;  // says why a room attempt was refused
 
@@ -84,8 +86,8 @@ class MainScreen : public engine::Component {
   void OnClickChinese() { SetLanguage("chinese"); }
   void OnClickEnglish() { SetLanguage("english"); }
   void OnClickExit();
-  // Closes one level: the save-file window, else a room page or the browser (back to the modes), else every
-  // panel (and the main tutorial counts as done).
+  // Closes one level: the item page over the save-file window, else that window (back to the browser), else a
+  // room page or the browser (back to the modes), else every panel (and the main tutorial counts as done).
   void OnClickOther();
   void HideAll();
   // The logo, the button column and the light shown again (the start screen's way back).

@@ -36,22 +36,6 @@ std::optional<std::vector<std::string>> TextList(const engine::JsonValue& root, 
   return texts;
 }
 
-// Parses a slot file into `out`; the problem, or empty when it is a slot file. Lists of unequal length pair
-// up to the shorter one (logged), as nothing can tell which side lost its entries.
-std::string ReadSlotFile(std::string_view text, PlayerPrefEx::SaveData& out) {
-  std::string problem;
-  const std::optional<engine::JsonValue> root = SaveSystem::ParseObject(text, problem);
-  if (!root) return problem;
-  std::optional<std::vector<std::string>> keys = TextList(*root, kKeyList, problem);
-  if (!keys) return problem;
-  std::optional<std::vector<std::string>> values = TextList(*root, kValueList, problem);
-  if (!values) return problem;
-  SaveSystem::PairUp(*keys, *values, "Save slot file");
-  out.key_List = std::move(*keys);
-  out.value_List = std::move(*values);
-  return {};
-}
-
 std::string WriteSlotFile(const PlayerPrefEx::SaveData& data) {
   engine::JsonValue keys = engine::JsonValue::MakeArray();
   for (const std::string& key : data.key_List) keys.Push(key);
@@ -69,6 +53,21 @@ void EnsureSlotNumber() {
 }
 
 }  // namespace
+
+// Lists of unequal length pair up to the shorter one (logged), as nothing can tell which side lost its entries.
+std::string PlayerPrefEx::ReadSlotFile(std::string_view text, SaveData& out) {
+  std::string problem;
+  const std::optional<engine::JsonValue> root = SaveSystem::ParseObject(text, problem);
+  if (!root) return problem;
+  std::optional<std::vector<std::string>> keys = TextList(*root, kKeyList, problem);
+  if (!keys) return problem;
+  std::optional<std::vector<std::string>> values = TextList(*root, kValueList, problem);
+  if (!values) return problem;
+  SaveSystem::PairUp(*keys, *values, "Save slot file");
+  out.key_List = std::move(*keys);
+  out.value_List = std::move(*values);
+  return {};
+}
 
 std::string PlayerPrefEx::SlotFileName(int32_t slot) {
   return slot == 0 ? "PlayerData.VASK" : "PlayerData_" + std::to_string(slot) + ".VASK";

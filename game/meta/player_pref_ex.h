@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -33,6 +34,8 @@ class PlayerPrefEx : public engine::Component {
 
   // "PlayerData.VASK" for slot 0, "PlayerData_<n>.VASK" for slot n.
   static std::string SlotFileName(int32_t slot);
+  // Parses the text of a slot file into `out`: the problem, or empty when it is a slot file (`out` is then set).
+  static std::string ReadSlotFile(std::string_view text, SaveData& out);
 
   void Start() override;
 

@@ -66,7 +66,9 @@ void SaveGameManager::OnClickUploadArchive2() {
   SetShown(load, true);
   const bool published = CreateWorkshopItem();
   SetShown(load, false);
-  if (startInterface) SetShown(published ? startInterface->uploading_succeeded : startInterface->uploading_failed, true);
+  if (!startInterface) return;
+  SetShown(startInterface->upload_Windows, false);  // the result takes the form's place (its fields keep their text)
+  SetShown(published ? startInterface->uploading_succeeded : startInterface->uploading_failed, true);
 }
 
 bool SaveGameManager::CreateWorkshopItem() {

@@ -4,8 +4,8 @@
 // record's hero, ":" and its cards from the last skill down to the first, joined by ",") and hands it on with
 // the slot file to the storefront's workshop, where it becomes an item with the form's title and description
 // and a copy of the whole slot file. The upload's end hides its loading overlay and shows the start screen's
-// success or failure window; one that cannot go on (no storefront, no slot file, a refused item) never leaves
-// the overlay up.
+// success or failure window in place of the form; one that cannot go on (no storefront, no slot file, a refused
+// item) never leaves the overlay up.
 #pragma once
 
 #include <filesystem>

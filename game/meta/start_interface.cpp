@@ -16,12 +16,14 @@
 #include "engine/ui/text.h"
 #include "game/data/game_manager.h"
 #include "game/data/language.h"
+#include "game/menus/main_screen.h"
 #include "game/menus/player_data.h"
 #include "game/menus/select_character.h"
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/pref_keys.h"
 #include "game/meta/save_manager.h"
 #include "game/meta/saved_values.h"
+#include "game/online/cos_test.h"
 #include "game/online/network_manager.h"
 #include "game/online/network_manager_ui.h"
 #include "game/online/player.h"
@@ -50,6 +52,18 @@ void Hide(const engine::Ref<engine::GameObject>& object) {
 bool IsAccessCode(const std::string& code) {
   return code.size() == kAccessCodeLength &&
          std::all_of(code.begin(), code.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The way back from the start screen of a challenge: the main screen's workshop browser opened on the details
+// window of the item being played, the browser's list hidden.
+void BackToChallengeDetails() {
+  engine::GameObject* menu = engine::GameObject::FindWithTag(MainScreen::kTag);
+  MainScreen* screen = menu ? menu->GetComponent<MainScreen>() : nullptr;
+  if (!screen) return;
+  if (screen->buttonList) screen->buttonList->SetActive(false);
+  screen->OnClickChallengeMode();
+  Show(screen->saveFile_Window);
+  Hide(screen->challengeMode);
 }
 
 }  // namespace
@@ -220,9 +234,23 @@ void StartInterface::OnClickMysteriousCode() {
   if (mysteriousCode) mysteriousCode->SetActive(!mysteriousCode->activeInHierarchy());
 }
 
-void StartInterface::OnClickUpload() { Show(load_Image); }
+void StartInterface::OnClickUpload() {
+  Show(load_Image);
+  if (cosTest)
+    cosTest->Upload();
+  else
+    ExportArchive_false();
+}
 
-void StartInterface::OnClickImportArchive_Import() { Show(load_Image); }
+void StartInterface::OnClickImportArchive_Import() {
+  Show(load_Image);
+  const engine::InputField* field =
+      importArchive ? importArchive->GetComponentInChildren<engine::InputField>() : nullptr;
+  if (cosTest && field)
+    cosTest->Import(field->text());
+  else
+    ImportArchive_false();
+}
 
 void StartInterface::ExportArchive_true(const std::string& url) {
   Hide(load_Image);
@@ -239,9 +267,20 @@ void StartInterface::ExportArchive_false() {
   Show(exportArchive_false);
 }
 
+void StartInterface::ImportArchive_true(int32_t slot, const std::string& name) {
+  OnClickOther();
+  if (characters_Group)
+    for (PlayerDataes* entry : characters_Group->Entries())
+      if (entry->playerData_Num == slot) {
+        entry->playerData_Name = name;
+        if (entry->playerData_Name_Text) entry->playerData_Name_Text->SetTextWithoutNotify(name);
+      }
+  OpenWindow(playerData_List);
+}
+
 void StartInterface::ImportArchive_false() {
   OnClickOther();
-  Show(importArchive_false);
+  OpenWindow(importArchive_false);  // over the dimming background, like every window of the screen
 }
 
 void StartInterface::OnClickExit() { engine::Application::Quit(); }
@@ -257,7 +296,9 @@ void StartInterface::OnClickOther() {
 
 void StartInterface::OnClickReturn() {
   HandBackToMainScreen();
-  if (PlayerPrefs::GetString(pref_keys::kMode) != pref_keys::kModeBattle) return;
+  const std::string mode = PlayerPrefs::GetString(pref_keys::kMode);
+  if (mode == pref_keys::kModeChallenge) return BackToChallengeDetails();
+  if (mode != pref_keys::kModeBattle) return;
   // Out of the match, back to the room.
   if (NetworkManager* manager = NetworkManager::Find())
     if (Player* local = Player::GetLocalPlayer(manager->network())) local->Combat(false);

@@ -1,8 +1,9 @@
 // The start screen: the hero list, the typed start layer, the fast-mode difficulty, the hidden access code, the
 // buttons of the screen's side windows (save slots, language, reset of the slot, archive export, import and
-// records) and the way back to the main screen. Its run start writes a run's parameters to the preferences
-// (hero, start layer), the run's map scenes to the save slot store, resets the shop and the carried pets and
-// loads the first map scene; the bot starts its runs through StartGame too.
+// records; the boss archive upload is SaveGameManager's) and the way back to the main screen. Its run start
+// writes a run's parameters to the preferences (hero, start layer), the run's map scenes to the save slot store,
+// resets the shop and the carried pets and loads the first map scene; the bot starts its runs through StartGame
+// too.
 //
 // Each time the screen's object is shown the hero list is rebuilt; the first time the screen also finds the shop
 // object. A window reference left empty is simply not opened (nor its dimming background).
@@ -26,6 +27,7 @@ class Text;
 namespace game {
 
 class CameraMove;
+class COSTest;
 class PlayerDataConfig;
 class PlayerPrefEx;
 class SelectCharacter;
@@ -62,6 +64,7 @@ class StartInterface : public engine::Component {
   engine::Ref<engine::GameObject> languageWindows;
   engine::Ref<engine::GameObject> upload_Hint, upload_Windows, uploading_succeeded, uploading_failed;
   engine::Ref<CameraMove> cameraMove;                     // the menu camera, glides back on the way out
+  engine::Ref<COSTest> cosTest;                           // the export and import of a whole save slot
   // Shows the main screen's logo, mode buttons and light again when the start screen hands back to it (set by
   // the main screen; the start screen hides itself).
   std::function<void()> showMainMenu;
@@ -120,11 +123,17 @@ class StartInterface : public engine::Component {
   void OnClickResetGame_ConfirmWindow();
   // Shows the hidden code field, or hides it when it is shown.
   void OnClickMysteriousCode();
-  // Archive transfers have no shared store to talk to yet: the loading indicator shows until the windows close.
+  // The export window's button: the loading indicator, then the export of the current slot (COSTest), which
+  // ends in ExportArchive_true or ExportArchive_false.
   void OnClickUpload();
+  // The import window's button: the loading indicator, then the import of the code typed in the window's field
+  // (COSTest), which ends in ImportArchive_true or ImportArchive_false.
   void OnClickImportArchive_Import();
+  // The export's code (or address) shown in the success window's field and put on the clipboard.
   void ExportArchive_true(const std::string& url);
   void ExportArchive_false();
+  // The import has made slot `slot`, called `name`: the save-slot list opens with it.
+  void ImportArchive_true(int32_t slot, const std::string& name);
   void ImportArchive_false();
   void OnClickExit();
   // Hides the dimming background and every window of the screen.

@@ -22,6 +22,7 @@
 #include "game/meta/save_manager.h"
 #include "game/meta/saved_values.h"
 #include "game/meta/tutorial_progress_manager.h"
+#include "game/meta/workshop_item_manager.h"
 #include "game/run/battle_match.h"
 #include "game/run/boss_tips.h"
 #include "game/run/camera_control.h"
@@ -274,7 +275,14 @@ engine::Routine MapConfig::OverGame(float wait) {
       playerPrefEx->SetInt(pref_keys::kGameOver.str(), 1);
       playerPrefEx->SaveByJson();
       if (shopConfig) SetShown(shopConfig->overGame_GameOver, true);
-      if (mode == pref_keys::kModeChallenge) ChallengeModeAchievement();
+      if (mode == pref_keys::kModeChallenge) {
+        // The shared archive played is finished: its item id joins the finished items (an empty id is none).
+        if (WorkshopItemManager* finished = shopConfig ? shopConfig->GetComponent<WorkshopItemManager>() : nullptr) {
+          const std::string itemId = PlayerPrefs::GetString(pref_keys::kFileId);
+          if (!finished->HasItemId(itemId)) finished->AddItemId(itemId);
+        }
+        ChallengeModeAchievement();
+      }
       DemonizingAchievement(m_Layer);
       NormalModeAchievement(m_Layer);
       co_return;

@@ -24,6 +24,7 @@
 #include "game/scenes/start_screen.h"
 #include "game/scenes/startup_scenes.h"
 #include "game/scenes/ui_factory.h"
+#include "game/scenes/workshop_browser.h"
 
 namespace game {
 
@@ -51,7 +52,6 @@ constexpr int32_t kHostIdRow = 930;
 constexpr int32_t kCreateRow = 931;
 constexpr int32_t kJoinRow = 932;
 constexpr int32_t kConnectingRow = 933;
-constexpr int32_t kChallengeUnavailableRow = 934;
 
 // Opaque: the logo behind a window would show through under its title.
 const Color kPanel(0.12f, 0.15f, 0.24f, 1);
@@ -248,10 +248,7 @@ void BuildMainScreen() {
   BuildSettingsPanel(settings->transform());
   screen->window_Set = settings;
 
-  // The challenge mode's browser of shared maps comes with the storefront; until then it says so.
-  GameObject* challenge = Window("ChallengeMode", root, {1000, 500}, self);
-  LocalisedText("Text", challenge->transform(), Place::Centered({0, 60}, {900, 200}), kChallengeUnavailableRow, 40);
-  screen->challengeMode = challenge;
+  BuildWorkshopBrowser(*screen, root);
 
   BuildRoomPages(*screen, root);
 

@@ -4,12 +4,9 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
-#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
-#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/meta/difficulty_level.h"
 #include "game/meta/save_file_window.h"
@@ -69,20 +66,7 @@ List* AddList(GameObject* window, Vector2 size, const ui::WindowLook& look, floa
   const float height = size.y - top - bottomMargin;
   const Place listPlace = ui::At(ui::kTop, {0, -top}, {size.x - 2 * kSideMargin, height});
   engine::Image* viewport = ui::MakeImage("Viewport", window->transform(), listPlace, kListBackground);
-  viewport->gameObject()->AddComponent<engine::RectMask2D>();
-  auto* scroll = viewport->gameObject()->AddComponent<engine::ScrollRect>();
-  scroll->horizontal = false;
-  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
-
-  GameObject* content = ui::MakeNode("Content", viewport->transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
-  auto* column = content->AddComponent<engine::VerticalLayoutGroup>();
-  column->padding = {10, 10, 10, 10};
-  column->spacing = 10;
-  column->childControlWidth = column->childForceExpandWidth = true;
-  column->childControlHeight = column->childForceExpandHeight = false;
-  content->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
-  scroll->content = ui::RectOf(content);
-  scroll->viewport = ui::RectOf(viewport->gameObject());
+  GameObject* content = ui::ScrollColumn(viewport);
 
   // The window's own big card, over its list: the records screens open in menus that have none.
   GameObject* bigCard = ui::Hidden(ui::MakeNode("BigCard", window->transform(), Place::Centered({0, 0}, kBigCardSize)));

@@ -19,6 +19,7 @@
 #include "game/meta/player_pref_ex.h"
 #include "game/meta/save_manager.h"
 #include "game/meta/tutorial_progress_manager.h"
+#include "game/meta/workshop_item_manager.h"
 #include "game/online/battle_list.h"
 #include "game/run/bonds/bond_templates.h"
 #include "game/run/boss_tips.h"
@@ -492,6 +493,7 @@ GameObject* BuildShopObject() {
   shopObject->AddComponent<PlayerPrefEx>();
   shopObject->AddComponent<SaveManager>();
   shopObject->AddComponent<TutorialProgressManager>();
+  shopObject->AddComponent<WorkshopItemManager>();
 
   Transform* root = shopObject->transform();
   // The map scenes make no event system of their own, and a run's buttons and cards take the pointer in every

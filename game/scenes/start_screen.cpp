@@ -14,7 +14,10 @@
 #include "game/menus/player_data.h"
 #include "game/menus/select_character.h"
 #include "game/menus/settings_panel.h"
+#include "game/meta/save_game_manager.h"
 #include "game/meta/start_interface.h"
+#include "game/online/cos_test.h"
+#include "game/online/steam_manager.h"
 #include "game/scenes/cards_window_view.h"
 #include "game/scenes/records_windows.h"
 #include "game/scenes/ui_factory.h"
@@ -57,6 +60,18 @@ constexpr int32_t kImportFailed = 1417;
 constexpr int32_t kExported = 1418;
 constexpr int32_t kSelect = 1419;
 constexpr int32_t kLoading = 1420;
+constexpr int32_t kShareBosses = 1480;
+constexpr int32_t kShareTitle = 1481;
+constexpr int32_t kWholeSlotPublished = 1482;
+constexpr int32_t kTitle = 1483;
+constexpr int32_t kDescription = 1484;
+constexpr int32_t kShareHint = 1485;
+constexpr int32_t kShared = 1486;
+constexpr int32_t kShareFailed = 1487;
+constexpr int32_t kExportExplained = 1488;
+constexpr int32_t kCodeCopied = 1489;
+constexpr int32_t kImportExplained = 1490;
+constexpr int32_t kImportFailedWhy = 1491;
 }  // namespace rows
 
 // Heroes of the list in list order, with the Language rows of their display names.
@@ -100,6 +115,27 @@ GameObject* Window(const std::string& name, Transform* parent, Vector2 size, int
   return ui::MakeWindow(name, parent, size, titleRow, ui::kMenuWindow);
 }
 
+// A sharing window's text: what the window does while the storefront is there, the "sharing unavailable" text
+// while it is not, picked each time the window opens.
+class SharingNotice : public engine::Component {
+ public:
+  engine::Ref<GameObject> available, unavailable;
+
+  bool takesUpdates() const override { return false; }
+  void OnEnable() override {
+    const bool there = SteamManager::Initialized();
+    if (available) available->SetActive(there);
+    if (unavailable) unavailable->SetActive(!there);
+  }
+};
+
+void AddSharingNotice(GameObject* window, const Place& place, int32_t availableRow, float fontSize) {
+  auto* notice = window->AddComponent<SharingNotice>();
+  notice->available = ui::MakeCaption("Text", window->transform(), place, availableRow, fontSize)->gameObject();
+  notice->unavailable =
+      ui::MakeCaption("Unavailable", window->transform(), place, rows::kSharingUnavailable, fontSize)->gameObject();
+}
+
 class Builder {
  public:
   Builder(Transform* parent, StartScreen& out) : out_(out) {
@@ -107,6 +143,10 @@ class Builder {
     root_ = root->transform();
     screen_ = root->AddComponent<StartInterface>();
     out_.startInterface = screen_;
+    upload_ = root->AddComponent<SaveGameManager>();
+    upload_->startInterface = screen_;
+    screen_->cosTest = root->AddComponent<COSTest>();
+    screen_->cosTest->startInterface = screen_;
     GameObject* point = GameObject::Create("PlayerPoint");
     out_.playerPoint = point->transform();
   }
@@ -198,7 +238,8 @@ class Builder {
     const std::pair<int32_t, std::function<void()>> archive[] = {
         {rows::kRecords, [s] { s->OnClickViewArchive(); }},
         {rows::kExport, [s] { s->OnClickExportArchive(); }},
-        {rows::kImport, [s] { s->OnClickImportArchive(); }}};
+        {rows::kImport, [s] { s->OnClickImportArchive(); }},
+        {rows::kShareBosses, [u = upload_] { u->OnClickUploadArchive(); }}};
     constexpr Vector2 kSize{230, 80};
     float x = -30;
     for (const auto& [row, onClick] : top) {
@@ -297,6 +338,7 @@ class Builder {
     }
     screen_->playerData_List = window;
     screen_->characters_Group = config;
+    screen_->cosTest->characters_Group = config;
   }
 
   void LanguageWindow() {
@@ -328,13 +370,13 @@ class Builder {
     screen_->viewArchive = records;
 
     GameObject* exporting = Window("ExportArchive", root_, {900, 460}, rows::kExport);
-    ui::MakeCaption("Text", exporting->transform(), Place::Centered({0, 30}, {780, 160}), rows::kSharingUnavailable,
-                    36);
+    AddSharingNotice(exporting, Place::Centered({0, 30}, {780, 160}), rows::kExportExplained, 34);
     ButtonRow(exporting->transform(), -160, {260, 80},
               {{rows::kUpload, [s] { s->OnClickUpload(); }}, {rows::kCancel, CloseAll()}}, kButton);
     screen_->exportArchive = exporting;
     GameObject* exported = Window("ExportArchive_True", root_, {900, 460}, rows::kExported);
-    Field("Url", exported->transform(), Place::Centered({0, 20}, {780, 80}), 0);
+    Field("Url", exported->transform(), Place::Centered({0, 50}, {780, 80}), 0);
+    ui::MakeCaption("Text", exported->transform(), Place::Centered({0, -50}, {780, 70}), rows::kCodeCopied, 32);
     ButtonRow(exported->transform(), -160, {260, 80}, {{rows::kOk, CloseAll()}}, kButton);
     screen_->exportArchive_true = exported;
     GameObject* exportFailed = Window("ExportArchive_False", root_, {900, 360}, rows::kExportFailed);
@@ -342,15 +384,18 @@ class Builder {
     screen_->exportArchive_false = exportFailed;
 
     GameObject* importing = Window("ImportArchive", root_, {900, 460}, rows::kImport);
-    ui::MakeCaption("Text", importing->transform(), Place::Centered({0, 60}, {780, 100}), rows::kSharingUnavailable,
-                    32);
-    Field("Code", importing->transform(), Place::Centered({0, -40}, {780, 80}), rows::kPasteCode);
+    AddSharingNotice(importing, Place::Centered({0, 60}, {780, 100}), rows::kImportExplained, 30);
+    Field("Code", importing->transform(), Place::Centered({0, -40}, {780, 80}), rows::kPasteCode)->characterLimit =
+        64;
     ButtonRow(importing->transform(), -160, {260, 80},
               {{rows::kImport, [s] { s->OnClickImportArchive_Import(); }}, {rows::kCancel, CloseAll()}}, kButton);
     screen_->importArchive = importing;
-    GameObject* importFailed = Window("ImportArchive_False", root_, {900, 360}, rows::kImportFailed);
-    ButtonRow(importFailed->transform(), -110, {260, 80}, {{rows::kOk, CloseAll()}}, kButton);
+    GameObject* importFailed = Window("ImportArchive_False", root_, {900, 460}, rows::kImportFailed);
+    ui::MakeCaption("Text", importFailed->transform(), Place::Centered({0, 20}, {780, 160}), rows::kImportFailedWhy,
+                    32);
+    ButtonRow(importFailed->transform(), -160, {260, 80}, {{rows::kOk, CloseAll()}}, kButton);
     screen_->importArchive_false = importFailed;
+    UploadWindows();
 
     // The indicator lies over the window that started the transfer and lets its buttons be clicked.
     engine::Image* loading = ui::MakeImage("Load_Image", root_, Place::Centered({0, 300}, {420, 90}),
@@ -359,11 +404,47 @@ class Builder {
     ui::MakeCaption("Text", loading->transform(), Place::Fill(), rows::kLoading, 40);
     Hidden(loading->gameObject());
     screen_->load_Image = loading->gameObject();
+    upload_->load = loading->gameObject();
+  }
+
+  // The boss archive upload: its form, the hint for a slot that has not beaten its last boss, and its results.
+  void UploadWindows() {
+    GameObject* form = Window("Upload_Windows", root_, {1100, 760}, rows::kShareTitle);
+    AddSharingNotice(form, Place::Centered({0, 190}, {980, 120}), rows::kWholeSlotPublished, 30);
+    // Each field under its label, which stays when the field's placeholder gives way to the typed text.
+    const auto labelledField = [form](const std::string& name, float y, int32_t row) {
+      ui::MakeCaption(name + "Label", form->transform(), Place::Centered({0, y + 62}, {980, 40}), row, 28,
+                      Color::white(), engine::TextAlign::MiddleLeft);
+      return Field(name, form->transform(), Place::Centered({0, y}, {980, 80}), row);
+    };
+    engine::InputField* title = labelledField("ArchiveNameField", 35, rows::kTitle);
+    title->characterLimit = 60;
+    engine::InputField* description = labelledField("ArchiveDescriptionField", -115, rows::kDescription);
+    description->characterLimit = 400;
+    ButtonRow(form->transform(), -270, {260, 80},
+              {{rows::kUpload, [u = upload_] { u->OnClickUploadArchive2(); }}, {rows::kCancel, CloseAll()}}, kButton);
+    upload_->ArchiveNameField = title;
+    upload_->ArchiveDescriptionField = description;
+    screen_->upload_Windows = form;
+
+    GameObject* hint = Window("Upload_Hint", root_, {900, 460}, rows::kShareTitle);
+    ui::MakeCaption("Text", hint->transform(), Place::Centered({0, 20}, {780, 180}), rows::kShareHint, 34);
+    ButtonRow(hint->transform(), -160, {260, 80}, {{rows::kOk, CloseAll()}}, kButton);
+    screen_->upload_Hint = hint;
+    const std::pair<engine::Ref<GameObject>*, std::pair<const char*, int32_t>> results[] = {
+        {&screen_->uploading_succeeded, {"Uploading_Succeeded", rows::kShared}},
+        {&screen_->uploading_failed, {"Uploading_Failed", rows::kShareFailed}}};
+    for (const auto& [window, look] : results) {
+      GameObject* made = Window(look.first, root_, {900, 360}, look.second);
+      ButtonRow(made->transform(), -110, {260, 80}, {{rows::kOk, CloseAll()}}, kButton);
+      *window = made;
+    }
   }
 
   StartScreen& out_;
   Transform* root_ = nullptr;
   StartInterface* screen_ = nullptr;
+  SaveGameManager* upload_ = nullptr;
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The start screen: the panel of the main screen that a chosen mode opens. It carries the hero list, the start
 // layer field, the start button with the fast-mode difficulty window, the hidden code field, the save-slot
-// list, the language window, the save-slot reset confirmation, the archive export, import and records windows
-// and the way back to the main screen, all driven by its `StartInterface`.
+// list, the language window, the save-slot reset confirmation, the archive export, import and records windows,
+// the boss archive upload's form, hint and result windows and the way back to the main screen, all driven by its
+// `StartInterface` (the upload by its `SaveGameManager`, the export and import by its `COSTest`). The sharing
+// windows say what they do while the storefront is there, and that sharing is unavailable while it is not.
 #pragma once
 
 #include <vector>
@@ -21,7 +23,7 @@ struct StartScreen {
   // finds the shop object). Escape goes to its OnClickOther while its window_BG is active, else OnClickReturn.
   // The main screen sets `StartInterface::showMainMenu` and `cameraMove` for the way back.
   StartInterface* startInterface = nullptr;
-  // The archive buttons (export, import, records): shown only for mode "normal" by the main screen.
+  // The archive buttons (records, export, import, upload): shown only for mode "normal" by the main screen.
   std::vector<engine::GameObject*> archiveButtons;
   // A root object of the scene where the selected hero's showcase model stands (at the origin until the main
   // screen puts it before its camera's start-screen station).

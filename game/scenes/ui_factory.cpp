@@ -4,9 +4,13 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/data/language.h"
 #include "game/uikit/new_text.h"
@@ -97,6 +101,23 @@ GameObject* MakeWindow(const std::string& name, engine::Transform* parent, engin
     MakeCaption("Title", window->transform(), At(kTop, {0, -look.titleTop}, {size.x - look.titleMargin, 70}), titleRow,
                 look.titleSize, look.title);
   return Hidden(window);
+}
+
+GameObject* ScrollColumn(engine::Image* viewport) {
+  viewport->gameObject()->AddComponent<engine::RectMask2D>();
+  auto* scroll = viewport->gameObject()->AddComponent<engine::ScrollRect>();
+  scroll->horizontal = false;
+  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+  GameObject* content = MakeNode("Content", viewport->transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
+  auto* column = content->AddComponent<engine::VerticalLayoutGroup>();
+  column->padding = {10, 10, 10, 10};
+  column->spacing = 10;
+  column->childControlWidth = column->childForceExpandWidth = true;
+  column->childControlHeight = column->childForceExpandHeight = false;
+  content->AddComponent<engine::ContentSizeFitter>()->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  scroll->content = RectOf(content);
+  scroll->viewport = RectOf(viewport->gameObject());
+  return content;
 }
 
 GameObject* Hidden(GameObject* go) {

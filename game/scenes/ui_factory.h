@@ -84,6 +84,10 @@ engine::Text* MakeCaption(const std::string& name, engine::Transform* parent, co
 engine::GameObject* MakeWindow(const std::string& name, engine::Transform* parent, engine::Vector2 size,
                                int32_t titleRow, const WindowLook& look);
 
+// Makes `viewport` a clipped vertical scroll view and gives back its content: a column whose children span its
+// width, each as tall as it asks, 10 apart inside a margin of 10, the content as tall as they make it.
+engine::GameObject* ScrollColumn(engine::Image* viewport);
+
 // Deactivates `go` (built now, shown later) and gives it back.
 engine::GameObject* Hidden(engine::GameObject* go);
 

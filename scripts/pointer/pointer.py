@@ -12,10 +12,11 @@ guesses a position:
     pointer.py --map ui.tsv list
 
 A target is a name (the object's name, or the end of its path: "Shop/Refresh", "ShopCard[1]/Body/Widget"), a
-caption (--caption: the whole caption or one of its " | " parts; --caption-has: a part of it), a kind (--kind)
-and the n-th of the matches (--index, from 0, in drawing order). Unless --covered is given, only a control that a
-press at its centre would reach counts (hit 1), and its rectangle must hold still for a moment (a panel sliding
-in is not clicked mid-way). Every wait fails after --timeout seconds with the map's current lines on stderr.
+caption (--caption: the whole caption or one of its " | " parts; --caption-has: a part of it), a kind (--kind),
+the object it lies under (--inside: a window's name) and the n-th of the matches (--index, from 0, in drawing
+order). Unless --covered is given, only a control that a press at its centre would reach counts (hit 1), and its
+rectangle must hold still for a moment (a panel sliding in is not clicked mid-way). Every wait fails after
+--timeout seconds with the map's current lines on stderr.
 
 The window is the one titled "Brawnel", of --pid when given (two games on one display), on $DISPLAY. Each press
 is held long enough for a slow frame to see it (--hold seconds).
@@ -90,12 +91,14 @@ class Target:
     kind: Optional[str] = None
     index: int = 0
     covered: bool = False  # a control under something else counts too
+    inside: Optional[str] = None  # the name of an object on the control's path ("Upload_Windows")
 
     def describe(self):
         parts = [f"name {self.name!r}" if self.name else "",
                  f"caption {self.caption!r}" if self.caption else "",
                  f"caption with {self.caption_has!r}" if self.caption_has else "",
                  f"kind {self.kind}" if self.kind else "",
+                 f"inside {self.inside!r}" if self.inside else "",
                  f"index {self.index}" if self.index else ""]
         return ", ".join(p for p in parts if p) or "any control"
 
@@ -107,6 +110,8 @@ class Target:
         if self.caption_has and self.caption_has not in e.caption:
             return False
         if self.kind and e.kind != self.kind:
+            return False
+        if self.inside and self.inside not in e.path.split("/")[:-1]:
             return False
         return self.covered or e.hit
 
@@ -273,6 +278,7 @@ def main(argv=None):
         p.add_argument("--caption")
         p.add_argument("--caption-has")
         p.add_argument("--kind")
+        p.add_argument("--inside", help="the name of an object the control lies under (a window)")
         p.add_argument("--index", type=int, default=0)
         p.add_argument("--covered", action="store_true", help="accept a control under something else")
         return p
@@ -299,7 +305,7 @@ def main(argv=None):
     target = None
     if hasattr(args, "caption"):
         # "type" takes its field by name alone; a text cannot be the caption it is about to change.
-        target = Target(args.name, args.caption, args.caption_has, args.kind, args.index, args.covered)
+        target = Target(args.name, args.caption, args.caption_has, args.kind, args.index, args.covered, args.inside)
     try:
         if args.command == "wait":
             print(pointer.wait(target).line())

@@ -1,6 +1,7 @@
 // The start screen's windows and fields by pointer: each side window opens over the dimming background and a
 // click on the background closes it, the fast-mode difficulty window, the hidden code field, the save-slot
-// reset, the archive windows' unavailable path and the way back to the main screen.
+// reset, the export's result window and the way back to the main screen (the sharing windows' transfers are in
+// test_start_sharing.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,18 +44,6 @@ TEST_F(StartScreenWindowsTest, EachSideButtonOpensItsWindowAndTheBackgroundClose
     ClickBackground();
     EXPECT_FALSE(Shown(c.window));
     EXPECT_FALSE(Shown(screen.window_BG));
-  }
-}
-
-TEST_F(StartScreenWindowsTest, ExportAndImportShowTheLoadingIndicatorUntilTheWindowsClose) {
-  Open(pref_keys::kModeNormal);
-  for (const char* path : {"ExportArchive/Button_1414", "ImportArchive/Button_1407"}) {
-    SCOPED_TRACE(path);
-    Click(Find(path[0] == 'E' ? "Button_1406" : "Button_1407"));
-    Click(Find(path));
-    EXPECT_TRUE(Shown(Screen().load_Image));
-    ClickBackground();
-    EXPECT_FALSE(Shown(Screen().load_Image));
   }
 }
 

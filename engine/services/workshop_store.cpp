@@ -100,6 +100,7 @@ std::string WriteWorkshopItem(const WorkshopItem& item) {
   object.Set("description", item.description);
   object.Set("metadata", item.metadata);
   object.Set("author", std::to_string(item.author));
+  object.Set("authorName", item.authorName);
   object.Set("created", item.createdTime);
   JsonValue votes = JsonValue::MakeObject();
   for (const auto& [user, like] : item.votes) votes.Set(std::to_string(user), like ? 1 : -1);
@@ -135,6 +136,7 @@ std::optional<WorkshopItem> ReadWorkshopItem(std::string_view text, std::string&
   if (!ReadText(*json, "title", kMaxWorkshopTitleBytes, item.title, why) ||
       !ReadText(*json, "description", kMaxWorkshopDescriptionBytes, item.description, why) ||
       !ReadText(*json, "metadata", kMaxWorkshopMetadataBytes, item.metadata, why) ||
+      (json->Find("authorName") && !ReadText(*json, "authorName", kMaxProfileNameBytes, item.authorName, why)) ||
       !ReadUserSet(*json, "favourites", item.favourites, why) ||
       !ReadUserSet(*json, "subscribers", item.subscribers, why))
     return std::nullopt;
@@ -201,10 +203,12 @@ std::optional<uint64_t> WorkshopStore::ClaimId() {
   return next;
 }
 
-std::optional<uint64_t> WorkshopStore::Create(uint64_t author, std::string_view title, std::string_view description,
-                                              std::string_view metadata, const std::filesystem::path& slotFile) {
+std::optional<uint64_t> WorkshopStore::Create(const LocalProfile& author, std::string_view title,
+                                              std::string_view description, std::string_view metadata,
+                                              const std::filesystem::path& slotFile) {
   if (title.empty() || title.size() > kMaxWorkshopTitleBytes || description.size() > kMaxWorkshopDescriptionBytes ||
-      metadata.size() > kMaxWorkshopMetadataBytes || author == 0) {
+      metadata.size() > kMaxWorkshopMetadataBytes || author.userId == 0 ||
+      author.displayName.size() > kMaxProfileNameBytes) {
     Debug::LogError("A workshop item needs a title of 1 to " + std::to_string(kMaxWorkshopTitleBytes) +
                     " bytes, a description and archive within their caps, and an author.");
     return std::nullopt;
@@ -222,7 +226,8 @@ std::optional<uint64_t> WorkshopStore::Create(uint64_t author, std::string_view 
   item.title = title;
   item.description = description;
   item.metadata = metadata;
-  item.author = author;
+  item.author = author.userId;
+  item.authorName = author.displayName;
   item.createdTime = clock_();
   // The description goes last: until it is there the item is not listed, so nobody sees it without its slot.
   if (!WriteFileAtomic(SlotFilePath(*id), *slot) || !WriteFileAtomic(DescriptionPath(*id), WriteWorkshopItem(item))) {

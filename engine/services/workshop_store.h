@@ -1,6 +1,7 @@
 // The local stand-in for the storefront's workshop: shared boss archives kept in a folder that every profile on
 // the machine can reach. Each item is a folder "items/<id>/" holding its description ("item.json": title,
-// description, archive text, author, created time, each user's vote, who favourited and who subscribed) and a
+// description, archive text, author and the name they went by, created time, each user's vote, who favourited
+// and who subscribed) and a
 // copy of the slot file it was published from ("slot.VASK"). Every file is written through a temporary file and
 // a rename. Ids come from a counter kept in "next_id.txt"; an id is claimed by making its folder, so two
 // processes publishing at once never share one.
@@ -21,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/services/local_profile.h"
+
 namespace engine {
 
 struct WorkshopItem {
@@ -29,6 +32,7 @@ struct WorkshopItem {
   std::string description;
   std::string metadata;  // the boss archive text
   uint64_t author = 0;
+  std::string authorName;  // as the author's profile named them when publishing; empty in older items
   int64_t createdTime = 0;           // seconds since 1970
   std::map<uint64_t, bool> votes;    // user -> true for a like, false for a dislike
   std::set<uint64_t> favourites;     // users
@@ -52,7 +56,8 @@ inline constexpr uint32_t kWorkshopItemsPerPage = 50;
 // caps.
 std::string WriteWorkshopItem(const WorkshopItem& item);
 // The item a description holds, or nullopt with `why` saying what is wrong: not a JSON object within
-// kMaxWorkshopItemFileBytes, a missing or mistyped field, a text over its cap, an empty title, an id or user
+// kMaxWorkshopItemFileBytes, a missing or mistyped field, a text over its cap (the author's name may be missing,
+// and is at most kMaxProfileNameBytes), an empty title, an id or user
 // that is not a nonzero decimal 64-bit number, or a vote that is neither 1 nor -1.
 std::optional<WorkshopItem> ReadWorkshopItem(std::string_view text, std::string& why);
 
@@ -64,9 +69,9 @@ class WorkshopStore {
   // `clock` gives the created time of new items (seconds since 1970); the system clock by default.
   explicit WorkshopStore(std::filesystem::path folder, Clock clock = {});
 
-  // Publishes a new item by `author` with a copy of `slotFile`; its id, or nullopt (logged) when the title is
-  // empty, a text is over its cap, the slot file cannot be read, or a file cannot be written.
-  std::optional<uint64_t> Create(uint64_t author, std::string_view title, std::string_view description,
+  // Publishes a new item by `author` (their id and name) with a copy of `slotFile`; its id, or nullopt (logged)
+  // when the title is empty, a text is over its cap, the slot file cannot be read, or a file cannot be written.
+  std::optional<uint64_t> Create(const LocalProfile& author, std::string_view title, std::string_view description,
                                  std::string_view metadata, const std::filesystem::path& slotFile);
 
   // Page `page` (from 1; kWorkshopItemsPerPage a page) of the list `query` names for `user`, keeping the items

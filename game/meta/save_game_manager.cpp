@@ -97,7 +97,7 @@ bool SaveGameManager::CreateWorkshopItem(const std::string& m_metadata) {
   const std::string description = ArchiveDescriptionField ? ArchiveDescriptionField->text() : std::string();
   const std::optional<uint64_t> id =
       engine::WorkshopStore(WorkshopFolder(*storefront))
-          .Create(storefront->profile.userId, ArchiveNameField ? ArchiveNameField->text() : std::string(),
+          .Create(storefront->profile, ArchiveNameField ? ArchiveNameField->text() : std::string(),
                   description, metadata, file);
   if (id) engine::Debug::Log("Archive published as workshop item " + std::to_string(*id));
   return id.has_value();

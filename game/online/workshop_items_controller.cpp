@@ -9,6 +9,7 @@
 #include "game/data/language.h"
 #include "game/meta/save_game_manager.h"
 #include "game/meta/workshop_item_manager.h"
+#include "game/online/player.h"
 #include "game/online/save_file.h"
 #include "game/online/steam_manager.h"
 
@@ -22,12 +23,15 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-// Who made an item, as its entry says it: this player's own name, else the author's id.
-std::string AuthorText(uint64_t author) {
+// Who made an item, as its entry says it: this player's own name, else the name the author published under
+// (cleaned: it comes from another player's file), else, for items without one, the author's id.
+std::string AuthorText(const engine::WorkshopItem& item) {
   const SteamManager* steam = SteamManager::Instance();
-  const bool own = steam->storefront() && steam->storefront()->profile.userId == author;
+  const bool own = steam->storefront() && steam->storefront()->profile.userId == item.author;
   std::string text = Language::RowText(kAuthorRow);
-  const std::string name = own ? steam->storefront()->profile.displayName : std::to_string(author);
+  const std::string name = own                      ? steam->storefront()->profile.displayName
+                           : item.authorName.empty() ? std::to_string(item.author)
+                                                     : SanitizePlayerName(item.authorName);
   if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, name);
   return text;
 }
@@ -124,7 +128,7 @@ void WorkshopItemsController::AddEntry(const engine::WorkshopItem& item) {
   entry->m_workshopItemsController = this;
   if (entry->title) entry->title->set_text(item.title);
   if (entry->descriptionText) entry->descriptionText->set_text(item.description);
-  if (entry->author) entry->author->set_text(AuthorText(item.author));
+  if (entry->author) entry->author->set_text(AuthorText(item));
   entry->UpdateStarDisplay(SaveFile::StarRating(item.Likes(), item.Dislikes()));
   SetShown(entry->isFavorited_icon, item.favourites.contains(UserId()));
   SetShown(entry->succeed, Won(item.id));

@@ -33,7 +33,7 @@ class WorkshopStoreTest : public ::testing::Test {
   }
   uint64_t Publish(WorkshopStore& store, uint64_t author, const std::string& title,
                    const std::string& description = "a boss archive") {
-    const std::optional<uint64_t> id = store.Create(author, title, description, "knight:10020;:", slot);
+    const std::optional<uint64_t> id = store.Create({author, "Player"}, title, description, "knight:10020;:", slot);
     EXPECT_TRUE(id) << title;
     return id.value_or(0);
   }
@@ -50,7 +50,7 @@ class WorkshopStoreTest : public ::testing::Test {
 
 TEST_F(WorkshopStoreTest, APublishedItemKeepsItsDescriptionAndSlotFile) {
   WorkshopStore store = Store();
-  const std::optional<uint64_t> id = store.Create(kAlice, "Seven bosses", "Hard ones", "knight:30250,10020;:", slot);
+  const std::optional<uint64_t> id = store.Create({kAlice, "Alice"}, "Seven bosses", "Hard ones", "knight:30250,10020;:", slot);
   ASSERT_TRUE(id);
   const std::optional<WorkshopItem> item = WorkshopStore(folder / "workshop").Find(*id);
   ASSERT_TRUE(item);
@@ -59,6 +59,7 @@ TEST_F(WorkshopStoreTest, APublishedItemKeepsItsDescriptionAndSlotFile) {
   EXPECT_EQ(item->description, "Hard ones");
   EXPECT_EQ(item->metadata, "knight:30250,10020;:");
   EXPECT_EQ(item->author, kAlice);
+  EXPECT_EQ(item->authorName, "Alice");
   EXPECT_EQ(item->createdTime, 1'000'000);
   EXPECT_TRUE(item->votes.empty() && item->favourites.empty() && item->subscribers.empty());
   EXPECT_EQ(ReadFile(store.SlotFilePath(*id)), "slot contents");
@@ -69,10 +70,11 @@ TEST_F(WorkshopStoreTest, APublishedItemKeepsItsDescriptionAndSlotFile) {
 TEST_F(WorkshopStoreTest, WhatCannotBePublishedMakesNoItem) {
   WorkshopStore store = Store();
   LogCapture log;
-  EXPECT_FALSE(store.Create(kAlice, "", "d", "m", slot)) << "no title";
-  EXPECT_FALSE(store.Create(kAlice, std::string(kMaxWorkshopTitleBytes + 1, 't'), "d", "m", slot));
-  EXPECT_FALSE(store.Create(kAlice, "t", "d", std::string(kMaxWorkshopMetadataBytes + 1, 'm'), slot));
-  EXPECT_FALSE(store.Create(kAlice, "t", "d", "m", folder / "missing.VASK")) << "no slot file";
+  EXPECT_FALSE(store.Create({kAlice, "Alice"}, "", "d", "m", slot)) << "no title";
+  EXPECT_FALSE(store.Create({kAlice, "Alice"}, std::string(kMaxWorkshopTitleBytes + 1, 't'), "d", "m", slot));
+  EXPECT_FALSE(store.Create({kAlice, "Alice"}, "t", "d", std::string(kMaxWorkshopMetadataBytes + 1, 'm'), slot));
+  EXPECT_FALSE(store.Create({kAlice, "Alice"}, "t", "d", "m", folder / "missing.VASK")) << "no slot file";
+  EXPECT_FALSE(store.Create({kAlice, std::string(kMaxProfileNameBytes + 1, 'a')}, "t", "d", "m", slot));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "missing.VASK"));
   EXPECT_TRUE(store.Query(WorkshopQuery::New, kAlice, 1).empty());
 }
@@ -202,6 +204,7 @@ TEST(WorkshopItemText, TheReaderRefusesWhatIsNotAnItem) {
   item.id = 18446744073709551615u;
   item.title = "t";
   item.author = 5;
+  item.authorName = "Bo";
   item.createdTime = -3;
   item.votes = {{7, true}, {8, false}};
   item.subscribers = {9};
@@ -220,11 +223,17 @@ TEST(WorkshopItemText, TheReaderRefusesWhatIsNotAnItem) {
         replaced("\"title\":\"t\"", "\"title\":\"" + std::string(kMaxWorkshopTitleBytes + 1, 't') + "\""),
         replaced("\"author\":\"5\"", "\"author\":\"0\""), replaced("\"author\":\"5\"", "\"author\":5"),
         replaced("\"created\":-3", "\"created\":1.5"), replaced("\"7\":1", "\"7\":2"),
-        replaced("\"7\":1", "\"x\":1"), replaced("[\"9\"]", "[\"-9\"]"), replaced(",\"metadata\":\"\"", "")}) {
+        replaced("\"7\":1", "\"x\":1"), replaced("[\"9\"]", "[\"-9\"]"), replaced(",\"metadata\":\"\"", ""),
+        replaced("\"authorName\":\"Bo\"", "\"authorName\":\"" + std::string(kMaxProfileNameBytes + 1, 'b') + "\""),
+        replaced("\"authorName\":\"Bo\"", "\"authorName\":3")}) {
     why.clear();
     EXPECT_FALSE(ReadWorkshopItem(bad, why)) << bad.substr(0, 200);
     EXPECT_FALSE(why.empty());
   }
+  // Items published before authors' names were kept have none, and still read.
+  const std::optional<WorkshopItem> older = ReadWorkshopItem(replaced(",\"authorName\":\"Bo\"", ""), why);
+  ASSERT_TRUE(older) << why;
+  EXPECT_EQ(older->authorName, "");
 }
 
 }  // namespace

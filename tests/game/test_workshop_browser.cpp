@@ -63,7 +63,10 @@ class WorkshopBrowserTest : public testing::RunStartTest {
                    const std::string& archive = kArchive) {
     const std::filesystem::path slot = DataFolder() / "published.VASK";
     if (!std::filesystem::exists(slot)) test_support::WriteFile(slot, "{}");
-    const std::optional<uint64_t> id = Store().Create(author, title, description, archive, slot);
+    // The other player's name carries a bell, which the list must not show; the third published before names
+    // were kept.
+    const std::string name = author == kOtherUser ? "Annika\a" : "";
+    const std::optional<uint64_t> id = Store().Create({author, name}, title, description, archive, slot);
     EXPECT_TRUE(id.has_value()) << title;
     return id.value_or(0);
   }
@@ -153,7 +156,7 @@ TEST_F(WorkshopBrowserTest, TheChallengePageListsTheStoresItemsHotFirst) {
   EXPECT_EQ(LitStars(*entries[0]), 4);
   EXPECT_EQ(LitStars(*entries[1]), 0) << "no votes";
   EXPECT_EQ(LitStars(*entries[2]), 0);
-  EXPECT_EQ(Label(entries[2]->author), "By " + std::to_string(kOtherUser));
+  EXPECT_EQ(Label(entries[2]->author), "By Annika") << "the name it was published under, cleaned";
   EXPECT_EQ(Label(entries[1]->author), "By " + SteamManager::Instance()->storefront()->profile.displayName)
       << "the player's own items carry its name";
   EXPECT_TRUE(Shown(entries[0]->succeed)) << "its challenge was won here";

@@ -135,7 +135,7 @@ class WorkshopFlowTest : public testing::RunTest {
     int64_t tick = 0;
     engine::WorkshopStore store(Shared() / "workshop", [&] { return later + tick++; });
     for (int i = 0; i < 60; ++i)
-      ASSERT_TRUE(store.Create(777, "Filler " + std::to_string(i), "Plain bosses", ":;:;:;:;:;:;:", slotFile));
+      ASSERT_TRUE(store.Create({777, "Filler"}, "Filler " + std::to_string(i), "Plain bosses", ":;:;:;:;:;:;:", slotFile));
   }
 };
 

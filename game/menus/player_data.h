@@ -24,6 +24,9 @@ class StartInterface;
 // The display name of a slot without a name of its own, in the display language.
 std::string DefaultSlotName(int32_t slot);
 
+// The characters a slot's name field takes.
+inline constexpr int32_t kMaxSlotNameCharacters = 16;
+
 class PlayerDataConfig : public engine::Component {
  public:
   engine::Ref<PlayerPrefEx> playerPrefEx;

@@ -9,6 +9,7 @@
 #include "engine/io/bounded_read.h"
 #include "engine/io/prefs.h"
 #include "engine/io/printable_text.h"
+#include "engine/render/utf8.h"
 #include "engine/services/cloud_store.h"
 #include "game/menus/player_data.h"
 #include "game/meta/player_pref_ex.h"
@@ -16,6 +17,7 @@
 #include "game/meta/save_game_manager.h"
 #include "game/meta/save_system.h"
 #include "game/meta/start_interface.h"
+#include "game/online/player.h"
 #include "game/online/steam_manager.h"
 
 namespace game {
@@ -44,6 +46,16 @@ bool IsSlotFile(const std::string& text, const std::string& where, PlayerPrefEx:
   if (problem.empty()) return true;
   engine::Debug::LogError(engine::PrintableText(where + " is not a save slot file: it " + problem));
   return false;
+}
+
+// The name an imported slot goes by: another player's text, so cleaned as their names are, and cut on whole
+// characters to what the slot's name field takes.
+std::string ImportedSlotName(std::string_view name) {
+  std::string cleaned = SanitizePlayerName(name);
+  const std::vector<engine::DecodedCodePoint> characters = engine::DecodeUtf8(cleaned);
+  if (characters.size() > static_cast<std::size_t>(kMaxSlotNameCharacters))
+    cleaned.resize(characters[static_cast<std::size_t>(kMaxSlotNameCharacters)].offset);
+  return cleaned;
 }
 
 }  // namespace
@@ -119,7 +131,7 @@ std::optional<COSTest::Imported> COSTest::ImportSlot(std::string_view typed) con
   Imported imported{*slot, DefaultSlotName(*slot)};
   const auto named = std::find(data.key_List.begin(), data.key_List.end(), pref_keys::kPlayerDataName.name);
   if (named != data.key_List.end())
-    imported.name = data.value_List[static_cast<std::size_t>(named - data.key_List.begin())];
+    imported.name = ImportedSlotName(data.value_List[static_cast<std::size_t>(named - data.key_List.begin())]);
   engine::PlayerPrefs::SetString(pref_keys::PlayerDataNameKey(*slot), imported.name);
   engine::Debug::Log("The save of code " + code + " is imported as save slot " + std::to_string(*slot));
   return imported;

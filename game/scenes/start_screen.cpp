@@ -329,7 +329,7 @@ class Builder {
       overlay->GetComponent<engine::Image>()->raycastTarget = false;
       entry->active_Overlay = overlay;
       engine::InputField* name = Field("Name", row->transform(), At(kLeft, {20, 0}, {540, 84}), 0);
-      name->characterLimit = 16;
+      name->characterLimit = kMaxSlotNameCharacters;
       name->onEndEdit.AddListener([entry](const std::string&) { entry->GetPlayerData_Name(); });
       entry->playerData_Name_Text = name;
       engine::Button* select = Button("Button_Select", row->transform(), At({1, 0.5f}, {-20, 0}, {240, 84}),

@@ -18,6 +18,7 @@
 #include "engine/services/workshop_store.h"
 #include "engine/ui/input_field.h"
 #include "game/meta/save_game_manager.h"
+#include "game/menus/player_data.h"
 #include "game/meta/save_system.h"
 #include "game/online/steam_manager.h"
 #include "support/canvas_shot.h"
@@ -194,6 +195,22 @@ TEST_F(StartSharingTest, TheCurrentSlotIsNeverTheNewOneEvenBeforeItHasAFile) {
   Import(code);
   EXPECT_FALSE(fs::exists(SlotFile(0)));
   EXPECT_TRUE(fs::exists(SlotFile(1)));
+}
+
+TEST_F(StartSharingTest, AnImportedSlotsNameIsCleanedAndCutToWhatItsFieldTakes) {
+  OpenWith(kWonSlot);
+  fs::create_directories(CloudFolder());
+  const std::string code(engine::CloudStore::kCodeLength, 'h');
+  std::string name = "\\u0007";  // a bell, escaped as the JSON of a slot file carries it
+  for (int i = 0; i < 30; ++i) name += "\xCE\xA9";  // Omega, two bytes each
+  ASSERT_TRUE(engine::WriteFileAtomic(CloudFolder() / (code + ".VASK"),
+                                      "{\"key_List\":[\"playerData_Name\"],\"value_List\":[\"" + name + "\"]}"));
+  Import(code);
+  ASSERT_TRUE(Shown(Screen().playerData_List));
+  std::string expected;
+  for (int i = 0; i < kMaxSlotNameCharacters; ++i) expected += "\xCE\xA9";
+  EXPECT_EQ(FieldAt("PlayerData_List/Characters_Group/PlayerData_1/Name").text(), expected)
+      << "no bell, and whole characters up to the field's limit";
 }
 
 TEST_F(StartSharingTest, ACodeThatIsNotOneOrAFileThatIsNotASlotIsRefused) {

@@ -83,6 +83,7 @@ void StartInterface::OnEnable() {
   if (!initialised_) Initialized();
   shownForBattle_ = PlayerPrefs::GetString(pref_keys::kMode) == pref_keys::kModeBattle;
   runStarted_ = false;
+  if (resetButton) resetButton->SetActive(PlayerPrefs::GetString(pref_keys::kMode) != pref_keys::kModeChallenge);
   ShowPlayer();
 }
 
@@ -219,13 +220,18 @@ void StartInterface::OnClickChinese() { Language::ChangeLanguage("chinese"); }
 void StartInterface::OnClickEnglish() { Language::ChangeLanguage("english"); }
 
 void StartInterface::OnClickResetGame_ConfirmWindow() {
-  if (playerPrefEx) {
-    playerPrefEx->m_key_List.clear();
-    playerPrefEx->m_value_List.clear();
-    playerPrefEx->DeletePlayerDataSaveFile();
+  const bool challenge = PlayerPrefs::GetString(pref_keys::kMode) == pref_keys::kModeChallenge;
+  if (challenge) {
+    engine::Debug::LogWarning("A challenge plays a shared archive: the save slot is not reset.");
+  } else {
+    if (playerPrefEx) {
+      playerPrefEx->m_key_List.clear();
+      playerPrefEx->m_value_List.clear();
+      playerPrefEx->DeletePlayerDataSaveFile();
+    }
+    if (characters_Group) characters_Group->GetPlayerName();
+    ShowPlayer();
   }
-  if (characters_Group) characters_Group->GetPlayerName();
-  ShowPlayer();
   Hide(window_BG);
   Hide(confirm_Window);
 }

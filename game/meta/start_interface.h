@@ -47,6 +47,9 @@ class StartInterface : public engine::Component {
   engine::Ref<PlayerPrefEx> playerPrefEx;
   engine::Ref<engine::GameObject> window_BG;  // dimming background behind the screen's windows
   engine::Ref<engine::GameObject> set_Window, confirm_Window, cards_Window;  // settings, reset confirmation, cards
+  // Hidden in mode "challenge": the records shown then are a shared archive's, and a reset would delete the
+  // player's own slot file.
+  engine::Ref<engine::GameObject> resetButton;
   engine::Ref<SelectCharacter> characterList;  // the hero list
   std::string playerName;        // hero the run is played with
   std::string selectPlayerName;  // hero selected in the hero list

@@ -243,7 +243,9 @@ class Builder {
     constexpr Vector2 kSize{230, 80};
     float x = -30;
     for (const auto& [row, onClick] : top) {
-      Button("Button_" + std::to_string(row), root_, At(kTopRight, {x, -30}, kSize), row, kButton, onClick);
+      engine::Button* b = Button("Button_" + std::to_string(row), root_, At(kTopRight, {x, -30}, kSize), row, kButton,
+                                 onClick);
+      if (row == rows::kReset) screen_->resetButton = b->gameObject();
       x -= kSize.x + 15;
     }
     x = -30;

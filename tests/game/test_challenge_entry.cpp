@@ -199,6 +199,23 @@ TEST_F(ChallengeEntryTest, ARefusedArchiveChangesNothing) {
   }
 }
 
+TEST_F(ChallengeEntryTest, AChallengeOffersNoResetOfThePlayersOwnSlot) {
+  MainScreen& menu = Menu();
+  StartInterface* screen = menu.startScreen();
+  ASSERT_TRUE(screen);
+  menu.OnClickNormalMode();
+  Step();
+  EXPECT_TRUE(Shown(screen->resetButton)) << "a normal run's slot can be reset";
+  ASSERT_TRUE(challenge_entry::EnterChallenge(menu, kItem, kArchive));
+  Step();
+  EXPECT_FALSE(Shown(screen->resetButton)) << "the records shown are the archive's, not the player's";
+  const Pairs archive = Slot();
+  screen->OnClickResetGame_ConfirmWindow();  // as if its confirmation were still open
+  Step(10);
+  EXPECT_EQ(Bytes(SlotFile()), ownSlot_);
+  EXPECT_EQ(Slot(), archive);
+}
+
 TEST_F(ChallengeEntryTest, TheStartScreensWayBackLeadsToTheItemsDetails) {
   MainScreen& menu = Menu();
   menu.OnClickChallengeMode();

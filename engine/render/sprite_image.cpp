@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/font_library.h"
@@ -52,6 +53,24 @@ float RoundedSquareDistance(float px, float py, float halfSize, float radius) {
 
 bool IsWordSeparator(char32_t c) { return c == '_' || c == '-' || c == ' ' || c == '.'; }
 
+bool IsAsciiVowel(const std::string& character) {
+  return character.size() == 1 && std::string_view("aeiouyAEIOUY").find(character[0]) != std::string_view::npos;
+}
+
+bool IsNumber(const std::vector<std::string>& word) {
+  return std::all_of(word.begin(), word.end(),
+                     [](const std::string& c) { return c.size() == 1 && c[0] >= '0' && c[0] <= '9'; });
+}
+
+// The second letter of a single word's badge: its first consonant after the first letter, which tells apart
+// words sharing their first two letters ("beastmaster" -> "BS", "berserker" -> "BR"); its second character
+// when it has no such consonant.
+std::string SecondLetter(const std::vector<std::string>& word) {
+  for (std::size_t i = 1; i < word.size(); ++i)
+    if (!IsAsciiVowel(word[i])) return word[i];
+  return word.size() > 1 ? word[1] : std::string();
+}
+
 std::string UpperAscii(std::string s) {
   for (char& c : s)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
@@ -93,9 +112,12 @@ std::string SpriteInitials(const std::string& name) {
     words.back().push_back(last.substr(cp.offset, cp.length));
     inWord = true;
   }
+  // A trailing number names a variant of the same picture ("knight_1", a hero's boss form): it keeps the
+  // initials of the words before it.
+  if (words.size() >= 2 && IsNumber(words.back())) words.pop_back();
   if (words.empty()) return {};
   if (words.size() >= 2) return UpperAscii(words[0][0] + words[1][0]);
-  return UpperAscii(words[0][0] + (words[0].size() > 1 ? words[0][1] : std::string()));
+  return UpperAscii(words[0][0] + SecondLetter(words[0]));
 }
 
 PixelBuffer GenerateSpriteImage(const std::string& name, const FontLibrary* fonts) {

@@ -14,7 +14,9 @@ class FontLibrary;
 inline constexpr int kGeneratedSpriteSize = 64;
 
 // Up to two letters for a badge from the last path component: the first letters of its first two words
-// ("Icons/fire_ball" -> "FB"), or its first two letters for a single word ("Sprites/hero" -> "HE").
+// ("Icons/fire_ball" -> "FB"), or for a single word its first letter and the first consonant after it
+// ("Sprites/hero" -> "HR"), so words sharing their start still differ. A trailing number is a variant of the
+// same picture and is left out ("Arts/PlayerImage/knight_1" -> "KN").
 std::string SpriteInitials(const std::string& name);
 
 // A kGeneratedSpriteSize square badge for `name`. Without fonts (or with nullptr) it has no letters.

@@ -375,8 +375,9 @@ TEST(RenderSprite, MissingFileDrawsAnImageGeneratedFromTheName) {
 
 TEST(RenderSprite, NameGivesTheBadgeItsInitials) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"Icons/fire_ball", "FB"}, {"Sprites/hero", "HE"}, {"2001", "20"}, {"a", "A"}, {"Cards\\card-back", "CB"},
-      {"", ""}, {"Heroes/勇者", "勇者"}};
+      {"Icons/fire_ball", "FB"}, {"Sprites/hero", "HR"}, {"2001", "20"}, {"a", "A"}, {"Cards\\card-back", "CB"},
+      {"", ""}, {"Heroes/勇者", "勇者"}, {"Heroes/aeiou", "AE"}, {"Heroes/knight_1", "KN"}, {"star5_Button_1", "SB"},
+      {"Icons/10_2", "10"}};
   for (const auto& [name, initials] : cases) EXPECT_EQ(SpriteInitials(name), initials) << name;
 }
 

@@ -2,12 +2,15 @@
 // form and refused at the start, the fast-mode difficulty badges, and the selection by click.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/render/sprite_image.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/data/game_manager.h"
 #include "game/data/language.h"
 #include "game/menus/select_character.h"
 #include "game/meta/save_manager.h"
@@ -56,6 +59,26 @@ TEST_F(HeroSelectionTest, TheSlotsDeepestLayerUnlocksOneFourSixOrEightHeroesInLi
     EXPECT_EQ(SelectedFrame(), "knight");
     Screen().gameObject()->SetActive(false);
   }
+}
+
+TEST_F(HeroSelectionTest, EveryHeroOfTheTalentTableHasItsOwnBadgeInitialsInBothForms) {
+  // Until the portraits exist the list shows badges generated from their names: two heroes with the same
+  // letters ("beastmaster", "berserker") would be told apart by colour alone.
+  Open(pref_keys::kModeNormal, {{"maxLayer", "45"}});
+  std::map<std::string, std::string> heroOfInitials;
+  for (const std::vector<std::string>& row : GameManager::config().talentList.rows()) {
+    const std::string& hero = row.at(0);
+    if (hero == "tutorial") continue;  // played as its own stand-in, not listed
+    const std::string portrait = Hero(hero).avatar->sprite;
+    EXPECT_EQ(portrait, "Arts/PlayerImage/" + hero);
+    for (const std::string& form : {portrait, portrait + "_1"}) {
+      const std::string initials = engine::SpriteInitials(form);
+      EXPECT_EQ(initials.size(), 2u) << form;
+      const auto [seen, added] = heroOfInitials.emplace(initials, hero);
+      EXPECT_TRUE(added || seen->second == hero) << form << " shares \"" << initials << "\" with " << seen->second;
+    }
+  }
+  EXPECT_EQ(heroOfInitials.size(), 8u);
 }
 
 TEST_F(HeroSelectionTest, ALockedHeroIgnoresItsClick) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "game/data/language.h"
@@ -21,6 +22,10 @@ constexpr int32_t kAuthorRow = 1439;  // "By {0}"
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
+}
+
+void SetInteractable(const engine::Ref<engine::Button>& button, bool on) {
+  if (button) button->interactable = on;
 }
 
 // Who made an item, as its entry says it: this player's own name, else the name the author published under
@@ -149,7 +154,9 @@ void WorkshopItemsController::RefreshWorkshopItems() {
   if (contentPanel)
     for (const engine::WorkshopItem& item : items) AddEntry(item);
   SetShown(emptyNote, items.empty());
-  SetShown(nextPage, items.size() == engine::kWorkshopItemsPerPage);
+  SetInteractable(firstPage, currentPage > 1);
+  SetInteractable(previousPage, currentPage > 1);
+  SetInteractable(nextPage, items.size() == engine::kWorkshopItemsPerPage);
 }
 
 }  // namespace game

@@ -5,8 +5,8 @@
 // entry opens its details in `viewArchive` (SaveFile_Window). An empty page, and a storefront that cannot be
 // reached, each show their note.
 //
-// The queries and the page buttons change what is asked for and refresh the list; `PreviousPage` on the first
-// page only says so in the log.
+// The queries and the page buttons change what is asked for and refresh the list; `PreviousPage` called on the
+// first page only says so in the log.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include "engine/services/workshop_store.h"
 
 namespace engine {
+class Button;
 class InputField;
 class Text;
 }  // namespace engine
@@ -38,7 +39,9 @@ class WorkshopItemsController : public engine::Component {
   engine::Ref<engine::GameObject> viewArchive;  // the details window, carrying SaveFile_Window
   engine::Ref<engine::GameObject> loadingPane;
   engine::Ref<engine::GameObject> pageTurning;  // the page controls
-  engine::Ref<engine::GameObject> nextPage;     // shown while the page is full, so more may follow
+  // The page buttons stay in their row and are interactable only where they lead somewhere: First and
+  // Previous after the first page, Next while the page is full, so more may follow.
+  engine::Ref<engine::Button> firstPage, previousPage, nextPage;
   std::string queryType = "Hot";
   uint32_t currentPage = 1;
   engine::Ref<engine::InputField> keyword;  // search words

@@ -196,14 +196,14 @@ WorkshopItemsController* BuildBrowser(MainScreen& screen, Transform* root) {
 
   GameObject* pages = ui::MakeNode("PageTurning", at, At(ui::kBottom, {0, 135}, {700, 72}));
   Transform* row = pages->transform();
-  Button("FirstPage", row, Place::Centered({-270, 0}, {120, 72}), "|<", browser, &WorkshopItemsController::FirstPage);
-  Button("PreviousPage", row, Place::Centered({-130, 0}, {120, 72}), "<", browser,
-         &WorkshopItemsController::PreviousPage);
+  browser->firstPage = Button("FirstPage", row, Place::Centered({-270, 0}, {120, 72}), "|<", browser,
+                              &WorkshopItemsController::FirstPage);
+  browser->previousPage = Button("PreviousPage", row, Place::Centered({-130, 0}, {120, 72}), "<", browser,
+                                 &WorkshopItemsController::PreviousPage);
   browser->pageLabel = Label("Page", row, Place::Centered({0, 0}, {120, 72}), "1", 36, Color::white(),
                              engine::TextAlign::MiddleCenter);
   browser->nextPage =
-      Button("NextPage", row, Place::Centered({130, 0}, {120, 72}), ">", browser, &WorkshopItemsController::NextPage)
-          ->gameObject();
+      Button("NextPage", row, Place::Centered({130, 0}, {120, 72}), ">", browser, &WorkshopItemsController::NextPage);
   browser->pageTurning = pages;
 
   CaptionedButton("Back", at, At(ui::kBottom, {0, 30}, {360, 90}), rows::kBack, &screen, &MainScreen::OnClickOther,

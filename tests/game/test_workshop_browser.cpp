@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -13,6 +14,7 @@
 #include "engine/io/prefs.h"
 #include "engine/services/storefront_folder.h"
 #include "engine/services/workshop_store.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -50,6 +52,20 @@ class WorkshopBrowserTest : public testing::RunStartTest {
   static WorkshopItemsController& Browser() { return *Screen().m_workshopItemsController; }
   static SaveFile_Window& Details() { return *Screen().saveFile_Window->GetComponent<SaveFile_Window>(); }
   static bool Shown(const engine::Ref<GameObject>& go) { return go && go->activeInHierarchy(); }
+  // The page buttons that can be pressed, as the row shows them: "F" First, "P" Previous, "N" Next; a button
+  // missing from the row is "?".
+  static std::string Pressable() {
+    std::string pressable;
+    const WorkshopItemsController& browser = Browser();
+    for (const auto& [letter, button] : {std::pair{'F', browser.firstPage}, std::pair{'P', browser.previousPage},
+                                         std::pair{'N', browser.nextPage}}) {
+      if (!button || !button->gameObject()->activeInHierarchy())
+        pressable += '?';
+      else if (button->IsInteractable())
+        pressable += letter;
+    }
+    return pressable;
+  }
   static uint64_t Me() { return WorkshopItemsController::UserId(); }
 
   // The store of the stand-in this profile opens, with created times counted up from 1 so that "newest" is
@@ -212,37 +228,49 @@ TEST_F(WorkshopBrowserTest, EachTabShowsItsListAndTheFourthTheSubscribedItems) {
   EXPECT_EQ(Browser().queryType, "Hot") << "a tab that is off asks for nothing";
 }
 
-TEST_F(WorkshopBrowserTest, PagesTurnByTheirButtonsAndPreviousOnTheFirstPageStays) {
+TEST_F(WorkshopBrowserTest, PagesTurnByTheirButtonsWhichStayInTheRowAndArePressableWhereTheyLead) {
   BootToMainScreen();
   for (uint32_t i = 0; i <= engine::kWorkshopItemsPerPage; ++i) Publish("Archive " + std::to_string(i));
   OpenChallengePage();
   ASSERT_EQ(Entries().size(), engine::kWorkshopItemsPerPage);
-  EXPECT_TRUE(Shown(Browser().nextPage)) << "a full page may have more after it";
+  EXPECT_EQ(Pressable(), "N") << "a full page may have more after it; nothing comes before the first";
 
+  for (const char* button : {"FirstPage", "PreviousPage"}) {
+    engine::LogCapture log;
+    Click(std::string(kBrowser) + "PageTurning/" + button);
+    EXPECT_EQ(Browser().currentPage, 1u) << button;
+    EXPECT_FALSE(log.Contains(LogLevel::Info, "Already at the first page.")) << button << " ignores the click";
+    EXPECT_EQ(Entries().size(), engine::kWorkshopItemsPerPage);
+  }
   {
     engine::LogCapture log;
-    Click(std::string(kBrowser) + "PageTurning/PreviousPage");
+    Browser().PreviousPage();
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Already at the first page."));
     EXPECT_EQ(Browser().currentPage, 1u);
-    EXPECT_EQ(Entries().size(), engine::kWorkshopItemsPerPage);
   }
   Click(std::string(kBrowser) + "PageTurning/NextPage");
   EXPECT_EQ(Browser().currentPage, 2u);
   EXPECT_EQ(Titles(), std::vector<std::string>{"Archive 0"}) << "the oldest comes last";
   EXPECT_EQ(Label(Browser().pageLabel), "2");
-  EXPECT_FALSE(Shown(Browser().nextPage));
+  EXPECT_EQ(Pressable(), "FP") << "a page not full has nothing after it";
   EXPECT_FALSE(Shown(Browser().emptyNote));
+  Click(std::string(kBrowser) + "PageTurning/NextPage");
+  EXPECT_EQ(Browser().currentPage, 2u) << "Next ignores the click";
+  Step(10);  // the buttons' tints fade to their states
+  Shot("workshop_browser_last_page");
 
   Browser().NextPage();
   EXPECT_EQ(Browser().currentPage, 3u) << "no upper limit";
   EXPECT_TRUE(Entries().empty());
   EXPECT_TRUE(Shown(Browser().emptyNote));
+  EXPECT_EQ(Pressable(), "FP");
 
   Click(std::string(kBrowser) + "PageTurning/PreviousPage");
   EXPECT_EQ(Browser().currentPage, 2u);
   Click(std::string(kBrowser) + "PageTurning/FirstPage");
   EXPECT_EQ(Browser().currentPage, 1u);
   EXPECT_EQ(Entries().size(), engine::kWorkshopItemsPerPage);
+  EXPECT_EQ(Pressable(), "N");
 }
 
 TEST_F(WorkshopBrowserTest, SearchWordsKeepTheItemsHoldingThemFromTheFirstPage) {

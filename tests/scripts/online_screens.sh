@@ -34,73 +34,45 @@ source "$here/free_port.sh"
 pointer_require_tools Xvfb xclip ${shots:+xwd convert} || exit 77
 
 work="$(mktemp -d)"
-declare -A pid=() display=() xvfb=()
-finish() {
-  local side
-  for side in "${!pid[@]}"; do kill "${pid[$side]}" 2> /dev/null && wait "${pid[$side]}" 2> /dev/null; done
-  for side in "${!xvfb[@]}"; do kill "${xvfb[$side]}" 2> /dev/null && wait "${xvfb[$side]}" 2> /dev/null; done
-  rm -rf "$work"
-}
-trap finish EXIT
+sides=(host guest)
+trap 'pointer_sides_stop; rm -rf "$work"' EXIT
 fail() {
-  {
-    echo "FAILED: $1"
-    for side in host guest; do
-      echo "--- $side's screen:"
-      cat "$work/$side/ui.tsv" 2> /dev/null
-      echo "--- $side's log (end):"
-      tail -n 30 "$work/$side/game.log" 2> /dev/null
-    done
-  } >&2
+  { echo "FAILED: $1"; pointer_sides_report "$work" "${sides[@]}"; } >&2
   exit 1
 }
-
-# A display for each side, so that each window has the keyboard and the clipboard of its own desktop, as two
-# players' machines would. Xvfb picks a free display number itself and writes it once it is ready.
-for side in host guest; do
-  Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3> "$work/display-$side" > "$work/xvfb-$side.log" 2>&1 &
-  xvfb[$side]=$!
-  for _ in $(seq 1 100); do [ -s "$work/display-$side" ] && break; sleep 0.1; done
-  [ -s "$work/display-$side" ] || fail "Xvfb did not start: $(cat "$work/xvfb-$side.log")"
-  display[$side]=":$(head -1 "$work/display-$side")"
-done
+for side in "${sides[@]}"; do pointer_side_display "$work" "$side" || fail "no display for the $side"; done
 
 # Each game has its own data folder (so its own player id and name) and a player who has been here before (the
 # tutorial done, so the menu opens), a window of 1280x720, and the room registry the two share. The host
 # listens on a port no one else holds.
 port="$(free_udp_port)" || fail "no free port for the host"
 mkdir -p "$work/rooms"
-for side in host guest; do
+for side in "${sides[@]}"; do
   mkdir -p "$work/$side/data"
   cat > "$work/$side/data/prefs.json" << PREFS
 {"Resolution": {"t": "string", "v": "1280*720"}, "language": {"t": "string", "v": "english"},
  "onlinePort": {"t": "int", "v": $port}, "roomFolder": {"t": "string", "v": "$work/rooms"}}
 PREFS
   echo '{"key_List":[0],"value_List":[true]}' > "$work/$side/data/TutorialProgress.VASK"
-  DISPLAY="${display[$side]}" BRAWNEL_PROFILE_NAME="$side" pointer_start "$game" "$work/$side" \
-    --data-dir "$work/$side/data" --seed 1
-  pid[$side]=$POINTER_PID
+  BRAWNEL_PROFILE_NAME="$side" pointer_side_start "$work" "$side" "$game" --data-dir "$work/$side/data" --seed 1
 done
 
-# `on SIDE cmd...`: the pointer helpers on that side's display, game and map.
-on() {
-  DISPLAY="${display[$1]}" POINTER_PID="${pid[$1]}" POINTER_MAP="$work/$1/ui.tsv" ui "${@:2}" > /dev/null ||
-    fail "$1: ${*:2}"
-}
+# `on SIDE cmd...`: the pointer helpers on that side's display, game and map; a failure ends the test.
+on() { side_ui "$@" > /dev/null || fail "$1: ${*:2}"; }
 # The same, without failing the test when the control is not there.
-try() { DISPLAY="${display[$1]}" POINTER_PID="${pid[$1]}" POINTER_MAP="$work/$1/ui.tsv" ui "${@:2}" > /dev/null 2>&1; }
+try() { side_ui "$@" > /dev/null 2>&1; }
 # Succeeds when SIDE's screen shows now a control whose path ends with $2 and that a press would reach (read
 # straight from the map: the loop below asks this often).
 shows() { awk -F'\t' -v tail="/$2" 'NF == 10 && $10 == 1 && substr("/" $3, length($3) + 2 - length(tail)) == tail { found = 1 }
-  END { exit !found }' "$work/$1/ui.tsv" 2> /dev/null; }
+  END { exit !found }' "${POINTER_SIDE_MAP[$1]}" 2> /dev/null; }
 # The caption of SIDE's element whose path ends with $2 ("-" for none), hit or not.
 caption_of() { awk -F'\t' -v tail="/$2" 'NF == 10 && substr("/" $3, length($3) + 2 - length(tail)) == tail { print $4; exit }' \
-  "$work/$1/ui.tsv" 2> /dev/null; }
+  "${POINTER_SIDE_MAP[$1]}" 2> /dev/null; }
 # Both screens side by side in one picture, with a line for it in the description file.
 shot() {
   [ -n "$shots" ] || return 0
   local side
-  for side in host guest; do on "$side" shot "$work/$side.png"; done
+  for side in "${sides[@]}"; do on "$side" shot "$work/$side.png"; done
   convert "$work/host.png" "$work/guest.png" +append "$shots/$1.png" || fail "screenshot $1"
   echo "$1.png: $2" >> "$shots/README.txt"
 }
@@ -109,7 +81,7 @@ shot() {
     > "$shots/README.txt"
 
 # A returning player lands on the normal mode's start screen; Back leads to the menu, Play to the modes.
-for side in host guest; do
+for side in "${sides[@]}"; do
   on "$side" click Button_Return --timeout 120
   on "$side" click Play
 done
@@ -121,7 +93,7 @@ on host type InputPreparationTime 8
 shot create_page "the host's create page with the room's size and preparation time typed; the guest at the modes"
 on host click Create
 on host click Copy --timeout 10
-room="$(DISPLAY="${display[host]}" xclip -o -selection clipboard 2> /dev/null)" ||
+room="$(DISPLAY="${POINTER_SIDE_DISPLAY[host]}" xclip -o -selection clipboard 2> /dev/null)" ||
   fail "the clipboard holds nothing after Copy ID"
 [[ "$room" =~ ^[0-9]+$ ]] || fail "the clipboard holds \"$room\", not a room id"
 [ -e "$work/rooms/$room.room" ] || fail "the copied id $room is not the room the host published"
@@ -148,7 +120,7 @@ on host click StartGame
 on host click Hero_pyromancer --timeout 30
 on guest click Hero_druid --timeout 30
 shot heroes "the battle mode's start screens: every hero to choose from, the host's pyromancer and the guest's druid"
-for side in host guest; do
+for side in "${sides[@]}"; do
   on "$side" type InitialLayer "$start_layer" --clear
   on "$side" click Button_Play
 done
@@ -160,15 +132,15 @@ done
 # its end window shows.
 declare -A layer=([host]=0 [guest]=0) shopping=([host]=0 [guest]=0) over=() fast=()
 fight_shot="" banner=""
-shop_open() { grep -q $'^scene\tMap' "$work/$1/ui.tsv" && shows "$1" Shop/Refresh; }
+shop_open() { grep -q $'^scene\tMap' "${POINTER_SIDE_MAP[$1]}" && shows "$1" Shop/Refresh; }
 deadline=$((SECONDS + 600))
 while [ "${#over[@]}" -lt 2 ]; do
   [ "$SECONDS" -lt "$deadline" ] || fail "the match did not end within 10 minutes"
-  for side in host guest; do
+  for side in "${sides[@]}"; do
     [ -n "${over[$side]:-}" ] && continue
-    kill -0 "${pid[$side]}" 2> /dev/null || fail "the $side's game ended mid-match"
+    kill -0 "${POINTER_SIDE_PID[$side]}" 2> /dev/null || fail "the $side's game ended mid-match"
     if shows "$side" "OverGame/Death/Main screen" || shows "$side" "OverGame/GameOver/Main screen"; then
-      over[$side]="$(grep -o 'OverGame/[A-Za-z_]*' "$work/$side/ui.tsv" | head -1)"
+      over[$side]="$(grep -o 'OverGame/[A-Za-z_]*' "${POINTER_SIDE_MAP[$side]}" | head -1)"
       echo "$side: ${over[$side]} after ${layer[$side]} layers, at ${SECONDS} s"
       continue
     fi
@@ -224,8 +196,8 @@ sleep 1
 shot end_windows "the end windows: \"Game over\" with the victory banner for the $winner, \"Defeated\" for the other"
 
 # Both go back to the menu.
-for side in host guest; do on "$side" click "Main screen"; done
-for side in host guest; do on "$side" wait-scene "Main Screen" --timeout 60; done
+for side in "${sides[@]}"; do on "$side" click "Main screen"; done
+for side in "${sides[@]}"; do on "$side" wait-scene "Main Screen" --timeout 60; done
 sleep 2
 shot back_in_menu "both back at the main screen after the match"
 echo "PASS: the match played through the screens in $SECONDS s; the $winner won"

@@ -19,6 +19,7 @@ void SkillShow::Start() {
 void SkillShow::OnPointerEnter(engine::PointerEventData&) {
   if (!skillShowList) return;
   skillShowList->SetActive(true);
+  showing_ = true;
   engine::Transform* row = transform();
   engine::Transform* strip = skillShowList->transform();
   // The offsets are in the row's own scale, carried into the world by the scales above it.
@@ -39,7 +40,16 @@ void SkillShow::OnPointerEnter(engine::PointerEventData&) {
       card->cardInitialized(ids[i], static_cast<int32_t>(i), nullptr);
 }
 
-void SkillShow::OnPointerExit(engine::PointerEventData&) {
+void SkillShow::OnPointerExit(engine::PointerEventData&) { HideStrip(); }
+
+// A row that goes while the pointer rests on it (its player left the match, the list closed) hears no exit: the
+// strip goes with it rather than staying on the screen.
+void SkillShow::OnDisable() {
+  if (showing_) HideStrip();
+}
+
+void SkillShow::HideStrip() {
+  showing_ = false;
   if (skillShowList) skillShowList->SetActive(false);
 }
 

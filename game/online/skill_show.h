@@ -19,6 +19,12 @@ class SkillShow : public engine::Component, public engine::IPointerEnterHandler,
   void Start() override;
   void OnPointerEnter(engine::PointerEventData& eventData) override;
   void OnPointerExit(engine::PointerEventData& eventData) override;
+  void OnDisable() override;
+
+ private:
+  void HideStrip();
+
+  bool showing_ = false;  // the strip shows this row's cards
 };
 
 }  // namespace game

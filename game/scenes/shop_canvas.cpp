@@ -8,10 +8,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_locator.h"
 #include "game/data/dont_destory.h"
@@ -65,6 +68,9 @@ enum CaptionRow : int32_t {
 constexpr int kGoldPips = 10;
 constexpr float kSkillBarWidth = 1140;  // nine cards of 120 with gaps of 6
 constexpr float kBattleListWidth = 260;  // the battle mode's list of players
+constexpr float kBattleListBottom = 230;  // on the bench's band, growing upwards with the players
+// The bond column's area: under the portrait, down to the bench's band or, in the battle mode, to the list.
+constexpr float kBondsTop = 275, kBondsWidth = 260, kBondsFloor = 225, kBondsGap = 10;
 
 using Action = void (ShopConfig::*)();
 
@@ -127,6 +133,20 @@ class WindowShade : public engine::Component {
   }
 };
 
+// Goes on the bond column's area: while the battle list shows, the area's bottom edge stays above the list's
+// top, which rises with every player of the match; otherwise it rests on the bench's band.
+class BondsAboveList : public engine::Component {
+ public:
+  Ref<GameObject> list;
+
+  void LateUpdate() override {
+    const engine::RectTransform* shown = list && list->activeInHierarchy() ? ui::RectOf(list.get()) : nullptr;
+    const float bottom = shown ? shown->anchoredPosition().y + shown->sizeDelta().y + kBondsGap : kBondsFloor;
+    engine::RectTransform* area = ui::RectOf(gameObject());
+    if (area->offsetMin().y != bottom) area->set_offsetMin({area->offsetMin().x, bottom});
+  }
+};
+
 void BuildRows(ShopConfig& shop, Transform* root) {
   shop.headCards_BG = ui::MakeImage("HeadCards_BG", root, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 220}},
                                     Color(0.08f, 0.07f, 0.06f, 0.9f))->gameObject();
@@ -148,12 +168,22 @@ void BuildRows(ShopConfig& shop, Transform* root) {
                          ->gameObject();
   shop.useCardsNum->AddComponent<UseCardsNum>();
   // The bond column stacks its icons, the bonds with a reached tier above "Boundary" and the others below it,
-  // under the portrait and down to the skill bar: room for every bond.
-  shop.kizunaList = ui::MakeNode("KizunaList", root, At(kTopLeft, {20, -275}, {260, 600}));
+  // in its area under the portrait; more bonds than the area holds scroll within it, clipped at its edges.
+  GameObject* area = ui::MakeNode("KizunaArea", root, {{0, 0}, {0, 1}, {0, 1}, {20, -kBondsTop}, {kBondsWidth, 0}});
+  ui::RectOf(area)->set_offsetMin({20, kBondsFloor});
+  area->AddComponent<engine::RectMask2D>();
+  auto* scroll = area->AddComponent<engine::ScrollRect>();
+  scroll->horizontal = false;
+  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+  shop.kizunaList = ui::MakeNode("KizunaList", area->transform(), {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
   auto* column = shop.kizunaList->AddComponent<engine::VerticalLayoutGroup>();
   column->spacing = 6;
   column->childControlWidth = column->childControlHeight = false;
   column->childForceExpandWidth = column->childForceExpandHeight = false;
+  shop.kizunaList->AddComponent<engine::ContentSizeFitter>()->verticalFit =
+      engine::ContentSizeFitter::FitMode::PreferredSize;
+  scroll->content = ui::RectOf(shop.kizunaList.get());
+  scroll->viewport = ui::RectOf(area);
   ui::MakeNode("Boundary", shop.kizunaList->transform(), Place::Centered({0, 0}, {0, 0}));
   // The fight's skill bars, wide enough for a full deployed row side by side: the hero's along the bottom, a
   // rival's above it on the right, each with its caption over its cards.
@@ -251,13 +281,17 @@ void BuildBattleParts(ShopConfig& shop, Transform* root) {
   // Standing on the bench's band (220 high along the bottom edge, where the skill bar shows in a fight), as tall
   // as its rows: it grows upwards with the players of the match.
   GameObject* list =
-      ui::MakeImage("BattleList", root, At(kBottomLeft, {20, 230}, {kBattleListWidth, 0}), kPanel)->gameObject();
+      ui::MakeImage("BattleList", root, At(kBottomLeft, {20, kBattleListBottom}, {kBattleListWidth, 0}), kPanel)
+          ->gameObject();
+  shop.kizunaList->transform()->parent()->gameObject()->AddComponent<BondsAboveList>()->list = list;
   auto* battleList = list->AddComponent<BattleList>();
   battleList->shopConfig = &shop;
   battleList->content = ui::MakeNode("Content", list->transform(),
                                      {{0, 1}, {1, 1}, {0.5f, 1}, {0, -BattleList::kPadding}, {-2 * BattleList::kPadding, 0}});
   // Above the end window the match closes with (900 x 500 in the middle), which the list puts it over.
-  engine::Text* victory = ui::MakeText("VictoryText", root, Place::Centered({0, 340}, {1200, 160}), "Victory!", 110, kGold);
+  // In the middle, between the shop's panel and the deployed row, where it covers none of the offers; over an
+  // end window it comes between the title and the buttons.
+  engine::Text* victory = ui::MakeText("VictoryText", root, Place::Centered({0, 0}, {1200, 140}), "Victory!", 110, kGold);
   battleList->victoryText = Hidden(victory->gameObject());
   shop.BattleList = Hidden(list);
   engine::Text* ready = ui::MakeText("ReadyText", root, Place::Centered({0, 120}, {600, 80}), "", 56, kAccent);
@@ -350,6 +384,8 @@ void BuildEndPanels(ShopConfig& shop, Transform* root) {
   };
   auto panel = [&](const char* name, int32_t titleRow, std::vector<EndButton> buttons) {
     GameObject* p = Window(name, over, {900, 500}, titleRow);
+    // Opaque, as the menus' windows: the shop or the fight behind would show through.
+    p->GetComponent<engine::Image>()->color.a = 1;
     float x = -(static_cast<float>(buttons.size()) - 1) * 170;
     for (const EndButton& b : buttons) {
       ui::Bind(ui::MakeCaptionedButton(b.caption, p->transform(), Place::Centered({x, -120}, {300, 90}), b.row, kButton,

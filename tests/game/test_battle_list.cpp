@@ -1,13 +1,15 @@
 // The end of a match for its last player: the battle list's victory banner, on a room of a host and a guest over
-// the loopback in this process, and the shop's countdown once the end window is up.
+// the loopback in this process, and the shop's countdown once the end window is up; a row's strip of cards.
 #include "engine/ui/rect_transform.h"
 #include "game/data/game_manager.h"
 #include "game/online/battle_list.h"
 #include "game/online/online_match.h"
 #include "game/online/player.h"
+#include "game/online/skill_show.h"
 #include "game/scenes/online_rows.h"
 #include "game/scenes/ui_factory.h"
 #include "support/net_fixture.h"
+#include "support/scene_fixture.h"
 #include "support/shop_object.h"
 
 namespace game {
@@ -120,6 +122,41 @@ TEST_F(MatchEndTest, TheCountdownStopsAndHidesOnceTheEndWindowIsUp) {
   match.ShopStep(*shop);
   EXPECT_FALSE(shop->preparationTimeText->activeSelf()) << "no countdown over the end window";
   EXPECT_EQ(local->m_Timer, 4) << "nor one that runs on to send cards again";
+}
+
+
+// A battle row's strip of cards: it shows while the pointer rests on the row and goes with a row that goes under
+// the pointer (hidden with the list, or removed when its player leaves), but not with another row.
+using SkillShowTest = engine::testing::SceneTest;
+
+TEST_F(SkillShowTest, TheStripGoesWithTheRowItShowsButNotWithAnother) {
+  GameObject* canvas = ui::MakeCanvas("Canvas");
+  const engine::Ref<GameObject> strip =
+      ui::MakeNode("SkillShowList", canvas->transform(), ui::Place::Centered({0, 0}, {600, 180}));
+  auto row = [&] {
+    auto* show = ui::MakeNode("Row", canvas->transform(), ui::Place::Centered({0, 200}, {250, 40}))
+                     ->AddComponent<SkillShow>();
+    show->skillShowList = strip;
+    return show;
+  };
+  for (const bool removed : {false, true}) {
+    SCOPED_TRACE(removed ? "removed" : "hidden");
+    SkillShow* pointed = row();
+    SkillShow* other = row();
+    Step();
+    engine::PointerEventData pointer;
+    pointed->OnPointerEnter(pointer);
+    ASSERT_TRUE(strip->activeSelf());
+    other->gameObject()->SetActive(false);
+    Step();
+    EXPECT_TRUE(strip->activeSelf()) << "another row went";
+    if (removed)
+      GameObject::Destroy(pointed->gameObject());
+    else
+      pointed->gameObject()->SetActive(false);
+    Step();
+    EXPECT_FALSE(strip->activeSelf()) << "the strip stayed after its row";
+  }
 }
 
 }  // namespace

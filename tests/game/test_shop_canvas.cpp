@@ -1,6 +1,8 @@
 // What the player sees of the shop canvas while the bot plays a normal run: in the shop, the offers, labels and
 // buttons each in a place of their own; in the fight, the skill bar's cards side by side under its caption; an
-// end window that dims everything behind it and takes its clicks. With BRAWNEL_SHOT_DIR set, each scene is also
+// end window that dims everything behind it and takes its clicks. And on the shop alone: the end windows hide
+// what is behind them, the cards a battle row shows included; the victory banner leaves the offers free; a long
+// bond column stays in its area above the battle list. With BRAWNEL_SHOT_DIR set, each scene is also
 // written there as <scene>_1280.png and <scene>_1920.png (1280x720 and 1920x1080).
 #include <gtest/gtest.h>
 
@@ -13,13 +15,17 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "game/battle/pools/game_object_pool_manager.h"
+#include "game/online/battle_list.h"
 #include "game/run/cards/skill_card.h"
 #include "game/scenes/ui_factory.h"
 #include "game/scenes/shop_canvas.h"
 #include "support/canvas_shot.h"
 #include "support/run_fixture.h"
 #include "support/scene_fixture.h"
+#include "support/shop_object.h"
 
 namespace game {
 namespace {
@@ -46,6 +52,7 @@ GameObject* TopmostAt(GameObject* go) {
   const std::vector<engine::RaycastResult> hits = engine::EventSystem::RaycastAll(ScreenCentre(go));
   return hits.empty() ? nullptr : hits.front().gameObject.get();
 }
+bool Within(GameObject* go, GameObject* ancestor) { return go && go->transform()->IsChildOf(ancestor->transform()); }
 
 class ShopCanvasTest : public testing::RunTest {
  protected:
@@ -170,6 +177,82 @@ TEST_F(ShopCanvasTest, AWindowThatAwaitsAnAnswerDimsWhatIsBehindItAndTakesItsCli
     Step();
     EXPECT_EQ(TopmostAt(settings), settings) << "the shade went with the window";
   }
+}
+
+// The shop object alone, without a run: what covers what at a run's end and in the battle mode.
+using ShopOverlaysTest = testing::ShopObjectTest;
+
+TEST_F(ShopOverlaysTest, AnEndWindowIsOpaqueAndCoversTheCardsARowShows) {
+  // A player's cards, as the strip shows them while the pointer is on its row, right where the window stands.
+  ShopConfig& s = *shop;
+  s.skillShowList->SetActive(true);
+  GameObject* card = ShopConfig::TakeSlot("SkillCard", s.skillShowList);
+  ASSERT_TRUE(SlotWidget<SkillCard>(card));
+  ui::RectOf(s.skillShowList.get())->set_anchoredPosition({0, 0});
+  Step(2);
+  ASSERT_TRUE(Within(TopmostAt(card), card)) << "the card is shown";
+
+  const engine::Ref<GameObject> ShopConfig::*windows[] = {
+      &ShopConfig::overGame_GameOver, &ShopConfig::overGame_Death, &ShopConfig::overGame_Death_Revive,
+      &ShopConfig::overGame_Death_Tutorial, &ShopConfig::overGame_Death_Spectating};
+  for (const auto field : windows) {
+    GameObject* window = (s.*field).get();
+    SCOPED_TRACE(window->name());
+    window->SetActive(true);
+    Step();
+    testing::ShotOfFrame("end_window_" + window->name(), {{1280, 720}});
+    EXPECT_EQ(window->GetComponent<engine::Image>()->color.a, 1) << "the shop or the fight shows through";
+    GameObject* top = TopmostAt(card);
+    EXPECT_TRUE(Within(top, s.overGame.get())) << "over the card: " << (top ? top->name() : "nothing");
+    window->SetActive(false);
+    Step();
+  }
+}
+
+TEST_F(ShopOverlaysTest, TheVictoryBannerLeavesTheOffersAndTheEndWindowsPartsFree) {
+  GameObject* banner = shop->BattleList->GetComponent<BattleList>()->victoryText.get();
+  ASSERT_TRUE(banner);
+  std::vector<GameObject*> parts = {shop->shop.get(), shop->myCards.get()};
+  for (engine::Transform* child : shop->overGame_GameOver->transform()->children()) parts.push_back(child->gameObject());
+  for (GameObject* part : parts) EXPECT_FALSE(Overlap(Rect(banner), Rect(part))) << part->name();
+}
+
+TEST_F(ShopOverlaysTest, ALongBondColumnStaysInItsAreaAboveTheBattleListOfAFullRoom) {
+  // A room of four: the list as tall as its four rows (no match runs here, so nothing lays it out again).
+  GameObject* list = shop->BattleList.get();
+  list->GetComponent<BattleList>()->set_enabled(false);
+  list->SetActive(true);
+  engine::RectTransform* listRect = ui::RectOf(list);
+  listRect->set_sizeDelta({listRect->sizeDelta().x, 4 * BattleList::kRowHeight + 2 * BattleList::kPadding});
+  std::vector<GameObject*> bonds;
+  for (int i = 0; i < 9; ++i)
+    bonds.push_back(GameObjectPoolManager::poolManager->GetGameObject("KizunaIcon", shop->kizunaList.get()));
+  ASSERT_NE(bonds.back(), nullptr);
+  Step(3);
+  testing::ShotOfFrame("bonds_over_battle_list", {{1280, 720}});
+
+  GameObject* area = shop->kizunaList->transform()->parent()->gameObject();
+  EXPECT_FALSE(Overlap(Rect(area), Rect(list)));
+  GameObject* top = TopmostAt(list);
+  EXPECT_TRUE(Within(top, list)) << "over the list: " << (top ? top->name() : "nothing");
+  GameObject* overList = nullptr;
+  for (GameObject* bond : bonds)
+    if (!overList && Overlap(Rect(bond), Rect(list))) overList = bond;
+  ASSERT_TRUE(overList) << "the column is longer than its area";
+  EXPECT_FALSE(Within(TopmostAt(overList), overList)) << "a bond in the list's place is clipped";
+
+  // Scrolled to its end, the column shows its last bond inside the area.
+  area->GetComponent<engine::ScrollRect>()->set_verticalNormalizedPosition(0);
+  Step(2);
+  GameObject* hit = TopmostAt(bonds.back());
+  EXPECT_TRUE(Within(hit, bonds.back())) << "at the end: " << (hit ? hit->name() : "nothing");
+  EXPECT_FALSE(Overlap(Rect(bonds.back()), Rect(list)));
+
+  // Without the list the area reaches down to the bench's band again.
+  const float withList = Rect(area).h;
+  list->SetActive(false);
+  Step(2);
+  EXPECT_GT(Rect(area).h, withList);
 }
 
 // A row keeps its slots in sibling order whatever changes them between two frames.

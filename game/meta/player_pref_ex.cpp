@@ -36,7 +36,14 @@ std::optional<std::vector<std::string>> TextList(const engine::JsonValue& root, 
   return texts;
 }
 
-std::string WriteSlotFile(const PlayerPrefEx::SaveData& data) {
+void EnsureSlotNumber() {
+  if (!engine::PlayerPrefs::HasKey(pref_keys::kPlayerDataNum))
+    engine::PlayerPrefs::SetInt(pref_keys::kPlayerDataNum, 0);
+}
+
+}  // namespace
+
+std::string PlayerPrefEx::WriteSlotFile(const SaveData& data) {
   engine::JsonValue keys = engine::JsonValue::MakeArray();
   for (const std::string& key : data.key_List) keys.Push(key);
   engine::JsonValue values = engine::JsonValue::MakeArray();
@@ -46,13 +53,6 @@ std::string WriteSlotFile(const PlayerPrefEx::SaveData& data) {
   root.Set(kValueList, std::move(values));
   return root.Dump();
 }
-
-void EnsureSlotNumber() {
-  if (!engine::PlayerPrefs::HasKey(pref_keys::kPlayerDataNum))
-    engine::PlayerPrefs::SetInt(pref_keys::kPlayerDataNum, 0);
-}
-
-}  // namespace
 
 // Lists of unequal length pair up to the shorter one (logged), as nothing can tell which side lost its entries.
 std::string PlayerPrefEx::ReadSlotFile(std::string_view text, SaveData& out) {

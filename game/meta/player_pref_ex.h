@@ -36,6 +36,8 @@ class PlayerPrefEx : public engine::Component {
   static std::string SlotFileName(int32_t slot);
   // Parses the text of a slot file into `out`: the problem, or empty when it is a slot file (`out` is then set).
   static std::string ReadSlotFile(std::string_view text, SaveData& out);
+  // The text of a slot file holding `data`.
+  static std::string WriteSlotFile(const SaveData& data);
 
   void Start() override;
 

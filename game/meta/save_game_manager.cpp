@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/io/prefs.h"
+#include "engine/io/printable_text.h"
 #include "engine/services/storefront_folder.h"
 #include "engine/services/workshop_store.h"
 #include "engine/ui/input_field.h"
@@ -91,7 +92,7 @@ bool SaveGameManager::CreateWorkshopItem(const std::string& m_metadata) {
     return false;
   }
   metadata = m_metadata;
-  engine::Debug::Log(metadata);
+  engine::Debug::Log(engine::PrintableText(metadata));  // the slot may be another player's, imported
   const std::optional<engine::Storefront>& storefront = SteamManager::Instance()->storefront();
   if (!storefront) return false;
   const std::string description = ArchiveDescriptionField ? ArchiveDescriptionField->text() : std::string();

@@ -124,14 +124,17 @@ std::optional<COSTest::Imported> COSTest::ImportSlot(std::string_view typed) con
     engine::Debug::LogError("No save is imported: every save slot is in use");
     return std::nullopt;
   }
-  PlayerPrefEx::SaveData check;
-  if (!SaveSystem::SaveAt(SaveSystem::PathOf(PlayerPrefEx::SlotFileName(*slot)), *text,
-                          [&check](std::string_view written) { return PlayerPrefEx::ReadSlotFile(written, check); }))
-    return std::nullopt;
   Imported imported{*slot, DefaultSlotName(*slot)};
   const auto named = std::find(data.key_List.begin(), data.key_List.end(), pref_keys::kPlayerDataName.name);
-  if (named != data.key_List.end())
-    imported.name = ImportedSlotName(data.value_List[static_cast<std::size_t>(named - data.key_List.begin())]);
+  if (named != data.key_List.end()) {
+    // The file keeps the cleaned name too: the slot list reads every slot's name from its file.
+    std::string& name = data.value_List[static_cast<std::size_t>(named - data.key_List.begin())];
+    name = imported.name = ImportedSlotName(name);
+  }
+  PlayerPrefEx::SaveData check;
+  if (!SaveSystem::SaveAt(SaveSystem::PathOf(PlayerPrefEx::SlotFileName(*slot)), PlayerPrefEx::WriteSlotFile(data),
+                          [&check](std::string_view written) { return PlayerPrefEx::ReadSlotFile(written, check); }))
+    return std::nullopt;
   engine::PlayerPrefs::SetString(pref_keys::PlayerDataNameKey(*slot), imported.name);
   engine::Debug::Log("The save of code " + code + " is imported as save slot " + std::to_string(*slot));
   return imported;

@@ -1,9 +1,10 @@
 // The start screen's export and import of a whole save slot through the storefront's cloud
 // (engine/services/cloud_store.h). The export copies the current slot's file there and reports its code to the
 // start screen, which shows it and puts it on the clipboard. The import takes a typed code, reads the file kept
-// under it as hostile input (bounded, and refused unless it reads as a save slot file) and writes it as a NEW save
-// slot: the first slot of the save-slot list that is not the current one and has no file yet. A player's own
-// slot is never written by an import. Every end, good or bad, goes to one of the start screen's result windows.
+// under it as hostile input (bounded, and refused unless it reads as a save slot file) and writes it, its name
+// cleaned, as a NEW save slot: the first slot of the save-slot list that is not the current one and has no file
+// yet. A player's own slot is never written by an import. Every end, good or bad, goes to one of the start
+// screen's result windows.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include "engine/io/bounded_read.h"
 #include "engine/io/data_folder.h"
 #include "engine/io/json.h"
+#include "engine/io/printable_text.h"
 #include "engine/platform/desktop_notifier.h"
 
 namespace game {
@@ -24,8 +25,10 @@ std::unique_ptr<NotificationSchedule>& TheSchedule() {
   return schedule;
 }
 
+// The texts come from the schedule file, so the log gets them escaped.
 void ShowOnDesktop(const ScheduledNotification& n) {
-  if (!engine::DesktopNotifier::Show(n.title, n.text)) engine::Debug::Log("Notification \"" + n.title + "\": " + n.text);
+  if (!engine::DesktopNotifier::Show(n.title, n.text))
+    engine::Debug::Log(engine::PrintableText("Notification \"" + n.title + "\": " + n.text));
 }
 
 NotificationSchedule::Shower& TheShower() {

@@ -110,5 +110,19 @@ TEST_F(PNManagerTest, WithoutANotificationServiceTheNotificationIsLogged) {
   EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "Notification \"Brawnel\": Come back"));
 }
 
+// The schedule file is outside input: what it holds reaches the log only escaped.
+TEST_F(PNManagerTest, ALoggedNotificationIsEscaped) {
+  NotificationSchedule::SetShowerForTesting(nullptr);
+  const test_support::ScopedVariable noBus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/brawnel-bus");
+  Write("notifications.json",
+        "{\"channels\": [], \"pending\": [{\"channel\": \"Default\", \"title\": \"Brawnel\\u001b[2J\", "
+        "\"text\": \"Come back\\nForged line\", \"icon\": \"app_icon\", \"fireTime\": \"0\"}]}");
+  NotificationSchedule::Forget();
+  NotificationSchedule::Get().DeliverDue(ToLocal(now_));
+  EXPECT_TRUE(log_.Contains(engine::LogLevel::Info, "Notification \"Brawnel\\x1B[2J\": Come back\\x0AForged line"));
+  for (const engine::LogEntry& entry : log_.entries())
+    EXPECT_EQ(entry.message.find_first_of("\x1b\n"), std::string::npos) << entry.message;
+}
+
 }  // namespace
 }  // namespace game

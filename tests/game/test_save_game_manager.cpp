@@ -170,6 +170,19 @@ TEST_F(UploadTest, AnUploadThatPassesItsChecksBecomesAWorkshopItem) {
       << "the whole slot file is published";
 }
 
+// A slot may be another player's (imported from the cloud): its hero names reach the log only escaped.
+TEST_F(UploadTest, TheArchiveTextIsLoggedEscaped) {
+  ReadyToUpload();
+  Record(30, "\x1b[2Jdruid\nForged line", {kFireBolt});
+  manager_->OnClickUploadArchive2();
+  ASSERT_TRUE(Shown(Start().uploading_succeeded));
+  for (const engine::LogEntry& entry : log_.entries()) {
+    EXPECT_EQ(entry.message.find('\x1b'), std::string::npos) << entry.message;
+    EXPECT_EQ(entry.message.find('\n'), std::string::npos) << entry.message;
+  }
+  EXPECT_TRUE(log_.Contains(LogLevel::Info, "\\x1B[2Jdruid\\x0AForged line"));
+}
+
 TEST_F(UploadTest, WithoutATitleTheConfirmDoesNothing) {
   ReadyToUpload();
   manager_->ArchiveNameField->set_text("");

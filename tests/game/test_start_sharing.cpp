@@ -211,6 +211,16 @@ TEST_F(StartSharingTest, AnImportedSlotsNameIsCleanedAndCutToWhatItsFieldTakes) 
   for (int i = 0; i < kMaxSlotNameCharacters; ++i) expected += "\xCE\xA9";
   EXPECT_EQ(FieldAt("PlayerData_List/Characters_Group/PlayerData_1/Name").text(), expected)
       << "no bell, and whole characters up to the field's limit";
+
+  // The list of a later start reads every slot's name from its file.
+  ClickBackground();
+  Build(pref_keys::kModeNormal);
+  Click(Find("Button_1403"));
+  ASSERT_TRUE(Shown(Screen().playerData_List));
+  Step();  // the list reads the names as it starts
+  EXPECT_EQ(FieldAt("PlayerData_List/Characters_Group/PlayerData_1/Name").text(), expected)
+      << "the slot file keeps the cleaned name";
+  EXPECT_EQ(engine::PlayerPrefs::GetString(pref_keys::PlayerDataNameKey(1)), expected);
 }
 
 TEST_F(StartSharingTest, ACodeThatIsNotOneOrAFileThatIsNotASlotIsRefused) {

@@ -29,8 +29,6 @@ constexpr Vector2 kLayerLabelSize{130, 120};
 constexpr Vector2 kBigCardSize{420, 560};
 constexpr float kTitleHeight = 70;  // of a window's title (ui::MakeWindow)
 constexpr float kSideMargin = 20;
-constexpr Color kEntryBackground{1, 1, 1, 0.06f};
-constexpr Color kListBackground{0, 0, 0, 0.18f};
 constexpr Color kDarkCaption{0.1f, 0.1f, 0.12f, 1};
 constexpr Color kNoteColour{0.7f, 0.72f, 0.78f, 1};
 constexpr int32_t kDifficulties = 5;
@@ -39,7 +37,7 @@ constexpr int32_t kRowNoRecords = 337;
 // An entry: a row of the layer, the portrait and the record's cards, left to right.
 void EntryTemplate(GameObject& root) {
   ui::RectOf(&root)->set_sizeDelta({0, kEntryHeight});
-  root.AddComponent<engine::Image>()->color = kEntryBackground;
+  root.AddComponent<engine::Image>()->color = ui::palette::kListEntry;
   auto* row = root.AddComponent<engine::HorizontalLayoutGroup>();
   row->padding = {16, 16, 10, 10};
   row->spacing = 12;
@@ -65,7 +63,7 @@ List* AddList(GameObject* window, Vector2 size, const ui::WindowLook& look, floa
   const float top = look.titleTop + kTitleHeight + 10;
   const float height = size.y - top - bottomMargin;
   const Place listPlace = ui::At(ui::kTop, {0, -top}, {size.x - 2 * kSideMargin, height});
-  engine::Image* viewport = ui::MakeImage("Viewport", window->transform(), listPlace, kListBackground);
+  engine::Image* viewport = ui::MakeImage("Viewport", window->transform(), listPlace, ui::palette::kListBackground);
   GameObject* content = ui::ScrollColumn(viewport);
 
   // The window's own big card, over its list: the records screens open in menus that have none.

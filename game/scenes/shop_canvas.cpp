@@ -384,8 +384,6 @@ void BuildEndPanels(ShopConfig& shop, Transform* root) {
   };
   auto panel = [&](const char* name, int32_t titleRow, std::vector<EndButton> buttons) {
     GameObject* p = Window(name, over, {900, 500}, titleRow);
-    // Opaque, as the menus' windows: the shop or the fight behind would show through.
-    p->GetComponent<engine::Image>()->color.a = 1;
     float x = -(static_cast<float>(buttons.size()) - 1) * 170;
     for (const EndButton& b : buttons) {
       ui::Bind(ui::MakeCaptionedButton(b.caption, p->transform(), Place::Centered({x, -120}, {300, 90}), b.row, kButton,

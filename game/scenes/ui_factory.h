@@ -43,10 +43,13 @@ constexpr Place At(engine::Vector2 anchor, engine::Vector2 position, engine::Vec
 namespace palette {
 inline constexpr engine::Color kButton{0.25f, 0.3f, 0.42f, 1};  // an ordinary button
 inline constexpr engine::Color kDim{0, 0, 0, 0.6f};             // the shade behind a window, over the screen
-inline constexpr engine::Color kWindow{0.14f, 0.15f, 0.2f, 0.97f};  // a window of a run
+// Windows are opaque: whatever is under one (the shop, a fight, the logo, another window) must not show through.
+inline constexpr engine::Color kWindow{0.14f, 0.15f, 0.2f, 1};  // a window of a run
 inline constexpr engine::Color kAccent{0.95f, 0.62f, 0.2f, 1};      // titles and highlights of a run
 inline constexpr engine::Color kGold{1, 0.82f, 0.2f, 1};            // amounts of gold
-inline constexpr engine::Color kMenuPanel{0.12f, 0.15f, 0.22f, 0.97f};  // a window of the menus
+inline constexpr engine::Color kMenuPanel{0.12f, 0.15f, 0.22f, 1};  // a window of the menus
+inline constexpr engine::Color kListBackground{0, 0, 0, 0.18f};  // the well a scrolled list sits in
+inline constexpr engine::Color kListEntry{1, 1, 1, 0.06f};       // one entry of such a list
 }  // namespace palette
 
 // How a window and its title look.

@@ -50,20 +50,11 @@ constexpr Vector2 kRecordsSize{1440, 900};
 constexpr float kEntryHeight = 120;
 constexpr Color kBackButton{0.35f, 0.38f, 0.46f, 1};
 constexpr Color kStartButton{0.2f, 0.55f, 0.3f, 1};
-constexpr Color kListBackground{0, 0, 0, 0.18f};
-constexpr Color kEntryBackground{1, 1, 1, 0.06f};
 constexpr Color kNote{0.7f, 0.72f, 0.78f, 1};
 constexpr Color kSubtle{0.72f, 0.75f, 0.82f, 1};
 constexpr Color kFailure{1, 0.55f, 0.45f, 1};
 constexpr Color kField{0.93f, 0.94f, 0.97f, 1};
 constexpr Color kFieldText{0.1f, 0.1f, 0.14f, 1};
-
-// A menu window that hides what is under it: the main screen's logo and the window under it would show through.
-GameObject* OpaqueWindow(const std::string& name, Transform* parent, Vector2 size, int32_t titleRow) {
-  GameObject* window = ui::MakeWindow(name, parent, size, titleRow, ui::kMenuWindow);
-  window->GetComponent<engine::Image>()->color.a = 1;
-  return window;
-}
 
 engine::Text* Label(const std::string& name, Transform* parent, const Place& place, const std::string& text,
                     float size, Color color, engine::TextAlign align = engine::TextAlign::MiddleLeft) {
@@ -99,7 +90,7 @@ GameObject* LoadingPane(Transform* parent) {
 // One entry of the list: title and author on the left, the description under them, the stars on the right.
 void SaveFileTemplate(GameObject& root) {
   ui::RectOf(&root)->set_sizeDelta({0, kEntryHeight});
-  root.AddComponent<engine::Image>()->color = kEntryBackground;
+  root.AddComponent<engine::Image>()->color = ui::palette::kListEntry;
   auto* entry = root.AddComponent<SaveFile>();
   Transform* at = root.transform();
   entry->title = Label("Title", at, At(ui::kTopLeft, {20, -8}, {900, 48}), "", 36, engine::Color::white());
@@ -168,7 +159,7 @@ engine::Button* CaptionedButton(const std::string& name, Transform* parent, cons
 }
 
 WorkshopItemsController* BuildBrowser(MainScreen& screen, Transform* root) {
-  GameObject* window = OpaqueWindow("ChallengeMode", root, kWindowSize, rows::kTitle);
+  GameObject* window = ui::MakeWindow("ChallengeMode", root, kWindowSize, rows::kTitle, ui::kMenuWindow);
   window->set_tag(std::string(WorkshopItemsController::kTag));
   auto* browser = window->AddComponent<WorkshopItemsController>();
   Transform* at = window->transform();
@@ -189,7 +180,8 @@ WorkshopItemsController* BuildBrowser(MainScreen& screen, Transform* root) {
   CaptionedButton("Search", at, At(ui::kTop, {420, -225}, {240, 72}), rows::kSearch, browser,
                   &WorkshopItemsController::FirstPage);
 
-  engine::Image* viewport = ui::MakeImage("Viewport", at, At(ui::kTop, {0, -312}, {1420, 428}), kListBackground);
+  engine::Image* viewport =
+      ui::MakeImage("Viewport", at, At(ui::kTop, {0, -312}, {1420, 428}), ui::palette::kListBackground);
   browser->contentPanel = ui::ScrollColumn(viewport);
   browser->emptyNote = Note("EmptyNote", viewport->transform(), rows::kEmpty)->gameObject();
   browser->unavailableNote = Note("UnavailableNote", viewport->transform(), rows::kUnavailable)->gameObject();
@@ -225,7 +217,7 @@ engine::Button* ActionButton(const std::string& name, Transform* parent, float x
 }
 
 void BuildDetails(MainScreen& screen, Transform* root, WorkshopItemsController& browser) {
-  GameObject* go = OpaqueWindow("SaveFile_Window", root, kWindowSize, 0);
+  GameObject* go = ui::MakeWindow("SaveFile_Window", root, kWindowSize, 0, ui::kMenuWindow);
   Transform* at = go->transform();
   auto* window = go->AddComponent<SaveFile_Window>();
   window->mainScreen = &screen;
@@ -263,7 +255,6 @@ void BuildDetails(MainScreen& screen, Transform* root, WorkshopItemsController& 
                   kBackButton);
 
   GameObject* records = BuildChallengeRecordsWindow(at, kRecordsSize, rows::kRecords, ui::kMenuWindow, window, 120);
-  records->GetComponent<engine::Image>()->color.a = 1;
   ui::OnClick(ui::MakeCaptionedButton("Close", records->transform(), At(ui::kBottom, {0, 20}, {360, 90}), rows::kClose,
                                       kBackButton),
               [records = engine::Ref<GameObject>(records)] {
